@@ -1,0 +1,53 @@
+// The plug-in's audio processor, created by the host through createPluginFilter. It owns the
+// three parameter trees and routes host audio through a four-channel work buffer (main left,
+// main right, side-chain left, side-chain right).
+#pragma once
+
+#include "processor/DummyProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class PluginProcessor : public juce::AudioProcessor
+{
+public:
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    const juce::String getName() const override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) override;
+    // While the host bypasses the plug-in every channel passes untouched; the framework's default
+    // would clear the output channels beyond the main input's count.
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override {}
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    qvstate::DummyProcessor dummyProcessor;
+    juce::AudioProcessorValueTreeState parameters;
+    juce::AudioProcessorValueTreeState parametersNA;
+    juce::AudioProcessorValueTreeState state;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};
