@@ -4,7 +4,8 @@
 # only when something must be installed. Runs apt through sudo when not root.
 #
 #   scripts/setup.sh            build and test dependencies of the Linux bundle
-#   scripts/setup.sh --windows  also the MinGW-w64 cross toolchain and Wine
+#   scripts/setup.sh --windows  also the MinGW-w64 cross toolchain, Wine, and the static MinGW
+#                               libraries of the Windows build (scripts/setup-windows-libs.sh)
 set -euo pipefail
 
 packages=(
@@ -17,10 +18,12 @@ packages=(
   libxcursor-dev libxext-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
 )
 
+windows=false
 if [[ "${1:-}" == "--windows" ]]; then
+  windows=true
   packages+=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    mingw-w64-x86-64-dev libz-mingw-w64-dev
+    mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev
     wine wine64
   )
 fi
@@ -31,16 +34,18 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
-
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then
   sudo_cmd=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if $windows; then
+  bash "$(dirname "$0")/setup-windows-libs.sh"
+fi

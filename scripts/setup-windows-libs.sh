@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Builds the static MinGW-w64 libraries that the Windows build links and Debian does not ship:
+# libpng, libjpeg-turbo and FFTW (single precision) from Debian's source packages, GoogleTest
+# from Debian's googletest sources. They go to a cache folder outside the source tree,
+#   ${XDG_CACHE_HOME:-$HOME/.cache}/ostrivo-mingw/prefix   (or $OSTRIVO_MINGW_PREFIX),
+# the folder that cmake/mingw-w64-x86_64.cmake searches. A library is built only when its stamp
+# is missing there; a warm cache costs nothing and touches no network.
+#
+# Needs the packages of `scripts/setup.sh --windows` (which calls this script). Source packages
+# come through a private apt configuration (the machine's own Debian sources as deb-src); it
+# needs no root and leaves the system's apt state alone.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+toolchain="$repo/cmake/mingw-w64-x86_64.cmake"
+prefix=${OSTRIVO_MINGW_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/ostrivo-mingw/prefix}
+jobs=$(nproc)
+
+# Bump a recipe's revision to rebuild that library everywhere.
+gtest_version=$(dpkg-query -W -f='${Version}' googletest)
+declare -A stamps=(
+  [libpng1.6]="$prefix/.stamp-libpng-r1"
+  [libjpeg-turbo]="$prefix/.stamp-libjpeg-turbo-r1"
+  [fftw3]="$prefix/.stamp-fftw3f-r1"
+  [googletest]="$prefix/.stamp-googletest-${gtest_version}-r1"
+)
+
+needed=()
+for lib in libpng1.6 libjpeg-turbo fftw3 googletest; do
+  [[ -e "${stamps[$lib]}" ]] || needed+=("$lib")
+done
+if ((${#needed[@]} == 0)); then
+  exit 0
+fi
+
+echo "Building static MinGW-w64 libraries into $prefix: ${needed[*]}"
+mkdir -p "$prefix"
+work=$(mktemp -d "${TMPDIR:-/tmp}/ostrivo-mingw.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+cross_build() { # source-dir build-name cmake-options...
+  local src=$1 name=$2 log="$work/$2.log"
+  shift 2
+  if ! {
+    cmake -S "$src" -B "$work/build-$name" -G Ninja -Wno-dev \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DOSTRIVO_MINGW_PREFIX="$prefix" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "${launcher[@]}" "$@" &&
+      cmake --build "$work/build-$name" -j "$jobs" &&
+      cmake --install "$work/build-$name"
+  } >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "Building $name for MinGW-w64 failed" >&2
+    return 1
+  fi
+}
+
+# --- Debian source packages through a private apt configuration -------------------------------
+apt_opts=()
+fetch_sources_ready=false
+prepare_apt() {
+  local etc="$work/apt/etc"
+  mkdir -p "$etc/sources.list.d" "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+  : >"$etc/sources.list"
+  if [[ -f /etc/apt/sources.list ]]; then
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$etc/sources.list"
+  fi
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -e "$f" ]] || continue
+    sed 's/^Types:.*/Types: deb-src/' "$f" >"$etc/sources.list.d/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list.d/*.list; do
+    [[ -e "$f" ]] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >"$etc/sources.list.d/$(basename "$f")"
+  done
+  apt_opts=(
+    -o Dir::Etc::SourceList="$etc/sources.list"
+    -o Dir::Etc::SourceParts="$etc/sources.list.d"
+    -o Dir::State::Lists="$work/apt/lists"
+    -o Dir::Cache="$work/apt/cache"
+    -o Debug::NoLocking=1
+    -o APT::Sandbox::User="$(id -un)"
+  )
+  apt-get "${apt_opts[@]}" -q update >/dev/null
+  fetch_sources_ready=true
+}
+
+# Unpacks Debian's source of a package into $work/src and prints the folder. The archive may list
+# a version whose files it no longer serves: then the newest version that downloads is taken.
+fetch_source() {
+  local package=$1 version
+  $fetch_sources_ready || prepare_apt
+  mkdir -p "$work/src"
+  local versions
+  versions=$(apt-cache "${apt_opts[@]}" showsrc "$package" |
+    sed -n 's/^Version: //p' | sort -u | sort -r -V)
+  for version in $versions; do
+    rm -rf "$work/src/dl-$package"
+    mkdir -p "$work/src/dl-$package"
+    if (cd "$work/src/dl-$package" &&
+      apt-get "${apt_opts[@]}" -q source "$package=$version" >/dev/null 2>&1); then
+      find "$work/src/dl-$package" -mindepth 1 -maxdepth 1 -type d -print -quit
+      echo "Using $package $version" >&2
+      return 0
+    fi
+  done
+  echo "No version of the source package $package could be downloaded" >&2
+  return 1
+}
+
+for lib in "${needed[@]}"; do
+  case "$lib" in
+    libpng1.6)
+      src=$(fetch_source libpng1.6)
+      cross_build "$src" libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF \
+        -DPNG_TESTS=OFF -Dld-version-script=OFF
+      # Linked as -lpng.
+      [[ -e "$prefix/lib/libpng.a" ]] || cp "$prefix/lib/libpng16.a" "$prefix/lib/libpng.a"
+      ;;
+    libjpeg-turbo)
+      src=$(fetch_source libjpeg-turbo)
+      cross_build "$src" libjpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+        -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
+      # JUCE compiles its JPEG code with JPEG_INTERNALS, which needs the internal header, and
+      # includes windows.h first: rpcndr.h's guard must not hide the boolean type from
+      # libjpeg's declarations, which JUCE wraps in a namespace of its own.
+      cp "$src/jpegint.h" "$prefix/include/"
+      sed -i 's/^#ifndef __RPCNDR_H__.*$/#if 1/' "$prefix/include/jconfig.h"
+      grep -q '^typedef unsigned char boolean;' "$prefix/include/jconfig.h"
+      ;;
+    fftw3)
+      # SSE2 only: GCC cannot keep the stack 32-byte aligned for AVX spills on Win64. MinGW
+      # has no aligned malloc that FFTW knows, so it aligns its buffers itself.
+      src=$(fetch_source fftw3)
+      cross_build "$src" fftw3f -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTS=OFF -DENABLE_FLOAT=ON \
+        -DENABLE_SSE=ON -DENABLE_SSE2=ON -DENABLE_THREADS=OFF -DDISABLE_FORTRAN=ON \
+        -DCMAKE_C_FLAGS=-DWITH_OUR_MALLOC
+      ;;
+    googletest)
+      cross_build /usr/src/googletest googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+      ;;
+  esac
+  touch "${stamps[$lib]}"
+done
