@@ -146,4 +146,5 @@ for lib in "${needed[@]}"; do
       ;;
   esac
   touch "${stamps[$lib]}"
+  echo "Built $lib ($SECONDS s)"
 done
