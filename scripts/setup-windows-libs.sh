@@ -25,16 +25,28 @@ declare -A stamps=(
   [googletest]="$prefix/.stamp-googletest-${gtest_version}-r1"
 )
 
-needed=()
-for lib in libpng1.6 libjpeg-turbo fftw3 googletest; do
-  [[ -e "${stamps[$lib]}" ]] || needed+=("$lib")
-done
+find_needed() {
+  needed=()
+  for lib in libpng1.6 libjpeg-turbo fftw3 googletest; do
+    [[ -e "${stamps[$lib]}" ]] || needed+=("$lib")
+  done
+}
+
+find_needed
+if ((${#needed[@]} == 0)); then
+  exit 0
+fi
+
+# Several checkouts may share the cache: one builds, the others wait and find it done.
+mkdir -p "$prefix"
+exec 9>"$prefix/.lock"
+flock 9
+find_needed
 if ((${#needed[@]} == 0)); then
   exit 0
 fi
 
 echo "Building static MinGW-w64 libraries into $prefix: ${needed[*]}"
-mkdir -p "$prefix"
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostrivo-mingw.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -86,7 +98,8 @@ prepare_apt() {
     -o Debug::NoLocking=1
     -o APT::Sandbox::User="$(id -un)"
   )
-  apt-get "${apt_opts[@]}" -q update >/dev/null
+  # A source that serves no deb-src index (a third-party repository) only costs a warning.
+  apt-get "${apt_opts[@]}" -q update >/dev/null || echo "Some source indexes failed; going on" >&2
   fetch_sources_ready=true
 }
 
@@ -126,12 +139,15 @@ for lib in "${needed[@]}"; do
       src=$(fetch_source libjpeg-turbo)
       cross_build "$src" libjpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
         -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
-      # JUCE compiles its JPEG code with JPEG_INTERNALS, which needs the internal header, and
-      # includes windows.h first: rpcndr.h's guard must not hide the boolean type from
-      # libjpeg's declarations, which JUCE wraps in a namespace of its own.
+      # JUCE compiles its JPEG code with JPEG_INTERNALS, which needs the internal header. It
+      # includes libjpeg inside a namespace of its own and names the boolean type there; once
+      # windows.h (rpcndr.h) has declared boolean globally, the guard would leave it out.
       cp "$src/jpegint.h" "$prefix/include/"
       sed -i 's/^#ifndef __RPCNDR_H__.*$/#if 1/' "$prefix/include/jconfig.h"
-      grep -q '^typedef unsigned char boolean;' "$prefix/include/jconfig.h"
+      if grep -q '__RPCNDR_H__' "$prefix/include/jconfig.h"; then
+        echo "jconfig.h: the boolean guard was not found where expected" >&2
+        exit 1
+      fi
       ;;
     fftw3)
       # SSE2 only: GCC cannot keep the stack 32-byte aligned for AVX spills on Win64. MinGW

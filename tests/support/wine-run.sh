@@ -14,6 +14,7 @@ template=$1
 shift
 
 wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEDEBUG=-all
 
@@ -26,7 +27,7 @@ if [[ ! -d "$template" ]]; then
   rm -rf "$staging" "$staging.home"
   mkdir -p "$staging.home"
   HOME="$staging.home" WINEPREFIX="$staging" "$wine" wineboot -i >"$staging.log" 2>&1
-  WINEPREFIX="$staging" wineserver -w
+  WINEPREFIX="$staging" "$wineserver" -w
   # Wine links the user's folders (Documents, Desktop, ...) to the HOME it was made in: make
   # them plain folders, so that a copy stays self-contained.
   find "$staging/drive_c/users" -type l -lname "$staging.home*" | while read -r link; do
@@ -42,7 +43,7 @@ exec 9>&-
 run=$(mktemp -d "$(dirname "$template")/run.XXXXXX")
 xvfb_pid=""
 cleanup() {
-  WINEPREFIX="$run/prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$run/prefix" "$wineserver" -k 2>/dev/null || true
   if [[ -n "$xvfb_pid" ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
