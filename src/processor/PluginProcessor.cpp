@@ -15,17 +15,23 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor() = default;
 
-const juce::String PluginProcessor::getName() const { return "Ostrivo"; }
+const juce::String PluginProcessor::getName() const
+{
+    return "Ostrivo";
+}
 
 // VST3 validators reject a program without a name, and the wrapper publishes one program.
-const juce::String PluginProcessor::getProgramName (int) { return "Default"; }
+const juce::String PluginProcessor::getProgramName (int)
+{
+    return "Default";
+}
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto mainIn = layouts.getMainInputChannelSet();
     const auto mainOut = layouts.getMainOutputChannelSet();
-    const auto side = layouts.inputBuses.size() > 1 ? layouts.inputBuses[1]
-                                                    : juce::AudioChannelSet::disabled();
+    const auto side =
+        layouts.inputBuses.size() > 1 ? layouts.inputBuses[1] : juce::AudioChannelSet::disabled();
 
     const bool sideOk = side.isDisabled() || side == juce::AudioChannelSet::mono()
                         || side == juce::AudioChannelSet::stereo();
@@ -46,4 +52,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock&) {}
 
 void PluginProcessor::setStateInformation (const void*, int) {}
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PluginProcessor(); }
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PluginProcessor();
+}

@@ -1,0 +1,26 @@
+// Loads the built Ostrivo bundle through JUCE's VST3 hosting, as a DAW does.
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace host
+{
+/** The bundle under test: $OSTRIVO_VST3_PATH when set, otherwise the one this build made. */
+juce::String bundlePath();
+
+/** The plug-in's description as the host's scan reports it. */
+std::unique_ptr<juce::PluginDescription> describe();
+
+/** A new instance, or null (with the reason in error). */
+std::unique_ptr<juce::AudioPluginInstance> instantiate (double sampleRate, int blockSize,
+                                                        juce::String& error);
+
+/** The instance's parameters that are the product's own (the wrapper's bypass comes last). */
+juce::Array<juce::AudioProcessorParameter*> productParameters (juce::AudioPluginInstance& p);
+
+/** Finds a product parameter by its display name. */
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p,
+                                               const juce::String& name);
+} // namespace host
