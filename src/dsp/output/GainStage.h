@@ -42,6 +42,8 @@ public:
     void process (juce::dsp::AudioBlock<SampleType> block) noexcept
     {
         SampleType newTarget = gain.load();
+        if (std::isnan (newTarget))
+            newTarget = target; // keep gliding to the last valid factor
         // A factor within 1e-6 of unity is unity: the glide then ends exactly on 1 and the stage
         // stops touching the audio.
         if (std::abs (newTarget - SampleType (1)) <= SampleType (1e-6))
