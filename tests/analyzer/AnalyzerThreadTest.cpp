@@ -30,8 +30,10 @@ using namespace analyzertest;
 
 namespace
 {
-/** The number of this process's threads. (The analyzers' names are longer than the 15 characters
-    that the system keeps, so the threads cannot be told apart by their system names.) */
+/** The number of this process's threads. The analyzers' names are longer than the 15 characters
+    that the system keeps, so their threads cannot be told apart by their system names; and a
+    sanitizer may add a thread of its own when the first thread starts, so the tests compare
+    the counts while running and after stopping. */
 std::size_t threadCount()
 {
     const std::filesystem::directory_iterator tasks ("/proc/self/task");
@@ -79,7 +81,8 @@ TEST (AnalyzerThreads, PrePostStartsWakesAndStopsOnDemand)
     analyzer.handleAsyncUpdate();
     ASSERT_TRUE (analyzer.isThreadRunning());
     ASSERT_TRUE (eventually ([&] { return analyzer.isFrameReady.load(); }));
-    EXPECT_EQ (threadCount(), idle + 1);
+    const std::size_t running = threadCount();
+    EXPECT_GE (running, idle + 1);
     EXPECT_TRUE (analyzer.core.consumeOutput (0));
 
     // It sleeps until woken; each update wakes it for one more pass.
@@ -95,7 +98,7 @@ TEST (AnalyzerThreads, PrePostStartsWakesAndStopsOnDemand)
     analyzer.setON (false);
     analyzer.handleAsyncUpdate();
     EXPECT_FALSE (analyzer.isThreadRunning());
-    EXPECT_TRUE (eventually ([&] { return threadCount() == idle; }));
+    EXPECT_TRUE (eventually ([&] { return threadCount() == running - 1; }));
 }
 
 TEST (AnalyzerThreads, PrePostSleepsWithoutAWakeUp)
@@ -138,7 +141,8 @@ TEST (AnalyzerThreads, ConflictStartsWakesAndStops)
     analyzer.toResetConflict.store (true);
     ASSERT_TRUE (analyzer.startThread (juce::Thread::Priority::low));
     ASSERT_TRUE (eventually ([&] { return analyzer.isConflictReady.load(); }));
-    EXPECT_EQ (threadCount(), idle + 1);
+    const std::size_t running = threadCount();
+    EXPECT_GE (running, idle + 1);
 
     for (int frame = 0; frame < 3; ++frame)
     {
@@ -149,7 +153,7 @@ TEST (AnalyzerThreads, ConflictStartsWakesAndStops)
 
     analyzer.stopThread (-1);
     EXPECT_FALSE (analyzer.isThreadRunning());
-    EXPECT_TRUE (eventually ([&] { return threadCount() == idle; }));
+    EXPECT_TRUE (eventually ([&] { return threadCount() == running - 1; }));
 }
 
 TEST (AnalyzerThreads, TheDestructorsStopRunningThreads)
@@ -162,14 +166,15 @@ TEST (AnalyzerThreads, TheDestructorsStopRunningThreads)
     prePost->setON (true);
     prePost->handleAsyncUpdate();
     conflict->startThread (juce::Thread::Priority::low);
-    ASSERT_TRUE (eventually ([&] { return threadCount() == idle + 2; }));
+    ASSERT_TRUE (eventually ([&] { return threadCount() >= idle + 2; }));
+    const std::size_t running = threadCount();
 
     // A wake-up still queued on the message thread must not outlive the analyzer either.
     prePost->triggerAsyncUpdate();
     conflict->triggerAsyncUpdate();
     prePost.reset();
     conflict.reset();
-    EXPECT_TRUE (eventually ([&] { return threadCount() == idle; }));
+    EXPECT_TRUE (eventually ([&] { return threadCount() == running - 2; }));
     pumpMessages();
 }
 
