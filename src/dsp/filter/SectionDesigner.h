@@ -93,6 +93,7 @@ public:
             kind = k;
             kindOrder = kn;
             newW = newQ = newG = true;
+            gainForm = -1;
             if (k == bandShelfKind)
             {
                 const T bw = T (1) / std::sqrt (T (2));
@@ -117,11 +118,18 @@ public:
                     edgeRatio = bandEdgeRatio (Q);
                 if (newW || newQ)
                     bandFreq = makeBandShelfFreq (w0, edgeRatio);
-                if (newG)
+                if (newG || gainForm != bandFreq.form)
                 {
-                    lowCut = makeLowShelfGain (kn, T (1) / G);
-                    lowBoost = makeLowShelfGain (kn, G);
-                    highBoost = makeHighShelfGain (kn, G);
+                    // Only the gain terms of the cascades in use; a band that moves across a
+                    // design limit derives the ones its new form needs.
+                    if (bandFreq.form == BandShelfFreq<T>::twoShelves)
+                        lowCut = makeLowShelfGain (kn, T (1) / G);
+                    if (bandFreq.form == BandShelfFreq<T>::twoShelves
+                        || bandFreq.form == BandShelfFreq<T>::lowShelfOnly)
+                        lowBoost = makeLowShelfGain (kn, G);
+                    if (bandFreq.form == BandShelfFreq<T>::highShelfOnly)
+                        highBoost = makeHighShelfGain (kn, G);
+                    gainForm = bandFreq.form;
                 }
                 count = design::bandShelfCascade (out.data(), bandFreq, butterworth, lowCut,
                                                   lowBoost, highBoost, G);
@@ -218,5 +226,6 @@ private:
     design::LowPassFreq<T> lowPassFreq{};
     design::BandShelfFreq<T> bandFreq{};
     T edgeRatio{ 1 };
+    int gainForm = -1;
 };
 } // namespace qvdsp::filter
