@@ -54,7 +54,8 @@ TEST (DesignStability, EveryDesignIsFiniteAndStable)
                           12.0,
                           25.0 };
     size_t designs = 0, failures = 0;
-    for (const double fs : { 44100.0, 48000.0, 96000.0 })
+    // 22.05 kHz puts the top of the frequency range above Nyquist.
+    for (const double fs : { 22050.0, 44100.0, 48000.0, 96000.0 })
         for (int fi = 0; fi <= 40; ++fi)
         {
             const double f0 = 10.0 * std::pow (2000.0, fi / 40.0); // 10 Hz ... 20 kHz

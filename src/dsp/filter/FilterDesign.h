@@ -19,6 +19,12 @@ namespace design
 template <typename T>
 inline constexpr T kPi = T (3.141592653589793238462643383279502884L);
 
+/** The highest design frequency, just below Nyquist. A band set above Nyquist (20 kHz at a host
+    rate of 22.05 kHz) would otherwise be matched at frequencies that alias, and a high-Q shelf
+    whose denominator is a matched numerator can then come out unstable. */
+template <typename T>
+inline constexpr T kHighestW0 = T (0.98) * kPi<T>;
+
 /** phi0 = 1 - sin^2(w/2), phi1 = sin^2(w/2), phi2 = 4 phi0 phi1 at one frequency. */
 template <typename T>
 struct Phi
@@ -667,6 +673,7 @@ template <typename T>
 size_t designSections (int type, size_t n, T w0, T G, T Q, bool parallelForm, SectionArray<T>& out)
 {
     n = std::clamp<size_t> (n & ~size_t (1), 2, kMaxOrder);
+    w0 = std::min (w0, design::kHighestW0<T>);
     if (parallelForm)
     {
         switch (type)

@@ -27,6 +27,7 @@ public:
     {
         using namespace design;
         const size_t n = std::clamp<size_t> (order & ~size_t (1), 2, kMaxOrder);
+        w0 = std::min (w0, kHighestW0<T>);
         Kind k = none;
         size_t kn = n;
         if (parallelForm && (type == peak || type == bandShelf))
