@@ -28,7 +28,9 @@ template <typename FloatType>
 class IIRFilter
 {
 public:
-    IIRFilter() = default;
+    /** Starts with the initial settings (peak, order 2, 1 kHz, 0 dB, Q 0.707, serial) prepared for
+        48 kHz, blocks of 512 and two channels. */
+    IIRFilter() { prepare (spec); }
 
     //==============================================================================================
     // Writers on any thread.
@@ -348,6 +350,15 @@ private:
 
     static void toTDF (const SectionCoeffs<FloatType>& c, TDFSection<FloatType>& s) noexcept
     {
+        if (c.a0 == FloatType (1)) // most designs: dividing by one changes nothing
+        {
+            s.b0 = c.b0;
+            s.b1 = c.b1;
+            s.b2 = c.b2;
+            s.a1 = c.a1;
+            s.a2 = c.a2;
+            return;
+        }
         s.b0 = c.b0 / c.a0;
         s.b1 = c.b1 / c.a0;
         s.b2 = c.b2 / c.a0;
