@@ -117,8 +117,8 @@ public:
             isParallelForm = shapesGain && structure == parallelMode;
             isDeferredInParallel = !shapesGain && structure == parallelMode;
             toReset.exchange (true);
-            designer.invalidate(); // the new structure needs its own sections even for an unchanged
-                                   // design
+            // The new structure needs its own sections even where the design is unchanged.
+            designer.invalidate();
             updateCoeffs();
         }
 
