@@ -215,3 +215,29 @@ TEST (Ramp, ParallelFormRampsItsMultiplierAcrossTheBlock)
         EXPECT_NEAR (gliding.getOwnBuffer().getSample (0, i), expected, 1e-12) << i;
     }
 }
+
+TEST (Ramp, SectionsThatComeIntoUseStartSilent)
+{
+    // A wide order-8 peak gliding up past the point where its upper edge leaves the design range
+    // drops from eight sections to four; gliding back, the four it left come back into use. They
+    // must not bring back the states they held when they stopped.
+    Filter f;
+    setUp (f, 48000.0, { qf::peak, 8, 4000.0, 12.0, 0.3 }, 48);
+    EXPECT_EQ (f.numSections, 8u);
+    juce::Random random (3);
+    std::vector<double> noise (4800 * 2);
+    for (auto& x : noise)
+        x = random.nextDouble() * 2.0 - 1.0;
+    run (f, noise, 48);
+    f.setFreq (8000.0);
+    run (f, noise, 48);
+    EXPECT_EQ (f.numSections, 4u);
+    run (f, std::vector<double> (48000, 0.0), 48); // the remaining sections fall silent
+    f.setFreq (4000.0);
+    const auto y = run (f, std::vector<double> (9600, 0.0), 48);
+    EXPECT_EQ (f.numSections, 8u);
+    double loudest = 0.0;
+    for (const double v : y)
+        loudest = std::max (loudest, std::abs (v));
+    EXPECT_LT (loudest, 1e-12);
+}
