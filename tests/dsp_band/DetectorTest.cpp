@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace bandtest;
 
 namespace
@@ -221,4 +223,28 @@ TEST (Detection, EqualStereoChannelsReadThreeDecibelsAboveMono)
     }
     EXPECT_NEAR (mono.probedLevel(), -20.0, 1e-4);
     EXPECT_NEAR (stereo.probedLevel() - mono.probedLevel(), 3.0103, 1e-4);
+}
+
+TEST (Detection, ANonFiniteDetectionBlockCountsAsSilenceAndTheDetectorRecovers)
+{
+    BandRig rig;
+    rig.useLevelProbe();
+    rig.band.setRmsSeconds (0.005);
+    rig.holdLevel (-20.0, 20);
+
+    for (const double bad :
+         { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        rig.side.setSize (1, rig.k, false, false, true);
+        rig.sideSine.fill (rig.side, rig.k);
+        rig.side.setSample (0, 7, bad);
+        rig.band.updateForBlock();
+        rig.band.mainFilter.updateForBlock (rig.main);
+        rig.band.process<false> (rig.main, rig.side);
+        EXPECT_TRUE (std::isfinite (rig.band.followerOut));
+        EXPECT_TRUE (std::isfinite (rig.band.mainFilter.currentGain));
+
+        rig.holdLevel (-20.0, 20);
+        EXPECT_NEAR (rig.probedLevel(), -20.0, 1e-3);
+    }
 }

@@ -238,10 +238,22 @@ public:
             sideFilter.updateForBlock (sideBuffer);
             sideFilter.template process<false> (sideBuffer);
 
-            const double level = pushEnergy (blockEnergy (sideBuffer));
+            double energy = blockEnergy (sideBuffer);
+            float peakDB = peakLevel (detectionBlock);
+            if (!std::isfinite (energy))
+            {
+                // A NaN or infinity in the detection signal would stay in the running sum and in
+                // the detection filter's states for good, pinning the level at the floor until
+                // the next preparation. Such a block counts as silence, and the filter starts
+                // afresh at the next block.
+                energy = 0.0;
+                peakDB = -240.0f;
+                sideFilter.toReset.exchange (true);
+            }
+            const double level = pushEnergy (energy);
             const double reduction = computeReduction (level);
 
-            updateAutoTimes (peakLevel (detectionBlock), static_cast<float> (reduction));
+            updateAutoTimes (peakDB, static_cast<float> (reduction));
 
             if (reduction >= followerOut)
                 followerOut = attackCoeff * followerOut + attackComplement * reduction;
