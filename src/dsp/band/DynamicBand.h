@@ -5,6 +5,8 @@
 // it also feeds the band's automatic attack and release handlers.
 //
 // Threads:
+// - Construction and destruction: the message thread, or while it delivers nothing to the
+//   band's automatic-time handlers (their asynchronous updaters).
 // - prepare: the preparing thread, while no block runs (it allocates).
 // - The set... helpers, setDynamicOn and the atomic fields: any thread (the parameter listeners).
 //   Each stores its value first and raises the matching update flag after, by exchange.
@@ -35,7 +37,7 @@ public:
     /** params: the band's static filter settings (its static gain and Q); it must outlive the
         band. The band starts with the engine's initial values (threshold -18 dB, ratio 2, knee
         0.25 dB, times 1 ms, RMS window of one block, every switch off). */
-    explicit DynamicBand (FilterParams* params) noexcept
+    explicit DynamicBand (FilterParams* params)
         : mainParams (params)
     {
     }
@@ -45,8 +47,10 @@ public:
 
     /** Prepares both filters for blocks of spec (the engine's sub-block), makes the detection
         filter a second-order band pass, sets the block rate and the coefficient base from it,
-        sizes and clears the RMS ring for the longest RMS time (seconds), recomputes the requested
-        RMS window, clears the follower, resets the ratio to 4 and sizes the detection copy. */
+        sizes and clears the RMS ring for the longest RMS time (maxRmsSecondsIn, in seconds; the
+        engine hands over the end of the "dyn_rms" range divided by 1000 in single precision),
+        recomputes the requested RMS window, clears the follower, resets the ratio to 4 and sizes
+        the detection copy. */
     void prepare (const juce::dsp::ProcessSpec& spec, double maxRmsSecondsIn)
     {
         maxRmsSeconds = maxRmsSecondsIn;
