@@ -71,11 +71,21 @@ PluginProcessor::PluginProcessor()
                                                              juce::PropertiesFile::Options());
           }())
     , controller (*this, parameters, presetManager, initialFFTOrder (state))
+    , filtersAttach (*this, parameters, parametersNA, controller, presetManager)
+    , soloAttach (*this, parameters, controller)
+    , choreAttach (*this, parameters, parametersNA, controller)
     , settings (ApplicationSettings::get())
 {
     settings->setUpSettingsFile();
     presetManager.syncParamHelpersAfterPresetLoad = [this] { controller.syncParamHelpers(); };
     presetManager.loadPreset ("Default");
+
+    // The times that switching automatic attack or release off brings back.
+    for (auto& band : controller.bands)
+    {
+        band.manualAttack.exchange (band.attack.load());
+        band.manualRelease.exchange (band.release.load());
+    }
 }
 
 PluginProcessor::~PluginProcessor() = default;
@@ -130,6 +140,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     preparedBlockSize = std::max (1, samplesPerBlock);
 
     controller.prepare (sampleRate, samplesPerBlock);
+    bypassDelay.prepare (controller.getMaximumLatencySamples());
 
     layoutMode = 6;
     if (getBusCount (true) == 0)
@@ -165,6 +176,8 @@ void PluginProcessor::processHostBlock (juce::AudioBuffer<Sample>& buffer)
     if (buffer.getNumChannels() < kChannelsOfLayout[layoutMode])
         return;
 
+    bypassDelay.push (buffer, mainChannels());
+
     // The engine's buffers are sized for the prepared block: longer host blocks go in pieces.
     for (int start = 0; start < n; start += preparedBlockSize)
         processChunk (buffer, start, std::min (preparedBlockSize, n - start));
@@ -196,6 +209,29 @@ void PluginProcessor::processChunk (juce::AudioBuffer<Sample>& buffer, int start
         copyOut (workBuffer, channel, buffer, start, length);
 }
 
+int PluginProcessor::mainChannels() const noexcept
+{
+    return layoutMode >= 0 && layoutMode <= 2 ? 1 : 2;
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processBypassed (buffer);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processBypassed (buffer);
+}
+
+template <typename Sample>
+void PluginProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer)
+{
+    if (layoutMode < 0 || layoutMode > 5)
+        return;
+    bypassDelay.process (buffer, mainChannels(), controller.reportedLatency.load());
+}
+
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const auto document = qvstate::makeParameterStateDocument (parameters, parametersNA,
@@ -211,9 +247,12 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     const auto document = juce::ValueTree::fromXml (*xml);
-    // A state without one of the trees leaves that tree as it is.
-    qvstate::installTree (parameters, document);
-    qvstate::installTree (parametersNA, document);
+    {
+        const qvstate::PresetManager::ScopedTreeReplacement replacing (presetManager);
+        // A state without one of the trees leaves that tree as it is.
+        qvstate::installTree (parameters, document);
+        qvstate::installTree (parametersNA, document);
+    }
 
     const auto preset = parametersNA.state.getProperty (qvstate::kPresetProperty).toString();
     presetManager.setCurrentPreset (preset);

@@ -4,7 +4,11 @@
 #pragma once
 
 #include "dsp/Controller.h"
+#include "dsp/attach/ChoreAttach.h"
+#include "dsp/attach/FiltersAttach.h"
+#include "dsp/attach/SoloAttach.h"
 #include "processor/ApplicationSettings.h"
+#include "processor/BypassDelay.h"
 #include "processor/DummyProcessor.h"
 #include "processor/PresetManager.h"
 
@@ -26,10 +30,11 @@ public:
 
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
     void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) override;
-    // While the host bypasses the plug-in every channel passes untouched; the framework's default
-    // would clear the output channels beyond the main input's count.
-    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override {}
+    // While the host bypasses the plug-in the main channels pass delayed by the reported latency,
+    // which the host keeps compensating; every other channel passes untouched (the framework's
+    // default would clear the output channels beyond the main input's count).
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) override;
     bool supportsDoublePrecisionProcessing() const override { return true; }
 
     double getTailLengthSeconds() const override { return 0.0; }
@@ -61,6 +66,9 @@ public:
     qvstate::PresetManager presetManager;
     std::unique_ptr<juce::PropertiesFile> uiPropertiesFile;
     qvp::Controller<double> controller;
+    qvp::FiltersAttach<double> filtersAttach;
+    qvp::SoloAttach<double> soloAttach;
+    qvp::ChoreAttach<double> choreAttach;
     juce::AudioBuffer<double> workBuffer;
     int layoutMode = 6;
     std::shared_ptr<ApplicationSettings> settings;
@@ -70,7 +78,13 @@ private:
     void processHostBlock (juce::AudioBuffer<Sample>& buffer);
     template <typename Sample>
     void processChunk (juce::AudioBuffer<Sample>& buffer, int start, int length);
+    template <typename Sample>
+    void processBypassed (juce::AudioBuffer<Sample>& buffer);
 
+    /** Output channels of the layout: what the bypass delay works on. */
+    int mainChannels() const noexcept;
+
+    BypassDelay bypassDelay;
     int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)

@@ -72,6 +72,7 @@ bool PresetManager::replaceTrees (const juce::ValueTree& document)
 {
     if (!document.isValid())
         return false;
+    const ScopedTreeReplacement replacing (*this);
     // A document without one of the trees leaves that tree as it is.
     const bool replacedParameters = installTree (parameters, document);
     const bool replacedNA = installTree (parametersNA, document);

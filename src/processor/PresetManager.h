@@ -46,6 +46,25 @@ public:
     juce::String getCurrentPreset() const;
     void setCurrentPreset (const juce::String& path);
 
+    /** True while a preset load or a host-state restore replaces the saved trees. Any thread. */
+    bool isReplacingTrees() const noexcept { return treeReplacements.load() > 0; }
+
+    /** Marks a replacement of the saved trees for its lifetime. */
+    class ScopedTreeReplacement
+    {
+    public:
+        explicit ScopedTreeReplacement (PresetManager& m)
+            : manager (m)
+        {
+            ++manager.treeReplacements;
+        }
+        ~ScopedTreeReplacement() { --manager.treeReplacements; }
+
+    private:
+        PresetManager& manager;
+        JUCE_DECLARE_NON_COPYABLE (ScopedTreeReplacement)
+    };
+
     /** Whether the current preset's file name without extension is a factory preset name. */
     bool isFactoryPresetName (const juce::String& path) const;
 
@@ -65,6 +84,8 @@ private:
 
     juce::AudioProcessorValueTreeState& parameters;
     juce::AudioProcessorValueTreeState& parametersNA;
+
+    std::atomic<int> treeReplacements{ 0 };
 
     mutable juce::SpinLock currentPresetLock;
     juce::String currentPreset;

@@ -24,6 +24,27 @@ juce::StringArray texts (juce::AudioPluginInstance& plugin)
     return all;
 }
 
+/** Every parameter at a random value. Dynamic links and automatic times are then switched off,
+    since they move other parameters asynchronously, and the host reads back what the plug-in
+    settled on (some parameters move others: "Flux" sets knee, ratio and threshold offset). */
+void randomise (juce::AudioPluginInstance& plugin, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    for (auto* p : host::productParameters (plugin))
+        p->setValueNotifyingHost (unit (random));
+    for (auto* p : host::productParameters (plugin))
+    {
+        const auto name = p->getName (64);
+        if (name.startsWith ("Dynamic Link") || name.startsWith ("Auto "))
+            p->setValueNotifyingHost (0.0f);
+    }
+    juce::Thread::sleep (200);
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    plugin.setStateInformation (state.getData(), int (state.getSize()));
+}
+
 /** The component state inside the host's state block, and the block rebuilt around another. */
 juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
 {
@@ -53,10 +74,7 @@ TEST (HostState, EveryParameterSurvivesSaveAndRestoreIntoAFreshInstance)
 {
     auto source = load();
     ASSERT_NE (source, nullptr);
-    std::mt19937 random (42);
-    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    for (auto* p : host::productParameters (*source))
-        p->setValueNotifyingHost (unit (random));
+    randomise (*source, 42);
 
     juce::MemoryBlock saved;
     source->getStateInformation (saved);
@@ -86,10 +104,7 @@ TEST (HostState, CorruptChunksChangeNothing)
 {
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
-    std::mt19937 random (7);
-    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    for (auto* p : host::productParameters (*plugin))
-        p->setValueNotifyingHost (unit (random));
+    randomise (*plugin, 7);
     juce::MemoryBlock good;
     plugin->getStateInformation (good);
     const auto before = texts (*plugin);
@@ -119,7 +134,10 @@ TEST (HostState, CorruptChunksChangeNothing)
     {
         const auto state = withComponentState (good, bytes);
         plugin->setStateInformation (state.getData(), int (state.getSize()));
-        EXPECT_EQ (texts (*plugin), before) << what;
+        const auto after = texts (*plugin);
+        for (int i = 0; i < before.size(); ++i)
+            EXPECT_EQ (after[i], before[i])
+                << what << " " << host::productParameters (*plugin)[i]->getName (64);
     }
 }
 

@@ -134,6 +134,16 @@ struct Routed
         layout.inputBuses = { main, side };
         layout.outputBuses = { main };
         EXPECT_TRUE (processor.setBusesLayout (layout));
+        // The engine passes audio exactly and undelayed: effect off, no lookahead, zero latency;
+        // with the side chain on it leaves the side-chain channels as they came.
+        for (const auto& [id, value] : { std::pair{ "effect_on", 0.0f },
+                                         { "zero_latency", 1.0f },
+                                         { "dyn_lookahead", 0.0f },
+                                         { "side_chain", 1.0f } })
+        {
+            auto* p = processor.parameters.getParameter (id);
+            p->setValueNotifyingHost (p->convertTo0to1 (value));
+        }
         processor.prepareToPlay (48000.0, blockSize);
         buffer.setSize (main.size() + side.size(), hostSamples);
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
