@@ -30,26 +30,24 @@ const juce::NormalisableRange<float> kFreqRange = getLogMidRange (10.0f, 20000.0
 const juce::NormalisableRange<float> kSideFreqRange =
     getLogMidRange (10.0f, 20000.0f, 1000.0f, 0.1f);
 const juce::NormalisableRange<float> kQRange = getLogMidRange (0.025f, 15.0f, 0.707f, 0.001f);
-const juce::NormalisableRange<float> kTargetQRange =
-    getLogMidRange (0.025f, 25.0f, 0.707f, 0.001f);
+const juce::NormalisableRange<float> kTargetQRange = getLogMidRange (0.025f, 25.0f, 0.707f, 0.001f);
 const juce::NormalisableRange<float> kSideQRange = getLogMidRange (0.025f, 25.0f, 0.707f, 0.001f);
 
-const juce::StringArray kFTypeChoices { "Peak", "Low Shelf", "High Shelf", "Low Pass",
-                                        "High Pass" };
-const juce::StringArray kSlopeChoices { "12 dB/oct", "24 dB/oct", "36 dB/oct",
-                                        "48 dB/oct", "72 dB/oct", "96 dB/oct" };
-const juce::StringArray kLRTypeChoices { "Stereo", "Left", "Right", "Mid", "Side" };
-const juce::StringArray kDRTypeChoices { "DUCK", "BOOM" };
-const juce::StringArray kDirectAutoChoices { "DIRECT", "AUTO" };
-const juce::StringArray kOnOffChoices { "OFF", "ON" };
-const juce::StringArray kFilterStructureChoices { "Serial", "Parallel" };
+const juce::StringArray kFTypeChoices{ "Peak", "Low Shelf", "High Shelf", "Low Pass", "High Pass" };
+const juce::StringArray kSlopeChoices{ "12 dB/oct", "24 dB/oct", "36 dB/oct",
+                                       "48 dB/oct", "72 dB/oct", "96 dB/oct" };
+const juce::StringArray kLRTypeChoices{ "Stereo", "Left", "Right", "Mid", "Side" };
+const juce::StringArray kDRTypeChoices{ "DUCK", "BOOM" };
+const juce::StringArray kDirectAutoChoices{ "DIRECT", "AUTO" };
+const juce::StringArray kOnOffChoices{ "OFF", "ON" };
+const juce::StringArray kFilterStructureChoices{ "Serial", "Parallel" };
 
-const std::array<std::string, 11> kBandResetIDs { "solo",       "side_solo", "dynamic_on",
-                                                  "threshold",  "knee_width", "attack",
-                                                  "release",    "bypass",    "f_type",
-                                                  "slope",      "lr_type" };
+const std::array<std::string, 11> kBandResetIDs{ "solo",      "side_solo",  "dynamic_on",
+                                                 "threshold", "knee_width", "attack",
+                                                 "release",   "bypass",     "f_type",
+                                                 "slope",     "lr_type" };
 
-const std::array<float, 11> kBandResetValues {
+const std::array<float, 11> kBandResetValues{
     0.0f,
     0.0f,
     1.0f,
@@ -84,29 +82,28 @@ const juce::NormalisableRange<double> kFFTExtraSpeedRangeD (0.0, 2.0, 0.01, 1.0)
 const juce::NormalisableRange<double> kSingleCurveThicknessRangeD (0.0, 4.0, 0.01, 1.0);
 const juce::NormalisableRange<double> kSumCurveThicknessRangeD (0.0, 4.0, 0.01, 1.0);
 
-const juce::StringArray kBandIdxChoices { "1", "2", "3", "4", "5", "6", "7", "8" };
-const juce::StringArray kMaximumDBChoices { "6 dB", "12 dB", "30 dB" };
-const juce::StringArray kMinimumFFTDBChoices { "-60 dB", "-72 dB", "-96 dB", "-120 dB" };
-const juce::StringArray kAnalyzerModeChoices { "OFF", "ON", "FRZ" };
-const juce::StringArray kFFTSpeedChoices { "Very Fast", "Fast",      "Medium",
-                                           "Slow",      "Very Slow", "Frozen" };
-const juce::StringArray kFFTTiltChoices { "0 dB/oct", "1.5 dB/oct", "3 dB/oct", "4.5 dB/oct",
-                                          "6 dB/oct" };
-const juce::StringArray kWheelShiftReverseChoices { "No Change", "Reverse" };
-const juce::StringArray kRotaryStyleChoices { "Circular", "Horizontal", "Vertical",
-                                              "Horiz + Vert" };
-const juce::StringArray kSliderDoubleClickFuncChoices { "Return Default", "Open Editor" };
-const juce::StringArray kRefreshRateChoices { "25 Hz", "30 Hz", "60 Hz", "90 Hz", "120 Hz" };
-const juce::StringArray kFFTOrderChoices { "Low", "Medium", "High" };
-const juce::StringArray kDefaultPassFilterSlopeChoices { "6 dB/oct",  "12 dB/oct", "24 dB/oct",
-                                                         "36 dB/oct", "48 dB/oct", "72 dB/oct",
-                                                         "96 dB/oct" };
-const juce::StringArray kRendererChoices { "Auto",    "Software", "Hardware",
-                                           "Unknown", "Unknown",  "Unknown" };
-const juce::StringArray kColourMapChoices { "Default Light",        "Default Dark",
-                                            "Seaborn Normal Light", "Seaborn Normal Dark",
-                                            "Seaborn Bright Light", "Seaborn Bright Dark" };
-const juce::StringArray kToolTipLangChoices {
+const juce::StringArray kBandIdxChoices{ "1", "2", "3", "4", "5", "6", "7", "8" };
+const juce::StringArray kMaximumDBChoices{ "6 dB", "12 dB", "30 dB" };
+const juce::StringArray kMinimumFFTDBChoices{ "-60 dB", "-72 dB", "-96 dB", "-120 dB" };
+const juce::StringArray kAnalyzerModeChoices{ "OFF", "ON", "FRZ" };
+const juce::StringArray kFFTSpeedChoices{ "Very Fast", "Fast",      "Medium",
+                                          "Slow",      "Very Slow", "Frozen" };
+const juce::StringArray kFFTTiltChoices{ "0 dB/oct", "1.5 dB/oct", "3 dB/oct", "4.5 dB/oct",
+                                         "6 dB/oct" };
+const juce::StringArray kWheelShiftReverseChoices{ "No Change", "Reverse" };
+const juce::StringArray kRotaryStyleChoices{ "Circular", "Horizontal", "Vertical", "Horiz + Vert" };
+const juce::StringArray kSliderDoubleClickFuncChoices{ "Return Default", "Open Editor" };
+const juce::StringArray kRefreshRateChoices{ "25 Hz", "30 Hz", "60 Hz", "90 Hz", "120 Hz" };
+const juce::StringArray kFFTOrderChoices{ "Low", "Medium", "High" };
+const juce::StringArray kDefaultPassFilterSlopeChoices{ "6 dB/oct",  "12 dB/oct", "24 dB/oct",
+                                                        "36 dB/oct", "48 dB/oct", "72 dB/oct",
+                                                        "96 dB/oct" };
+const juce::StringArray kRendererChoices{ "Auto",    "Software", "Hardware",
+                                          "Unknown", "Unknown",  "Unknown" };
+const juce::StringArray kColourMapChoices{ "Default Light",        "Default Dark",
+                                           "Seaborn Normal Light", "Seaborn Normal Dark",
+                                           "Seaborn Bright Light", "Seaborn Bright Dark" };
+const juce::StringArray kToolTipLangChoices{
     juce::String ("System"),
     juce::String ("English"),
     juce::String (juce::CharPointer_UTF8 ("\xe7\xae\x80\xe4\xbd\x93\xe4\xb8\xad\xe6\x96\x87")),
@@ -129,7 +126,7 @@ std::vector<juce::Colour> makeColours (std::initializer_list<juce::uint32> argb)
 }
 } // namespace
 
-const std::array<std::vector<juce::Colour>, 6> kColourMaps {
+const std::array<std::vector<juce::Colour>, 6> kColourMaps{
     makeColours ({ 0xFF1F77B4, 0xFFFF7F0E, 0xFF2CA02C, 0xFFD62728, 0xFF9467BD, 0xFF8C564B,
                    0xFFE377C2, 0xFF7F7F7F, 0xFFBCBD22, 0xFF17BECF }),
     makeColours ({ 0xFF39B726, 0xFF468CE1, 0xFFDE87D7, 0xFFEC5A5A, 0xFF774FD4, 0xFF8AB726,

@@ -118,7 +118,7 @@ extern const juce::StringArray kOnOffChoices;
 extern const juce::StringArray kFilterStructureChoices;
 
 /** Filter order per slope index: each order step is 6 dB per octave (no 60 dB/oct). */
-inline constexpr std::array<size_t, 6> kSlopeOrders { 2, 4, 6, 8, 12, 16 };
+inline constexpr std::array<size_t, 6> kSlopeOrders{ 2, 4, 6, 8, 12, 16 };
 
 /** The band parameters a band reset writes, and the normalised values it writes to them. */
 extern const std::array<std::string, 11> kBandResetIDs;
@@ -171,9 +171,9 @@ extern const juce::StringArray kColourMapChoices;
 extern const juce::StringArray kToolTipLangChoices;
 
 /** dB span of the curve display per maximum_db index. */
-inline constexpr std::array<float, 3> kMaximumDBValues { 6.0f, 12.0f, 30.0f };
+inline constexpr std::array<float, 3> kMaximumDBValues{ 6.0f, 12.0f, 30.0f };
 /** Base transform order of the analyzers per fft_order index. */
-inline constexpr std::array<size_t, 3> kFFTOrders { 11, 12, 13 };
+inline constexpr std::array<size_t, 3> kFFTOrders{ 11, 12, 13 };
 
 /** Six colour lists in the order of kColourMapChoices; views take colour (band % size). */
 extern const std::array<std::vector<juce::Colour>, 6> kColourMaps;

@@ -38,8 +38,8 @@ ParamSpec floatParam (const char* id, const char* name, const Range& range, floa
     return { id, Kind::floating, name, &range, nullptr, def, automatable, meta };
 }
 
-ParamSpec choiceParam (const char* id, const char* name, const juce::StringArray& choices,
-                       int def, bool automatable, bool meta)
+ParamSpec choiceParam (const char* id, const char* name, const juce::StringArray& choices, int def,
+                       bool automatable, bool meta)
 {
     return { id, Kind::choice, name, nullptr, &choices, float (def), automatable, meta };
 }
@@ -55,7 +55,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& spec
                                                            const juce::String& displayName,
                                                            const juce::String& labelText)
 {
-    const juce::ParameterID id { juce::String (spec.id) + juce::String (suffix), kVersionHint };
+    const juce::ParameterID id{ juce::String (spec.id) + juce::String (suffix), kVersionHint };
 
     switch (spec.kind)
     {
@@ -86,8 +86,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& spec
                                   .withLabel (labelText);
             if (spec.meta)
                 attributes = attributes.withMeta (true);
-            return std::make_unique<juce::AudioParameterBool> (id, displayName,
-                                                               spec.defaultValue > 0.5f, attributes);
+            return std::make_unique<juce::AudioParameterBool> (
+                id, displayName, spec.defaultValue > 0.5f, attributes);
         }
     }
     return {};
@@ -97,7 +97,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& spec
 const std::vector<ParamSpec>& bandTable()
 {
     using namespace qvp;
-    static const std::vector<ParamSpec> table {
+    static const std::vector<ParamSpec> table{
         boolParam ("bypass", "Bypass", true, true, false),
         boolParam ("solo", "Solo", false, false, true),
         choiceParam ("f_type", "Type", kFTypeChoices, 0, false, true),
@@ -125,8 +125,7 @@ const std::vector<ParamSpec>& bandTable()
         floatParam ("flux", "Flux", kFluxRange, 0.5f, true, false),
         choiceParam ("autoAttack", "Auto Attack", kDirectAutoChoices, 0, true, true),
         floatParam ("targetAttackParam", "Target Attack", kAttackRange, 100.0f, false, true),
-        floatParam ("attackPeakSmoothParam", "Attack Peak Smooth", kSmoothRange, 0.0f, false,
-                    true),
+        floatParam ("attackPeakSmoothParam", "Attack Peak Smooth", kSmoothRange, 0.0f, false, true),
         floatParam ("attackRmsSmoothParam", "Attack RMS Smooth", kSmoothRange, 0.0f, false, true),
         floatParam ("attackMixParam", "Attack Mix", kMixRange, 0.0f, false, true),
         choiceParam ("autoRelease", "Auto Release", kDirectAutoChoices, 0, true, true),
@@ -134,8 +133,7 @@ const std::vector<ParamSpec>& bandTable()
         floatParam ("targetReleaseParam", "Target Release", kReleaseRange, 0.0f, false, true),
         floatParam ("releasePeakSmoothParam", "Release Peak Smooth", kSmoothRange, 0.0f, false,
                     true),
-        floatParam ("releaseRmsSmoothParam", "Release RMS Smooth", kSmoothRange, 0.0f, false,
-                    true),
+        floatParam ("releaseRmsSmoothParam", "Release RMS Smooth", kSmoothRange, 0.0f, false, true),
         floatParam ("releaseMixParam", "Release Mix", kMixRange, 0.0f, false, true),
     };
     return table;
@@ -145,7 +143,7 @@ const std::vector<ParamSpec>& bandTable()
 const std::vector<ParamSpec>& globalTable()
 {
     using namespace qvp;
-    static const std::vector<ParamSpec> table {
+    static const std::vector<ParamSpec> table{
         boolParam ("side_chain", "Side Chain", false, true, false),
         floatParam ("dyn_lookahead", "Dynamic Lookahead", kDynLookaheadRange, 10.0f, false, false),
         floatParam ("dyn_rms", "Dynamic RMS", kDynRMSRange, 20.0f, false, false),
@@ -165,7 +163,7 @@ const std::vector<ParamSpec>& globalTable()
 const std::vector<ParamSpec>& naTable()
 {
     using namespace qvstate;
-    static const std::vector<ParamSpec> table {
+    static const std::vector<ParamSpec> table{
         choiceParam ("selected_band_idx", "", kBandIdxChoices, 0, true, false),
         choiceParam ("maximum_db", "", kMaximumDBChoices, 1, true, false),
         choiceParam ("minimum_fft_db", "", kMinimumFFTDBChoices, 1, true, false),
@@ -187,7 +185,7 @@ const std::vector<ParamSpec>& naTable()
 const std::vector<ParamSpec>& stateTable()
 {
     using namespace qvstate;
-    static const std::vector<ParamSpec> table {
+    static const std::vector<ParamSpec> table{
         floatParam ("window_w", "NA", kWindowWRange, 1000.0f, false, false),
         floatParam ("window_h", "NA", kWindowHRange, 700.0f, false, false),
         floatParam ("wheel_sensitivity", "", kSensitivityRange, 1.0f, false, false),
@@ -208,8 +206,7 @@ const std::vector<ParamSpec>& stateTable()
         floatParam ("sum_curve_thickness", "", kCurveThicknessRange, 1.0f, false, false),
         choiceParam ("default_pass_filter_slope", "", kDefaultPassFilterSlopeChoices, 1, false,
                      false),
-        choiceParam ("global_dyn_link", "Global Dynamic Link", qvp::kOnOffChoices, 1, false,
-                     false),
+        choiceParam ("global_dyn_link", "Global Dynamic Link", qvp::kOnOffChoices, 1, false, false),
         choiceParam ("renderer", "Renderer", kRendererChoices, 0, false, false),
     };
     return table;
@@ -222,12 +219,17 @@ struct ColourDefault
     float opacity;
 };
 
-constexpr ColourDefault kColourDefaults[] {
-    { "pre", 247, 246, 244, 0.1f },    { "post", 247, 246, 244, 0.1f },
-    { "side", 252, 18, 197, 0.1f },    { "grid", 247, 246, 244, 0.25f },
-    { "tag", 137, 125, 109, 1.0f },    { "text", 247, 246, 244, 1.0f },
-    { "background", 20, 16, 9, 1.0f }, { "shadow", 0, 0, 0, 1.0f },
-    { "glow", 70, 66, 62, 1.0f },      { "gain", 247, 246, 244, 1.0f },
+constexpr ColourDefault kColourDefaults[]{
+    { "pre", 247, 246, 244, 0.1f },
+    { "post", 247, 246, 244, 0.1f },
+    { "side", 252, 18, 197, 0.1f },
+    { "grid", 247, 246, 244, 0.25f },
+    { "tag", 137, 125, 109, 1.0f },
+    { "text", 247, 246, 244, 1.0f },
+    { "background", 20, 16, 9, 1.0f },
+    { "shadow", 0, 0, 0, 1.0f },
+    { "glow", 70, 66, 62, 1.0f },
+    { "gain", 247, 246, 244, 1.0f },
     { "side_loudness", 247, 246, 244, 0.33f },
 };
 
@@ -274,12 +276,12 @@ void addColourParameters (Layout& layout, const std::string& name, int red, int 
     auto intParam = [&] (const char* component, int def)
     {
         return std::make_unique<juce::AudioParameterInt> (
-            juce::ParameterID { juce::String (name) + component, kVersionHint }, "", 0, 255, def,
+            juce::ParameterID{ juce::String (name) + component, kVersionHint }, "", 0, 255, def,
             juce::AudioParameterIntAttributes());
     };
     layout.add (intParam ("_r", red), intParam ("_g", green), intParam ("_b", blue));
     layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { juce::String (name) + "_o", kVersionHint }, "",
+        juce::ParameterID{ juce::String (name) + "_o", kVersionHint }, "",
         qvstate::kColourOpacityRange, opacity, juce::AudioParameterFloatAttributes()));
 }
 
@@ -292,13 +294,13 @@ Layout createStateParameterLayout()
         addColourParameters (layout, colour.name, colour.red, colour.green, colour.blue,
                              colour.opacity);
 
-    const std::vector<ParamSpec> colourMaps {
+    const std::vector<ParamSpec> colourMaps{
         choiceParam ("colour_map_1_idx", "", qvstate::kColourMapChoices, 1, true, false),
         choiceParam ("colour_map_2_idx", "", qvstate::kColourMapChoices, 5, true, false),
     };
     addRows (layout, colourMaps, "");
 
-    const std::vector<ParamSpec> tooltips {
+    const std::vector<ParamSpec> tooltips{
         choiceParam ("tool_tip_on", "", qvp::kOnOffChoices, 1, true, false),
         choiceParam ("tool_tip_lang", "", qvstate::kToolTipLangChoices, 1, true, false),
     };

@@ -7,7 +7,8 @@
 
 #include <string>
 
-/** The automatable tree "OstrivoParameters": band 0's 34 parameters ... band 7's, then 11 globals. */
+/** The automatable tree "OstrivoParameters": band 0's 34 parameters ... band 7's, then 11 globals.
+ */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
 /** Appends one band's 34 parameters, in host order, to the layout in a single add. */

@@ -10,10 +10,9 @@ class DummyProcessor : public juce::AudioProcessor
 {
 public:
     DummyProcessor()
-        : juce::AudioProcessor (
-              BusesProperties()
-                  .withInput ("Input", juce::AudioChannelSet::stereo(), false)
-                  .withOutput ("Output", juce::AudioChannelSet::stereo(), false))
+        : juce::AudioProcessor (BusesProperties()
+                                    .withInput ("Input", juce::AudioChannelSet::stereo(), false)
+                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), false))
     {
     }
 

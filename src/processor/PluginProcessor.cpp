@@ -1,6 +1,57 @@
 #include "processor/PluginProcessor.h"
 
+#include "params/ParamDefs.h"
 #include "params/ParameterLayouts.h"
+#include "processor/ParameterStateDocument.h"
+
+#include <algorithm>
+
+namespace
+{
+size_t initialFFTOrder (juce::AudioProcessorValueTreeState& state)
+{
+    const auto index = size_t (state.getRawParameterValue ("fft_order")->load());
+    return qvstate::kFFTOrders[std::min (index, qvstate::kFFTOrders.size() - 1)];
+}
+
+/** Host channels each layout mode reads; a buffer with fewer passes unprocessed. */
+constexpr int kChannelsOfLayout[]{ 1, 2, 3, 2, 3, 4 };
+
+struct Route
+{
+    int in[4]; // host channel copied into work channel 0 ... 3
+    int outs;  // work channels 0 ... outs-1 copied back to the same host channels
+};
+
+constexpr Route kRoutes[]{
+    { { 0, 0, 0, 0 }, 1 }, // mono
+    { { 0, 0, 1, 1 }, 1 }, // mono, mono side chain
+    { { 0, 0, 1, 2 }, 1 }, // mono, stereo side chain
+    { { 0, 1, 0, 1 }, 2 }, // stereo: the main input stands in for the missing side chain
+    { { 0, 1, 2, 2 }, 2 }, // stereo, mono side chain
+    { { 0, 1, 2, 3 }, 2 }, // stereo, stereo side chain
+};
+
+template <typename Sample>
+void copyIn (const juce::AudioBuffer<Sample>& host, int hostChannel, int start,
+             juce::AudioBuffer<double>& work, int workChannel, int length)
+{
+    const Sample* source = host.getReadPointer (hostChannel, start);
+    double* destination = work.getWritePointer (workChannel);
+    for (int i = 0; i < length; ++i)
+        destination[i] = double (source[i]);
+}
+
+template <typename Sample>
+void copyOut (const juce::AudioBuffer<double>& work, int channel, juce::AudioBuffer<Sample>& host,
+              int start, int length)
+{
+    const double* source = work.getReadPointer (channel);
+    Sample* destination = host.getWritePointer (channel, start);
+    for (int i = 0; i < length; ++i)
+        destination[i] = Sample (source[i]);
+}
+} // namespace
 
 PluginProcessor::PluginProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -10,22 +61,52 @@ PluginProcessor::PluginProcessor()
     , parameters (*this, nullptr, "OstrivoParameters", createParameterLayout())
     , parametersNA (dummyProcessor, nullptr, "OstrivoParametersNA", createNAParameterLayout())
     , state (dummyProcessor, nullptr, "OstrivoState", createStateParameterLayout())
+    , presetManager (parameters, parametersNA)
+    , uiPropertiesFile (
+          []() -> std::unique_ptr<juce::PropertiesFile>
+          {
+              if (!kProductFolder.isDirectory() && !kProductFolder.createDirectory().wasOk())
+                  return {};
+              return std::make_unique<juce::PropertiesFile> (kUIFile,
+                                                             juce::PropertiesFile::Options());
+          }())
+    , controller (*this, parameters, presetManager, initialFFTOrder (state))
+    , filtersAttach (*this, parameters, parametersNA, controller, presetManager)
+    , soloAttach (*this, parameters, controller)
+    , choreAttach (*this, parameters, parametersNA, controller)
+    , settings (ApplicationSettings::get())
 {
+    settings->setUpSettingsFile();
+    presetManager.syncParamHelpersAfterPresetLoad = [this] { controller.syncParamHelpers(); };
+    presetManager.loadPreset ("Default");
+
+    // The times that switching automatic attack or release off brings back.
+    for (auto& band : controller.bands)
+    {
+        band.manualAttack.exchange (band.attack.load());
+        band.manualRelease.exchange (band.release.load());
+    }
 }
 
 PluginProcessor::~PluginProcessor() = default;
 
-const juce::String PluginProcessor::getName() const { return "Ostrivo"; }
+const juce::String PluginProcessor::getName() const
+{
+    return "Ostrivo";
+}
 
 // VST3 validators reject a program without a name, and the wrapper publishes one program.
-const juce::String PluginProcessor::getProgramName (int) { return "Default"; }
+const juce::String PluginProcessor::getProgramName (int)
+{
+    return "Default";
+}
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto mainIn = layouts.getMainInputChannelSet();
     const auto mainOut = layouts.getMainOutputChannelSet();
-    const auto side = layouts.inputBuses.size() > 1 ? layouts.inputBuses[1]
-                                                    : juce::AudioChannelSet::disabled();
+    const auto side =
+        layouts.inputBuses.size() > 1 ? layouts.inputBuses[1] : juce::AudioChannelSet::disabled();
 
     const bool sideOk = side.isDisabled() || side == juce::AudioChannelSet::mono()
                         || side == juce::AudioChannelSet::stereo();
@@ -36,14 +117,151 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return false;
 }
 
-void PluginProcessor::prepareToPlay (double, int) {}
+int PluginProcessor::layoutModeFor (const juce::AudioChannelSet& mainInput,
+                                    const juce::AudioChannelSet& sideChain)
+{
+    const int sideIndex = sideChain.isDisabled()                         ? 0
+                          : sideChain == juce::AudioChannelSet::mono()   ? 1
+                          : sideChain == juce::AudioChannelSet::stereo() ? 2
+                                                                         : -1;
+    if (sideIndex < 0)
+        return 6;
+    if (mainInput == juce::AudioChannelSet::mono())
+        return sideIndex;
+    if (mainInput == juce::AudioChannelSet::stereo())
+        return 3 + sideIndex;
+    return 6;
+}
 
-void PluginProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    workBuffer.setSize (4, samplesPerBlock, false, false, false);
+    workBuffer.clear();
+    preparedBlockSize = std::max (1, samplesPerBlock);
 
-void PluginProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
+    controller.prepare (sampleRate, samplesPerBlock);
+    bypassDelay.prepare (controller.getMaximumLatencySamples());
 
-void PluginProcessor::getStateInformation (juce::MemoryBlock&) {}
+    layoutMode = 6;
+    if (getBusCount (true) == 0)
+        return;
+    const auto* mainBus = getBus (true, 0);
+    const auto* sideBus = getBus (true, 1);
+    if (mainBus == nullptr)
+        return;
+    layoutMode = layoutModeFor (mainBus->getCurrentLayout(),
+                                sideBus != nullptr ? sideBus->getCurrentLayout()
+                                                   : juce::AudioChannelSet::disabled());
+}
 
-void PluginProcessor::setStateInformation (const void*, int) {}
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processHostBlock (buffer);
+}
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PluginProcessor(); }
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processHostBlock (buffer);
+}
+
+template <typename Sample>
+void PluginProcessor::processHostBlock (juce::AudioBuffer<Sample>& buffer)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int n = buffer.getNumSamples();
+    if (n == 0 || layoutMode < 0 || layoutMode > 5)
+        return;
+    // A buffer without the channels that the layout promised passes untouched.
+    if (buffer.getNumChannels() < kChannelsOfLayout[layoutMode])
+        return;
+
+    bypassDelay.push (buffer, mainChannels());
+
+    // The engine's buffers are sized for the prepared block: longer host blocks go in pieces.
+    for (int start = 0; start < n; start += preparedBlockSize)
+        processChunk (buffer, start, std::min (preparedBlockSize, n - start));
+}
+
+template <typename Sample>
+void PluginProcessor::processChunk (juce::AudioBuffer<Sample>& buffer, int start, int length)
+{
+    workBuffer.setSize (4, length, false, false, true);
+
+    if constexpr (std::is_same_v<Sample, double>)
+    {
+        if (layoutMode == 5)
+        {
+            // The host's buffer already has the engine's layout.
+            juce::AudioBuffer<double> view (buffer.getArrayOfWritePointers(), 4, start, length);
+            controller.process (view);
+            return;
+        }
+    }
+
+    const auto& route = kRoutes[layoutMode];
+    for (int channel = 0; channel < 4; ++channel)
+        copyIn (buffer, route.in[channel], start, workBuffer, channel, length);
+
+    controller.process (workBuffer);
+
+    for (int channel = 0; channel < route.outs; ++channel)
+        copyOut (workBuffer, channel, buffer, start, length);
+}
+
+int PluginProcessor::mainChannels() const noexcept
+{
+    return layoutMode >= 0 && layoutMode <= 2 ? 1 : 2;
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processBypassed (buffer);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processBypassed (buffer);
+}
+
+template <typename Sample>
+void PluginProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer)
+{
+    if (layoutMode < 0 || layoutMode > 5)
+        return;
+    bypassDelay.process (buffer, mainChannels(), controller.reportedLatency.load());
+}
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto document = qvstate::makeParameterStateDocument (parameters, parametersNA,
+                                                               presetManager.getCurrentPreset());
+    if (auto xml = document.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (qvstate::kParaStateType.toString()))
+        return;
+
+    const auto document = juce::ValueTree::fromXml (*xml);
+    {
+        const qvstate::PresetManager::ScopedTreeReplacement replacing (presetManager);
+        // A state without one of the trees leaves that tree as it is.
+        qvstate::installTree (parameters, document);
+        qvstate::installTree (parametersNA, document);
+    }
+
+    const auto preset = parametersNA.state.getProperty (qvstate::kPresetProperty).toString();
+    presetManager.setCurrentPreset (preset);
+    presetManager.isFactoryPreset = presetManager.isFactoryPresetName (preset);
+
+    controller.syncParamHelpers();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PluginProcessor();
+}

@@ -1,11 +1,20 @@
 // The plug-in's audio processor, created by the host through createPluginFilter. It owns the
-// three parameter trees and routes host audio through a four-channel work buffer (main left,
-// main right, side-chain left, side-chain right).
+// three parameter trees, the preset manager and the engine, and routes host audio through a
+// four-channel work buffer (main left, main right, side-chain left, side-chain right).
 #pragma once
 
+#include "dsp/Controller.h"
+#include "dsp/attach/ChoreAttach.h"
+#include "dsp/attach/FiltersAttach.h"
+#include "dsp/attach/SoloAttach.h"
+#include "processor/ApplicationSettings.h"
+#include "processor/BypassDelay.h"
 #include "processor/DummyProcessor.h"
+#include "processor/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
 
 class PluginProcessor : public juce::AudioProcessor
 {
@@ -21,10 +30,11 @@ public:
 
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
     void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) override;
-    // While the host bypasses the plug-in every channel passes untouched; the framework's default
-    // would clear the output channels beyond the main input's count.
-    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override {}
+    // While the host bypasses the plug-in the main channels pass delayed by the reported latency,
+    // which the host keeps compensating; every other channel passes untouched (the framework's
+    // default would clear the output channels beyond the main input's count).
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) override;
     bool supportsDoublePrecisionProcessing() const override { return true; }
 
     double getTailLengthSeconds() const override { return 0.0; }
@@ -43,11 +53,39 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** How host channels map onto the work buffer: 0 mono, 1 mono + mono side chain, 2 mono +
+        stereo side chain, 3 stereo, 4 stereo + mono side chain, 5 stereo + stereo side chain,
+        6 no usable layout (audio passes unprocessed). */
+    static int layoutModeFor (const juce::AudioChannelSet& mainInput,
+                              const juce::AudioChannelSet& sideChain);
+
     qvstate::DummyProcessor dummyProcessor;
     juce::AudioProcessorValueTreeState parameters;
     juce::AudioProcessorValueTreeState parametersNA;
     juce::AudioProcessorValueTreeState state;
+    qvstate::PresetManager presetManager;
+    std::unique_ptr<juce::PropertiesFile> uiPropertiesFile;
+    qvp::Controller<double> controller;
+    qvp::FiltersAttach<double> filtersAttach;
+    qvp::SoloAttach<double> soloAttach;
+    qvp::ChoreAttach<double> choreAttach;
+    juce::AudioBuffer<double> workBuffer;
+    int layoutMode = 6;
+    std::shared_ptr<ApplicationSettings> settings;
 
 private:
+    template <typename Sample>
+    void processHostBlock (juce::AudioBuffer<Sample>& buffer);
+    template <typename Sample>
+    void processChunk (juce::AudioBuffer<Sample>& buffer, int start, int length);
+    template <typename Sample>
+    void processBypassed (juce::AudioBuffer<Sample>& buffer);
+
+    /** Output channels of the layout: what the bypass delay works on. */
+    int mainChannels() const noexcept;
+
+    BypassDelay bypassDelay;
+    int preparedBlockSize = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

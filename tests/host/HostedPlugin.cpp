@@ -1,20 +1,54 @@
-#include "host/HostedPlugin.h"
+#include "HostedPlugin.h"
 
-namespace
+namespace host
 {
-juce::String& pluginPath()
+juce::String bundlePath()
 {
-    static juce::String path (OSTRIVO_VST3_BUNDLE);
-    return path;
-}
-} // namespace
-
-juce::String hostedPluginPath()
-{
-    return pluginPath();
+    const auto fromEnvironment =
+        juce::SystemStats::getEnvironmentVariable ("OSTRIVO_VST3_PATH", {});
+    if (fromEnvironment.isNotEmpty())
+        return fromEnvironment;
+    return OSTRIVO_VST3_BUNDLE;
 }
 
-void setHostedPluginPath (const juce::String& path)
+std::unique_ptr<juce::PluginDescription> describe()
 {
-    pluginPath() = path;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundlePath());
+    if (found.isEmpty())
+        return {};
+    return std::make_unique<juce::PluginDescription> (*found[0]);
 }
+
+std::unique_ptr<juce::AudioPluginInstance> instantiate (double sampleRate, int blockSize,
+                                                        juce::String& error)
+{
+    auto description = describe();
+    if (description == nullptr)
+    {
+        error = "the scan found no plug-in in " + bundlePath();
+        return {};
+    }
+    juce::VST3PluginFormat format;
+    return format.createInstanceFromDescription (*description, sampleRate, blockSize, error);
+}
+
+juce::Array<juce::AudioProcessorParameter*> productParameters (juce::AudioPluginInstance& p)
+{
+    juce::Array<juce::AudioProcessorParameter*> params;
+    for (auto* param : p.getParameters())
+        if (param != p.getBypassParameter())
+            params.add (param);
+    return params;
+}
+
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p,
+                                               const juce::String& name)
+{
+    for (auto* param : productParameters (p))
+        if (param->getName (1024) == name)
+            return param;
+    return nullptr;
+}
+} // namespace host

@@ -1,12 +1,26 @@
-// Where the host-level tests find the plug-in they load. Set once by main before any test runs;
-// read by the tests on the message thread.
+// Loads the built Ostrivo bundle through JUCE's VST3 hosting, as a DAW does.
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
-/** The plug-in file to host: the path given on the command line, else this build's own bundle.
-    A Windows build is given the bundle's inner DLL, since JUCE's Windows VST3 hosting does not
-    open bundle folders. */
-juce::String hostedPluginPath();
+#include <memory>
 
-void setHostedPluginPath (const juce::String& path);
+namespace host
+{
+/** The bundle under test: $OSTRIVO_VST3_PATH when set, otherwise the one this build made. */
+juce::String bundlePath();
+
+/** The plug-in's description as the host's scan reports it. */
+std::unique_ptr<juce::PluginDescription> describe();
+
+/** A new instance, or null (with the reason in error). */
+std::unique_ptr<juce::AudioPluginInstance> instantiate (double sampleRate, int blockSize,
+                                                        juce::String& error);
+
+/** The instance's parameters that are the product's own (the wrapper's bypass comes last). */
+juce::Array<juce::AudioProcessorParameter*> productParameters (juce::AudioPluginInstance& p);
+
+/** Finds a product parameter by its display name. */
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p,
+                                               const juce::String& name);
+} // namespace host

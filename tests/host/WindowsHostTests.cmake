@@ -4,8 +4,8 @@
 # In the Windows cross build (preset "windows") this file only records where the test executable
 # and the plug-in DLL are. In the Linux build, OSTRIVO_WINDOWS_BUILD_DIR names that build (empty:
 # no Windows tests); each of its test cases then runs as a CTest test in a Wine prefix of its own,
-# given the plug-in's inner DLL (JUCE's Windows VST3 hosting does not open bundle folders), and
-# the DLL's exports and imports are checked from the built file.
+# given the plug-in's inner DLL in OSTRIVO_VST3_PATH (JUCE's Windows VST3 hosting does not open
+# bundle folders), and the DLL's exports and imports are checked from the built file.
 
 if(CMAKE_CROSSCOMPILING)
   if(WIN32)
@@ -42,11 +42,11 @@ string(REPLACE "/" "\\" dll_windows_path "Z:${OSTRIVO_WINDOWS_PLUGIN_DLL}")
 gtest_discover_tests(ostrivo_host_tests_windows
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 300
-  TEST_PREFIX "windows.host."
-  EXTRA_ARGS "${dll_windows_path}")
+  TEST_PREFIX "${OSTRIVO_TEST_PREFIX}windows.host."
+  PROPERTIES ENVIRONMENT "OSTRIVO_VST3_PATH=${dll_windows_path}")
 
 foreach(check IN ITEMS exports imports)
-  add_test(NAME "windows.dll.${check}"
+  add_test(NAME "${OSTRIVO_TEST_PREFIX}windows.dll.${check}"
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/../support/check-windows-dll.sh"
       ${check} "${OSTRIVO_WINDOWS_PLUGIN_DLL}")
 endforeach()

@@ -1,0 +1,196 @@
+// One band filter per sample, static and with a ramp kept running, beside a plain transposed
+// direct form II biquad cascade of the same number of sections. Blocks of 48 samples in two
+// channels, as the engine runs them at 48 kHz. Counters: ns_per_sample of the band, plain_ns of
+// the plain cascade, ratio = band / plain.
+#include "dsp/filter/IIRFilter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <map>
+#include <vector>
+
+namespace
+{
+namespace qf = qvdsp::filter;
+
+constexpr int kBlock = 48;
+constexpr int kChannels = 2;
+constexpr double kFs = 48000.0;
+
+/** The floor: a textbook cascade of normalised biquads, channel by channel. */
+struct PlainCascade
+{
+    struct Biquad
+    {
+        double b0, b1, b2, a1, a2;
+    };
+    std::vector<Biquad> sections;
+    std::vector<std::array<double, 2>> s1, s2;
+
+    explicit PlainCascade (size_t n)
+        : s1 (n, { 0.0, 0.0 })
+        , s2 (n, { 0.0, 0.0 })
+    {
+        for (size_t k = 0; k < n; ++k)
+            sections.push_back ({ 0.2, 0.1, 0.05, -1.2 + 0.01 * double (k), 0.5 });
+    }
+
+    void process (juce::AudioBuffer<double>& block) noexcept
+    {
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            double* x = block.getWritePointer (ch);
+            const auto c = static_cast<size_t> (ch);
+            for (int i = 0; i < block.getNumSamples(); ++i)
+            {
+                double v = x[i];
+                for (size_t k = 0; k < sections.size(); ++k)
+                {
+                    const auto& q = sections[k];
+                    const double y = q.b0 * v + s1[k][c];
+                    s1[k][c] = q.b1 * v - q.a1 * y + s2[k][c];
+                    s2[k][c] = q.b2 * v - q.a2 * y;
+                    v = y;
+                }
+                x[i] = v;
+            }
+        }
+    }
+};
+
+juce::AudioBuffer<double> makeBlock()
+{
+    juce::AudioBuffer<double> block (kChannels, kBlock);
+    juce::Random random (1);
+    for (int ch = 0; ch < kChannels; ++ch)
+        for (int i = 0; i < kBlock; ++i)
+            block.setSample (ch, i, (random.nextDouble() * 2.0 - 1.0) * 1e-3);
+    return block;
+}
+
+/** Nanoseconds per sample (both channels) of the plain cascade, best of a few timed runs. */
+double plainNsPerSample (size_t sections)
+{
+    static std::map<size_t, double> cache;
+    if (auto it = cache.find (sections); it != cache.end())
+        return it->second;
+    PlainCascade plain (sections);
+    auto block = makeBlock();
+    double best = 1e30;
+    for (int run = 0; run < 5; ++run)
+    {
+        const int blocks = 20000;
+        const auto start = std::chrono::steady_clock::now();
+        for (int b = 0; b < blocks; ++b)
+        {
+            plain.process (block);
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+        }
+        const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
+        best = std::min (best, t.count() / (double (blocks) * kBlock));
+    }
+    cache[sections] = best;
+    return best;
+}
+
+void plainCascade (benchmark::State& state)
+{
+    PlainCascade plain (static_cast<size_t> (state.range (0)));
+    auto block = makeBlock();
+    for (auto _ : state)
+    {
+        plain.process (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    state.SetItemsProcessed (state.iterations() * kBlock);
+}
+
+enum Mode
+{
+    staticBand,
+    gainRamp, // a gain ramp restarted every block, as the dynamic band does in its HQ mode
+    freqRamp  // a frequency glide that never arrives
+};
+
+void band (benchmark::State& state)
+{
+    const int type = static_cast<int> (state.range (0));
+    const auto order = static_cast<size_t> (state.range (1));
+    const auto mode = static_cast<Mode> (state.range (2));
+
+    qf::IIRFilter<double> f;
+    f.prepare ({ kFs, static_cast<juce::uint32> (kBlock), static_cast<juce::uint32> (kChannels) });
+    f.setOrder (order);
+    f.setFilterType (type);
+    f.setGain (6.0);
+    f.setQ (1.0);
+    f.currentGain = f.targetGain = 6.0;
+    f.currentQ = f.targetQ = 1.0;
+    auto block = makeBlock();
+    f.updateForBlock (block);
+
+    int blockIndex = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        if (mode == gainRamp)
+            f.rampGainTo ((blockIndex & 1) != 0 ? 6.0 : 5.0);
+        else if (mode == freqRamp)
+            f.setFreq ((blockIndex & 1) != 0 ? 1000.0 : 1100.0);
+        ++blockIndex;
+        f.updateForBlock (block);
+        f.process<false> (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
+    state.SetItemsProcessed (state.iterations() * kBlock);
+
+    const double own = t.count() / (double (state.iterations()) * kBlock);
+    const double plain = plainNsPerSample (f.numSections);
+    state.counters["sections"] = double (f.numSections);
+    state.counters["ns_per_sample"] = own;
+    state.counters["plain_ns"] = plain;
+    state.counters["ratio"] = own / plain;
+}
+
+/** One redesign as the ramp runs it: from scratch, and with the kept stages. */
+void redesign (benchmark::State& state)
+{
+    const int type = static_cast<int> (state.range (0));
+    const auto order = static_cast<size_t> (state.range (1));
+    const bool kept = state.range (2) != 0;
+    qf::SectionDesigner<double> designer;
+    qf::SectionArray<double> s{};
+    const double w0 = 2.0 * 3.141592653589793 * 1000.0 / kFs;
+    double gainDB = 5.0;
+    for (auto _ : state)
+    {
+        gainDB = gainDB > 6.0 ? 5.0 : gainDB + 0.02;
+        const double G = std::pow (10.0, gainDB / 20.0);
+        bool changed = false;
+        if (kept)
+            benchmark::DoNotOptimize (
+                designer.compute (type, order, w0, G, 1.0, false, s, changed));
+        else
+            benchmark::DoNotOptimize (qf::designSections (type, order, w0, G, 1.0, false, s));
+        benchmark::ClobberMemory();
+    }
+}
+} // namespace
+
+BENCHMARK (plainCascade)->DenseRange (1, 16, 1)->MinTime (0.1);
+
+BENCHMARK (band)
+    ->ArgNames ({ "type", "order", "mode" })
+    ->ArgsProduct ({ { qf::peak, qf::lowShelf, qf::lowPass },
+                     { 2, 4, 6, 8, 12, 16 },
+                     { staticBand, gainRamp, freqRamp } })
+    ->MinTime (0.2);
+
+BENCHMARK (redesign)
+    ->ArgNames ({ "type", "order", "kept" })
+    ->ArgsProduct ({ { qf::peak, qf::lowShelf }, { 2, 8, 16 }, { 0, 1 } })
+    ->MinTime (0.1);

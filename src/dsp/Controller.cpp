@@ -1,0 +1,594 @@
+#include "dsp/Controller.h"
+
+#include "processor/ParameterStateDocument.h"
+
+#include <cmath>
+
+namespace qvp
+{
+namespace
+{
+/** How many detection bands each automatic-time model has. */
+constexpr size_t kModelBands = 4;
+
+/** Copies the loaded model's values into the model tree by position, property by property, so
+    that every change reaches the model's listener. Only the properties the tree has are copied. */
+void copyModel (juce::ValueTree destination, const juce::ValueTree& loaded)
+{
+    for (int i = 0; i < destination.getNumChildren(); ++i)
+    {
+        auto group = destination.getChild (i);
+        for (int j = 0; j < group.getNumChildren(); ++j)
+        {
+            auto entry = group.getChild (j);
+            const auto source = loaded.getChild (i).getChild (j);
+            for (int p = 0; p < entry.getNumProperties(); ++p)
+            {
+                const auto name = entry.getPropertyName (p);
+                entry.setProperty (name, source.getProperty (name), nullptr);
+            }
+        }
+    }
+}
+
+/** The centre and Q of the band pass that lets through what a filter of this type shapes. */
+struct SoloTuning
+{
+    double freq, q;
+};
+
+SoloTuning soloTuning (int type, double freq, double q, double sampleRate) noexcept
+{
+    double centre = 0.0, octaves = 0.0;
+    switch (type)
+    {
+        case lowShelf:
+        case highPass:
+            centre = std::sqrt (freq);
+            octaves = 2.0 * std::log2 (centre);
+            break;
+        case highShelf:
+        case lowPass:
+            centre = std::sqrt (freq * sampleRate * 0.5);
+            octaves = 2.0 * std::log2 (centre / freq);
+            break;
+        default:
+            return { freq, q };
+    }
+    const double solo = 1.0 / (2.0 * std::sinh (0.34657359027997264 * std::max (octaves, 0.01)));
+    return { juce::jlimit (10.0, 20000.0, centre), juce::jlimit (0.025, 25.0, solo) };
+}
+
+template <typename FloatType>
+void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, int offset,
+              int numSamples) noexcept
+{
+    view.setDataToReferTo (const_cast<FloatType**> (channels), 2, offset, numSamples);
+}
+} // namespace
+
+template <typename FloatType>
+Controller<FloatType>::Controller (juce::AudioProcessor& processor,
+                                   juce::AudioProcessorValueTreeState& parameters,
+                                   qvstate::PresetManager& presets, size_t fftOrder)
+    : processorRef (processor)
+    , presetManager (presets)
+    , prePostAnalyzer (fftOrder)
+    , conflictAnalyzer (fftOrder)
+{
+    delayRing.prepare (1);
+    mixer.prepare ({ 44100.0, 512, 2 }, 1024);
+    globalMixParam = parameters.getParameter ("globalMix");
+
+    // The automatic attack and release models, filled from the embedded tables.
+    for (const auto* type : { "Attack", "Release" })
+    {
+        auto tree = OneParaVals::createModelTree (type, kModelBands);
+        crestFreqTree.appendChild (tree, nullptr);
+        paraVals.add (new OneParaVals (type, tree, kModelBands));
+    }
+    copyModel (crestFreqTree.getChild (0), qvstate::parseParameterStateDocument (
+                                               presetManager.findResourceText ("def_att.xml")));
+    copyModel (crestFreqTree.getChild (1), qvstate::parseParameterStateDocument (
+                                               presetManager.findResourceText ("def_rel.xml")));
+
+    for (size_t b = 0; b < kBandNum; ++b)
+    {
+        auto find = [&] (const char* base)
+        { return parameters.getParameter (appendSuffix (base, b)); };
+        bands[b].attackHandler.bind (paraVals, "Attack", find ("attack"),
+                                     find ("targetAttackParam"), find ("attackPeakSmoothParam"),
+                                     find ("attackRmsSmoothParam"), find ("attackMixParam"),
+                                     find ("autoAttack"));
+        bands[b].releaseHandler.bind (paraVals, "Release", find ("release"),
+                                      find ("targetReleaseParam"), find ("releasePeakSmoothParam"),
+                                      find ("releaseRmsSmoothParam"), find ("releaseMixParam"),
+                                      find ("autoRelease"));
+    }
+
+    soloFilter.pendingStructure.exchange (qvdsp::filter::svfMode);
+}
+
+template <typename FloatType>
+Controller<FloatType>::~Controller()
+{
+    cancelPendingUpdate();
+}
+
+template <typename FloatType>
+void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
+{
+    const auto blockSize = juce::uint32 (std::max (1, maximumBlockSize));
+    const juce::dsp::ProcessSpec hostSpec{ newSampleRate, blockSize, 2 };
+
+    // The longest lookahead the parameter allows, in samples.
+    const int lookaheadMax = int (float (newSampleRate) * (kDynLookaheadRange.end / 1000.0f));
+    lookaheadDelay.setMaximumDelayInSamples (std::max (lookaheadMax, 1) + 1);
+    lookaheadDelay.prepare (hostSpec);
+
+    delayRing.setHostSpec ({ newSampleRate, blockSize, 4 });
+    sampleRate.exchange (newSampleRate);
+
+    const int k = DelayRing<FloatType>::subBlockSizeFor (newSampleRate);
+    // The dry path must be able to wait as long as the wet path can take.
+    mixer.prepare (hostSpec, lookaheadDelay.getMaximumDelayInSamples() + k);
+
+    delayRing.prepare (k);
+    const juce::dsp::ProcessSpec subSpec{ newSampleRate, juce::uint32 (delayRing.getSubBlockSize()),
+                                          2 };
+
+    const double maxRmsSeconds = double (kDynRMSRange.end / 1000.0f);
+    for (auto& band : bands)
+        band.prepare (subSpec, maxRmsSeconds);
+
+    for (auto& mirror : idealFilters)
+    {
+        mirror.sampleRate.exchange (newSampleRate);
+        mirror.toUpdate.exchange (true);
+    }
+
+    soloFilter.toReset.exchange (true);
+    soloFilter.pendingFilterType.exchange (qvdsp::filter::bandPass);
+    soloFilter.toUpdateCoeffs.exchange (true);
+    soloFilter.prepare (subSpec);
+
+    outputGain.prepare (subSpec);
+
+    prePostAnalyzer.prepare (newSampleRate);
+    conflictAnalyzer.prepare (newSampleRate);
+
+    preBuffer.setSize (2, int (subSpec.maximumBlockSize));
+    sideBuffer.setSize (2, int (subSpec.maximumBlockSize));
+
+    isLayoutChanged.exchange (true);
+    triggerAsyncUpdate();
+}
+
+template <typename FloatType>
+int Controller<FloatType>::getLatencySamples() const noexcept
+{
+    return lookaheadDelay.getDelaySamples()
+           + (isZeroLatency.load() ? 0 : delayRing.getFixedLatency());
+}
+
+template <typename FloatType>
+int Controller<FloatType>::getMaximumLatencySamples() const noexcept
+{
+    return lookaheadDelay.getMaximumDelayInSamples() + delayRing.getFixedLatency();
+}
+
+template <typename FloatType>
+void Controller<FloatType>::handleAsyncUpdate()
+{
+    const int latency = getLatencySamples();
+    mixer.setWetLatency (latency);
+    reportedLatency.exchange (latency);
+    if (latency != processorRef.getLatencySamples())
+        processorRef.setLatencySamples (latency);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::syncParamHelpers()
+{
+    for (auto& band : bands)
+    {
+        band.attackHandler.syncWithOutput();
+        band.releaseHandler.syncWithOutput();
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::setDynamicOn (bool on, size_t b) noexcept
+{
+    bands[b].setDynamicOn (on);
+    idealFilters[b].setGainIfMoved (mainParams[b].gain.load());
+    idealFilters[b].setQIfMoved (mainParams[b].Q.load());
+    isDynamicListChanged.exchange (true);
+}
+
+//==================================================================================================
+template <typename FloatType>
+void Controller<FloatType>::process (Buffer& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+    if (n <= 0 || buffer.getNumChannels() < 4)
+        return;
+
+    for (auto* model : paraVals)
+        model->adoptNewValues();
+
+    isEditorOnCopy = isEditorOn.load();
+
+    const int structure = filterStructure.load();
+    if (structure != filterStructureCopy)
+    {
+        filterStructureCopy = structure;
+        for (size_t b = 0; b < kBandNum; ++b)
+        {
+            bands[b].setStructureMode (structure == 1 ? qvdsp::filter::parallelMode
+                                                      : qvdsp::filter::serialMode);
+            bands[b].mainFilter.setGain (FloatType (mainParams[b].gain.load()));
+            bands[b].mainFilter.setQ (FloatType (mainParams[b].Q.load()));
+        }
+        isLayoutChanged.exchange (true);
+    }
+
+    if (isDynamicListChanged.exchange (false))
+    {
+        dynamicList.clear();
+        for (size_t b = 0; b < kBandNum; ++b)
+            if (bands[b].isDynamicOn.load())
+                dynamicList.add (b);
+    }
+
+    if (isLayoutChanged.exchange (false))
+    {
+        useLR = useMS = false;
+        for (auto& list : groupLists)
+            list.clear();
+        for (size_t b = 0; b < kBandNum; ++b)
+        {
+            if (!isBandActive[b].load())
+                continue;
+            const int type = lrTypes[b].load();
+            lrTypesCopy[b] = type;
+            if (type < 0 || type > 4)
+                continue;
+            groupLists[size_t (type)].add (b);
+            useLR = useLR || type == left || type == right;
+            useMS = useMS || type == mid || type == side;
+        }
+    }
+
+    if (isBypassChanged.exchange (false))
+        for (size_t b = 0; b < kBandNum; ++b)
+            bypassesCopy[b] = bypasses[b].load();
+
+    if (isDrTypeChanged.exchange (false))
+        for (size_t b = 0; b < kBandNum; ++b)
+            bands[b].isBoom = drTypes[b].load() != 0.0;
+
+    if (isSoloChanged.exchange (false))
+        adoptSolo();
+
+    isEffectOnCopy = isEffectOn.load();
+
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    referTo (mainView, channels, 0, n);
+    referTo (sideView, channels + 2, 0, n);
+
+    mixer.pushDrySamples (juce::dsp::AudioBlock<const FloatType> (mainView));
+
+    if (!isSideChainOn.load())
+        for (int ch = 0; ch < 2; ++ch)
+            sideView.copyFrom (ch, 0, mainView, ch, 0, n);
+
+    lookaheadDelay.process (juce::dsp::AudioBlock<FloatType> (mainView));
+
+    if (isZeroLatency.load())
+    {
+        const int k = delayRing.getSubBlockSize();
+        for (int offset = 0; offset < n; offset += k)
+        {
+            const int length = std::min (n - offset, k);
+            referTo (mainChunk, channels, offset, length);
+            referTo (sideChunk, channels + 2, offset, length);
+            dispatch (mainChunk, sideChunk);
+        }
+    }
+    else
+    {
+        delayRing.process (buffer, n,
+                           [this] (Buffer& sub)
+                           {
+                               auto* const* subChannels = sub.getArrayOfWritePointers();
+                               referTo (mainChunk, subChannels, 0, sub.getNumSamples());
+                               referTo (sideChunk, subChannels + 2, 0, sub.getNumSamples());
+                               dispatch (mainChunk, sideChunk);
+                           });
+    }
+
+    if (isPhaseFlip.load())
+        mainView.applyGain (FloatType (-1));
+
+    const float mix = globalMixParam != nullptr
+                          ? globalMixParam->convertFrom0to1 (globalMixParam->getValue())
+                          : 1.0f;
+    mixer.setWetMixProportion (FloatType (juce::jlimit (0.0f, 1.0f, mix)));
+    mixer.mixWetSamples (juce::dsp::AudioBlock<FloatType> (mainView));
+}
+
+template <typename FloatType>
+void Controller<FloatType>::adoptSolo() noexcept
+{
+    isSoloOnCopy = isSoloOn.load();
+    if (!isSoloOnCopy)
+    {
+        soloFilter.toReset.exchange (true);
+        return;
+    }
+    soloBandCopy = soloBand.load();
+    isSoloSideCopy = isSoloSide.load();
+
+    const auto& band = bands[soloBandCopy];
+    const auto tuning =
+        isSoloSideCopy
+            ? SoloTuning{ double (band.sideFilter.freq.load()), double (band.sideFilter.q.load()) }
+            : soloTuning (mainParams[soloBandCopy].filterType.load(),
+                          mainParams[soloBandCopy].freq.load(), mainParams[soloBandCopy].Q.load(),
+                          sampleRate.load());
+    soloFilter.freq.exchange (FloatType (tuning.freq));
+    soloFilter.toUpdatePara.exchange (true);
+    soloFilter.q.exchange (FloatType (tuning.q));
+    soloFilter.toUpdatePara.exchange (true);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::dispatch (Buffer& main, Buffer& side) noexcept
+{
+    if (!isEffectOnCopy)
+        processBands (main, side);
+    else if (isSoloOnCopy)
+    {
+        processBands (main, side);
+        processSolo (main, side);
+    }
+    else
+        processDynamicBands (main, side);
+}
+
+//==================================================================================================
+template <typename FloatType>
+template <bool isBypassed>
+void Controller<FloatType>::runBand (size_t b, Buffer& main, Buffer& side) noexcept
+{
+    auto& band = bands[b];
+    band.updateForBlock();
+    band.mainFilter.updateForBlock (main);
+
+    if (!band.isDynamicOnCopy)
+    {
+        if (band.mainFilter.isParallelForm)
+            band.mainFilter.template process<isBypassed> (band.mainFilter.getOwnBuffer());
+        else if (!band.mainFilter.isDeferredInParallel)
+            band.mainFilter.template process<isBypassed> (main);
+        return;
+    }
+    if (!band.mainFilter.isDeferredInParallel)
+        band.template process<isBypassed> (main, side);
+}
+
+template <typename FloatType>
+template <bool bypassAll>
+void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) noexcept
+{
+    for (const auto b : groupLists[list])
+    {
+        if (bypassAll || bypassesCopy[b])
+            runBand<true> (b, main, side);
+        else
+            runBand<false> (b, main, side);
+    }
+}
+
+template <typename FloatType>
+template <bool bypassAll>
+void Controller<FloatType>::groupSweep (Buffer& main, Buffer& side) noexcept
+{
+    runList<bypassAll> (stereo, main, side);
+    if (useLR)
+    {
+        mainLRSplitter.split (main);
+        sideLRSplitter.split (side);
+        runList<bypassAll> (left, mainLRSplitter.lBuffer, sideLRSplitter.lBuffer);
+        runList<bypassAll> (right, mainLRSplitter.rBuffer, sideLRSplitter.rBuffer);
+    }
+    if (useMS)
+    {
+        mainMSSplitter.split (main);
+        sideMSSplitter.split (side);
+        runList<bypassAll> (mid, mainMSSplitter.mBuffer, sideMSSplitter.mBuffer);
+        runList<bypassAll> (LRType::side, mainMSSplitter.sBuffer, sideMSSplitter.sBuffer);
+        mainMSSplitter.combine (main);
+    }
+}
+
+template <typename FloatType>
+template <bool isBypassed>
+void Controller<FloatType>::runDeferred (size_t b, Buffer& main, Buffer& side) noexcept
+{
+    auto& band = bands[b];
+    if (band.isDynamicOnCopy)
+        band.template process<isBypassed> (main, side);
+    else
+        band.mainFilter.template process<isBypassed> (main);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processParallelGroup (size_t list, bool parallelPass, Buffer& main,
+                                                  Buffer& side) noexcept
+{
+    for (const auto b : groupLists[list])
+    {
+        auto& filter = bands[b].mainFilter;
+        if (filter.isParallelForm != parallelPass)
+            continue;
+        if (filter.isDeferredInParallel)
+        {
+            if (bypassesCopy[b])
+                runDeferred<true> (b, main, side);
+            else
+                runDeferred<false> (b, main, side);
+        }
+        else if (filter.isParallelForm && !bypassesCopy[b])
+        {
+            const auto& contribution = filter.getOwnBuffer();
+            const int channels = std::min (main.getNumChannels(), contribution.getNumChannels());
+            for (int ch = 0; ch < channels; ++ch)
+                main.addFrom (ch, 0, contribution, ch, 0, main.getNumSamples());
+        }
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::feedAnalyzers (Buffer& main) noexcept
+{
+    if (!isEditorOnCopy)
+        return;
+    prePostAnalyzer.isONCopy = prePostAnalyzer.isON.load();
+    prePostAnalyzer.push (preBuffer, main, sideBuffer);
+    conflictAnalyzer.isONCopy = conflictAnalyzer.isON.load();
+    conflictAnalyzer.push (main, sideBuffer);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noexcept
+{
+    preBuffer.makeCopyOf (main, true);
+    if (isEditorOnCopy)
+        sideBuffer.makeCopyOf (side, true);
+
+    for (const auto b : dynamicList)
+    {
+        auto& band = bands[b];
+        band.setThreshold (thresholds[b].load());
+        band.setThresholdDelta (thresholdDeltas[b].load());
+        band.setQThreshDelta (qThreshDeltas[b].load());
+        band.setRatio (ratios[b].load());
+    }
+
+    groupSweep<false> (main, side);
+
+    for (const auto b : dynamicList)
+    {
+        idealFilters[b].setGainIfMoved (double (bands[b].mainFilter.currentGain));
+        idealFilters[b].setQIfMoved (double (bands[b].mainFilter.currentQ));
+    }
+
+    if (filterStructureCopy == 1)
+        for (const bool parallelPass : { true, false })
+        {
+            processParallelGroup (stereo, parallelPass, main, side);
+            if (useLR)
+            {
+                mainLRSplitter.split (main);
+                processParallelGroup (left, parallelPass, mainLRSplitter.lBuffer,
+                                      sideLRSplitter.lBuffer);
+                processParallelGroup (right, parallelPass, mainLRSplitter.rBuffer,
+                                      sideLRSplitter.rBuffer);
+            }
+            if (useMS)
+            {
+                mainMSSplitter.split (main);
+                processParallelGroup (mid, parallelPass, mainMSSplitter.mBuffer,
+                                      sideMSSplitter.mBuffer);
+                processParallelGroup (LRType::side, parallelPass, mainMSSplitter.sBuffer,
+                                      sideMSSplitter.sBuffer);
+                mainMSSplitter.combine (main);
+            }
+        }
+
+    outputGain.process (juce::dsp::AudioBlock<FloatType> (main));
+    feedAnalyzers (main);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::deferredPass (Buffer& main, Buffer& side) noexcept
+{
+    auto runDeferredList = [&] (size_t list, Buffer& m, Buffer& s)
+    {
+        for (const auto b : groupLists[list])
+            if (bands[b].mainFilter.isDeferredInParallel)
+                runDeferred<true> (b, m, s);
+    };
+    runDeferredList (stereo, main, side);
+    if (useLR)
+    {
+        mainLRSplitter.split (main);
+        runDeferredList (left, mainLRSplitter.lBuffer, sideLRSplitter.lBuffer);
+        runDeferredList (right, mainLRSplitter.rBuffer, sideLRSplitter.rBuffer);
+    }
+    if (useMS)
+    {
+        mainMSSplitter.split (main);
+        runDeferredList (mid, mainMSSplitter.mBuffer, sideMSSplitter.mBuffer);
+        runDeferredList (LRType::side, mainMSSplitter.sBuffer, sideMSSplitter.sBuffer);
+        mainMSSplitter.combine (main);
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processBands (Buffer& main, Buffer& side) noexcept
+{
+    preBuffer.makeCopyOf (main, true);
+    if (isEditorOnCopy)
+        sideBuffer.makeCopyOf (side, true);
+
+    groupSweep<true> (main, side);
+    if (filterStructureCopy == 1)
+        deferredPass (main, side);
+
+    feedAnalyzers (main);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processSolo (Buffer& main, Buffer& side) noexcept
+{
+    if (isSoloSideCopy)
+        for (int ch = 0; ch < 2; ++ch)
+            main.copyFrom (ch, 0, side, ch, 0, main.getNumSamples());
+
+    soloFilter.updateForBlock (main);
+    switch (lrTypesCopy[soloBandCopy])
+    {
+        case stereo:
+            soloFilter.template process<false> (main);
+            break;
+        case left:
+        case right:
+        {
+            mainLRSplitter.split (main);
+            const bool isLeft = lrTypesCopy[soloBandCopy] == left;
+            soloFilter.template process<false> (isLeft ? mainLRSplitter.lBuffer
+                                                       : mainLRSplitter.rBuffer);
+            (isLeft ? mainLRSplitter.rBuffer : mainLRSplitter.lBuffer).clear();
+            break;
+        }
+        case mid:
+        case LRType::side:
+        {
+            mainMSSplitter.split (main);
+            const bool isMid = lrTypesCopy[soloBandCopy] == mid;
+            soloFilter.template process<false> (isMid ? mainMSSplitter.mBuffer
+                                                      : mainMSSplitter.sBuffer);
+            (isMid ? mainMSSplitter.sBuffer : mainMSSplitter.mBuffer).clear();
+            mainMSSplitter.combine (main);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+template class Controller<double>;
+} // namespace qvp

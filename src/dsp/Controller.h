@@ -1,0 +1,173 @@
+// The dynamic equalizer engine: eight bands on a four-channel work buffer (main left, main right,
+// side-chain left, side-chain right), with lookahead, the sub-block adapter, solo, output gain,
+// phase flip, dry/wet mix, the latency report and the two spectrum analyzers.
+//
+// Threads: construction, preparation and destruction on the processor's threads, never during
+// process(); process() on the audio thread; the parameter listeners write the atomics and raise
+// the change flags from any thread (value first, flag after), and process() takes each flag by
+// exchange; handleAsyncUpdate (the latency report) on the message thread.
+#pragma once
+
+#include "dsp/FilterParams.h"
+#include "dsp/analyzer/ConflictAnalyzer.h"
+#include "dsp/analyzer/PrePostFFTAnalyzer.h"
+#include "dsp/auto/OneParaVals.h"
+#include "dsp/band/DynamicBand.h"
+#include "dsp/chore/RealtimeAsyncUpdater.h"
+#include "dsp/delay/DelayRing.h"
+#include "dsp/delay/SampleDelay.h"
+#include "dsp/filter/IIRFilter.h"
+#include "dsp/output/DryWetStage.h"
+#include "dsp/output/GainStage.h"
+#include "dsp/splitter/LRSplitter.h"
+#include "dsp/splitter/MSSplitter.h"
+#include "panel/curve/IdealFilter.h"
+#include "params/ParamDefs.h"
+#include "processor/PresetManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+namespace qvp
+{
+/** A list of band indices in ascending order. */
+struct BandList
+{
+    std::array<size_t, kBandNum> bands{};
+    size_t count = 0;
+
+    void clear() noexcept { count = 0; }
+    void add (size_t band) noexcept { bands[count++] = band; }
+    const size_t* begin() const noexcept { return bands.data(); }
+    const size_t* end() const noexcept { return bands.data() + count; }
+};
+
+template <typename FloatType>
+class Controller : public qvdsp::chore::RealtimeAsyncUpdater
+{
+public:
+    using Buffer = juce::AudioBuffer<FloatType>;
+    using Band = qvdsp::DynamicBand<FloatType>;
+
+    /** Builds the engine for the processor's automatable tree; the automatic attack and release
+        models come from the preset manager's embedded tables. fftOrder is the analyzers' base
+        transform order (11, 12 or 13). */
+    Controller (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
+                qvstate::PresetManager& presetManager, size_t fftOrder);
+    ~Controller() override;
+
+    /** Sizes everything the audio thread uses for the sample rate and the host's largest block,
+        clears the signal state and asks for a latency report. */
+    void prepare (double sampleRate, int maximumBlockSize);
+
+    /** Audio thread: one host block of 1 ... maximumBlockSize samples in place; channels 0 and 1
+        hold the output afterwards. */
+    void process (Buffer& buffer) noexcept;
+
+    /** Message thread: reports the latency to the host when it changed and retunes the dry path. */
+    void handleAsyncUpdate() override;
+
+    /** The latency the current settings give, in samples. Any thread. */
+    int getLatencySamples() const noexcept;
+
+    /** The largest latency any setting can give at the prepared rate, in samples. */
+    int getMaximumLatencySamples() const noexcept;
+
+    /** Message thread: the automatic attack and release helpers take the bands' current times. */
+    void syncParamHelpers();
+
+    /** Any thread: switches a band's dynamics and puts its static gain and Q back. */
+    void setDynamicOn (bool on, size_t band) noexcept;
+
+    juce::AudioProcessor& processorRef;
+    qvstate::PresetManager& presetManager;
+    juce::ValueTree crestFreqTree{ "CrestFreqParams" };
+    juce::OwnedArray<OneParaVals> paraVals;
+
+    std::atomic<bool> isEditorOn{ false };
+    bool isEditorOnCopy = false;
+
+    std::array<FilterParams, kBandNum> mainParams;
+    std::array<Band, kBandNum> bands{ Band{ &mainParams[0] }, Band{ &mainParams[1] },
+                                      Band{ &mainParams[2] }, Band{ &mainParams[3] },
+                                      Band{ &mainParams[4] }, Band{ &mainParams[5] },
+                                      Band{ &mainParams[6] }, Band{ &mainParams[7] } };
+
+    std::array<std::atomic<int>, kBandNum> lrTypes{};
+    std::array<int, kBandNum> lrTypesCopy{};
+    std::array<BandList, 5> groupLists;
+    std::atomic<bool> isLayoutChanged{ true };
+    bool useLR = false, useMS = false;
+    BandList dynamicList;
+    std::atomic<bool> isDynamicListChanged{ true };
+    std::array<std::atomic<bool>, kBandNum> isBandActive{};
+    std::array<std::atomic<bool>, kBandNum> bypasses{};
+    std::array<bool, kBandNum> bypassesCopy{};
+    std::atomic<bool> isBypassChanged{ false };
+
+    std::array<IdealFilter, kBandNum> idealFilters;
+
+    qvdsp::splitter::LRSplitter<FloatType> mainLRSplitter, sideLRSplitter;
+    qvdsp::splitter::MSSplitter<FloatType> mainMSSplitter, sideMSSplitter;
+
+    std::atomic<bool> isSideChainOn{ false };
+    qvdsp::filter::IIRFilter<FloatType> soloFilter;
+    std::atomic<size_t> soloBand{ 0 };
+    std::atomic<bool> isSoloChanged{ false }, isSoloOn{ false }, isSoloSide{ false };
+    bool isSoloOnCopy = false, isSoloSideCopy = false;
+    size_t soloBandCopy = 0;
+
+    std::array<std::atomic<double>, kBandNum> thresholds{}, thresholdDeltas{}, qThreshDeltas{},
+        ratios{}, drTypes{};
+    std::atomic<bool> isDrTypeChanged{ false };
+
+    DelayRing<FloatType> delayRing;
+    SampleDelay<FloatType> lookaheadDelay;
+    qvdsp::GainStage<FloatType> outputGain;
+    std::atomic<bool> isEffectOn{ true };
+    bool isEffectOnCopy = true;
+
+    qvdsp::analyzer::PrePostFFTAnalyzer<FloatType> prePostAnalyzer;
+    qvdsp::analyzer::ConflictAnalyzer<FloatType> conflictAnalyzer;
+    Buffer preBuffer, sideBuffer;
+
+    std::atomic<double> sampleRate{ 48000.0 };
+    std::atomic<bool> isZeroLatency{ false }, isPhaseFlip{ false };
+    std::atomic<int> filterStructure{ 0 };
+    int filterStructureCopy = 0;
+
+    qvdsp::DryWetStage<FloatType> mixer;
+    /** The latency last reported to the host, in samples. */
+    std::atomic<int> reportedLatency{ 0 };
+    juce::RangedAudioParameter* globalMixParam = nullptr;
+
+private:
+    void dispatch (Buffer& main, Buffer& side) noexcept;
+    void processDynamicBands (Buffer& main, Buffer& side) noexcept;
+    void processBands (Buffer& main, Buffer& side) noexcept;
+    void processSolo (Buffer& main, Buffer& side) noexcept;
+    void processParallelGroup (size_t list, bool parallelPass, Buffer& main, Buffer& side) noexcept;
+    void deferredPass (Buffer& main, Buffer& side) noexcept;
+
+    template <bool bypassAll>
+    void groupSweep (Buffer& main, Buffer& side) noexcept;
+    template <bool bypassAll>
+    void runList (size_t list, Buffer& main, Buffer& side) noexcept;
+    template <bool isBypassed>
+    void runBand (size_t band, Buffer& main, Buffer& side) noexcept;
+    template <bool isBypassed>
+    void runDeferred (size_t band, Buffer& main, Buffer& side) noexcept;
+
+    void feedAnalyzers (Buffer& main) noexcept;
+    void adoptSolo() noexcept;
+
+    // Views of the work buffer; their channel pointer arrays hold no memory of their own.
+    Buffer mainView, sideView, mainChunk, sideChunk;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controller)
+};
+
+extern template class Controller<double>;
+} // namespace qvp

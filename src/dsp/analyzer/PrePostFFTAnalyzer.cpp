@@ -1,0 +1,6 @@
+#include "dsp/analyzer/PrePostFFTAnalyzer.h"
+
+namespace qvdsp::analyzer
+{
+template class PrePostFFTAnalyzer<double>;
+} // namespace qvdsp::analyzer

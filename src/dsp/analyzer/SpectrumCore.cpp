@@ -1,0 +1,282 @@
+#include "dsp/analyzer/SpectrumCore.h"
+
+#include <cmath>
+
+namespace qvdsp::analyzer
+{
+namespace
+{
+std::size_t transformOrderFor (std::size_t baseOrder, float sampleRate)
+{
+    // Keeps the bin width near that of the base order at 44.1 or 48 kHz.
+    if (sampleRate <= 50000.0f)
+        return baseOrder;
+    if (sampleRate <= 100000.0f)
+        return baseOrder + 1;
+    if (sampleRate <= 200000.0f)
+        return baseOrder + 2;
+    return baseOrder + 3;
+}
+
+/** A periodic Hann window of size points whose (size + 1)-point symmetric form has mean 1,
+    multiplied by scale. */
+void fillHannWindow (std::vector<float>& window, std::size_t size, float scale)
+{
+    window.resize (size + 1);
+    float sum = 0.0f;
+    for (std::size_t i = 0; i <= size; ++i)
+    {
+        const float phase = static_cast<float> (2 * i) * 3.1415927f / static_cast<float> (size);
+        window[i] = 0.5f - 0.5f * std::cos (phase);
+        sum += window[i];
+    }
+    const float norm = static_cast<float> (size + 1) / sum;
+    window.resize (size);
+    for (auto& w : window)
+        w = w * norm * scale;
+}
+} // namespace
+
+template <std::size_t InputNum>
+SpectrumCore<InputNum>::SpectrumCore (std::size_t baseOrderIn)
+    : baseOrder (baseOrderIn)
+    , binNum ((std::size_t (1) << (baseOrderIn - 1)) + 1)
+{
+    for (auto& s : smoothedDBs)
+        s.assign (binNum, kResetDB);
+
+    // Group edges: single bins while the next bin is less than `ratio` above the group start,
+    // then groups at least `ratio` wide, so that the groups widen logarithmically.
+    const float ratio = std::pow (static_cast<float> (binNum), 0.002988048f);
+    std::vector<std::size_t> edges{ 0 };
+    std::size_t b = 1;
+    while (b < binNum - 1)
+    {
+        const std::size_t start = b;
+        do
+        {
+            ++b;
+        } while (b < binNum - 1 && ratio > static_cast<float> (b) / static_cast<float> (start));
+        edges.push_back (b);
+    }
+
+    // The DC bin is a group of its own; the others split midway between edges; the top bin
+    // (Nyquist of the base order) is left out.
+    const std::size_t groupNum = edges.size();
+    groupStarts.resize (groupNum);
+    groupEnds.resize (groupNum);
+    groupStarts[0] = 0;
+    groupEnds[0] = 1;
+    for (std::size_t e = 1; e + 1 < groupNum; ++e)
+    {
+        groupStarts[e] = groupEnds[e - 1];
+        groupEnds[e] = (edges[e] + edges[e + 1]) / 2;
+    }
+    groupStarts[groupNum - 1] = groupEnds[groupNum - 2];
+    groupEnds[groupNum - 1] = binNum - 1;
+
+    groupFreqs.assign (groupNum, 0.0f);
+    groupDBs.assign (groupNum, kResetDB);
+    spline = std::make_unique<MakimaSpline> (groupFreqs.data(), groupDBs.data(), groupNum);
+
+    pointFreqs[0] = 10.0f;
+    for (std::size_t j = 1; j < kPointNum; ++j)
+        pointFreqs[j] = std::exp2 (static_cast<float> (j) / 250.0f * kOutputOctaves + 3.321928f);
+
+    for (std::size_t i = 0; i < InputNum; ++i)
+    {
+        outDBs[i].fill (kResetDB);
+        consumerDBs[i].fill (0.0f);
+        isOutReady[i].store (false);
+        decayBases[i].store (0.0f);
+        decays[i].store (0.0f);
+        toReset[i].store (true);
+        isInputOn[i].store (false);
+    }
+}
+
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::prepare (double newSampleRate)
+{
+    if (!(newSampleRate > 0.0) || !std::isfinite (newSampleRate))
+        return;
+
+    const juce::SpinLock::ScopedLockType guard (lock);
+
+    sampleRate.store (static_cast<float> (newSampleRate));
+    fft.setOrder (transformOrderFor (baseOrder, sampleRate.load()));
+    const std::size_t size = fft.getSize();
+
+    // The window carries the 1 / size scaling, so magnitudes need no separate normalisation.
+    fillHannWindow (window, size, 1.0f / static_cast<float> (size));
+
+    fftSize.store (size);
+    binWidth.store (sampleRate.load() / static_cast<float> (size));
+
+    for (std::size_t g = 0; g < groupFreqs.size(); ++g)
+        groupFreqs[g] =
+            static_cast<float> (groupStarts[g] + groupEnds[g] - 1) * binWidth.load() / 2.0f;
+
+    for (auto& s : smoothedDBs)
+        std::fill (s.begin(), s.end(), kResetDB);
+
+    fftBuffer.assign (2 * size, 0.0f);
+    abstractFifo.setTotalSize (static_cast<int> (size));
+    // Preparation starts the signal state from silence.
+    for (std::size_t i = 0; i < InputNum; ++i)
+    {
+        inputFifos[i].assign (size, 0.0f);
+        circularBuffers[i].assign (size, 0.0f);
+    }
+
+    for (auto& r : toReset)
+        r.store (true);
+    isPrepared.store (true);
+}
+
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::updateDecays()
+{
+    const float speed = extraSpeed.load();
+    const float exponent = kReferenceFrameRate / refreshRate.load();
+    for (std::size_t i = 0; i < InputNum; ++i)
+    {
+        // A speed above 1 on a small base would make the kept fraction negative; a decay outside
+        // 0 ... 1 would make levels oscillate or turn NaN.
+        const float kept = std::clamp (1.0f - (1.0f - decayBases[i].load()) * speed, 0.0f, 1.0f);
+        decays[i].store (std::pow (kept, exponent));
+    }
+}
+
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::setDecayRate (std::size_t idx, float base)
+{
+    if (idx >= InputNum)
+        return;
+    decayBases[idx].store (base);
+    updateDecays();
+}
+
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::setRefreshRate (float hz)
+{
+    if (!(hz > 0.0f))
+        return;
+    refreshRate.store (hz);
+    updateDecays();
+}
+
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::setExtraSpeed (float speed)
+{
+    extraSpeed.store (speed);
+    updateDecays();
+}
+
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::runSpectrumPass() noexcept
+{
+    if (!isPrepared.load())
+        return;
+
+    std::array<std::size_t, InputNum> listed{};
+    std::size_t listedNum = 0;
+    for (std::size_t i = 0; i < InputNum; ++i)
+        if (isInputOn[i].load())
+            listed[listedNum++] = i;
+
+    const std::size_t size = fftSize.load();
+
+    // Move what arrived since the last pass onto the end of each circular buffer.
+    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+    abstractFifo.prepareToRead (abstractFifo.getNumReady(), start1, size1, start2, size2);
+    const auto n = static_cast<std::size_t> (size1 + size2);
+    if (n > 0)
+    {
+        for (std::size_t l = 0; l < listedNum; ++l)
+        {
+            const std::size_t i = listed[l];
+            auto& circular = circularBuffers[i];
+            const auto& fifo = inputFifos[i];
+            std::copy (circular.begin() + static_cast<std::ptrdiff_t> (n), circular.end(),
+                       circular.begin());
+            auto out = circular.end() - static_cast<std::ptrdiff_t> (n);
+            out = std::copy_n (fifo.begin() + start1, size1, out);
+            std::copy_n (fifo.begin() + start2, size2, out);
+        }
+    }
+    abstractFifo.finishedRead (size1 + size2);
+
+    for (std::size_t l = 0; l < listedNum; ++l)
+    {
+        const std::size_t i = listed[l];
+
+        float* buffer = fftBuffer.data();
+        const auto& circular = circularBuffers[i];
+        for (std::size_t k = 0; k < size; ++k)
+            buffer[k] = circular[k] * window[k];
+
+        fft.forward (buffer);
+        // Magnitude k lands at index k <= 2k, so ascending order reads each pair before it is
+        // overwritten.
+        for (std::size_t k = 0; k <= size / 2; ++k)
+            buffer[k] = std::hypot (buffer[2 * k], buffer[2 * k + 1]);
+
+        const float decay = decays[i].load();
+        auto& smoothed = smoothedDBs[i];
+        if (toReset[i].exchange (false))
+            std::fill (smoothed.begin(), smoothed.end(), kResetDB);
+
+        // Rises are taken at once; falls approach the new level by the factor decay per pass.
+        for (std::size_t k = 0; k < binNum; ++k)
+        {
+            const float m = buffer[k];
+            const float level = m > 0.0f ? std::max (20.0f * std::log10 (m), kFloorDB) : kFloorDB;
+            float& s = smoothed[k];
+            s = level < s ? s * decay + (1.0f - decay) * level : level;
+        }
+
+        for (std::size_t g = 0; g < groupDBs.size(); ++g)
+        {
+            float sum = 0.0f;
+            for (std::size_t k = groupStarts[g]; k < groupEnds[g]; ++k)
+                sum += smoothed[k];
+            groupDBs[g] = sum / static_cast<float> (groupEnds[g] - groupStarts[g]);
+        }
+
+        spline->prepare();
+        spline->eval (pointFreqs.data(), interpolatedDBs[i].data(), kPointNum);
+    }
+
+    // The tilt pivots on the middle output point and spans `total` dB over the output range.
+    const float total = (tiltSlope.load() + extraTilt.load()) * kOutputOctaves;
+    const float step = total / 250.0f;
+    for (std::size_t l = 0; l < listedNum; ++l)
+    {
+        const std::size_t i = listed[l];
+        if (isOutReady[i].load())
+            continue;
+
+        float offset = -total / 2.0f;
+        for (std::size_t j = 0; j < kPointNum; ++j)
+        {
+            outDBs[i][j] = interpolatedDBs[i][j] + offset;
+            offset += step;
+        }
+        isOutReady[i].store (true);
+    }
+}
+
+template <std::size_t InputNum>
+bool SpectrumCore<InputNum>::consumeOutput (std::size_t idx) noexcept
+{
+    if (idx >= InputNum || !isOutReady[idx].load())
+        return false;
+    consumerDBs[idx] = outDBs[idx];
+    isOutReady[idx].store (false);
+    return true;
+}
+
+template class SpectrumCore<2>;
+template class SpectrumCore<3>;
+} // namespace qvdsp::analyzer

@@ -1,0 +1,168 @@
+// The spectrum machinery shared by the analyzers: per-input FIFOs fed by the audio thread, windowed
+// FFTs, smoothed dB levels grouped on a logarithmic scale, a makima spline sampled at 251 output
+// frequencies from 10 Hz to 22 kHz, a spectral tilt, and a single-slot hand-over per input.
+//
+// Threads: push() runs on the audio thread (lock-free, allocation-free). runSpectrumPass() runs on
+// the owning analyzer's worker thread while it holds `lock`. prepare() takes `lock` itself and runs
+// on the host's preparing thread while no audio block runs. The setters are atomic stores that any
+// thread may make. consumeOutput() belongs to the single consumer of the results.
+#pragma once
+
+#include "dsp/analyzer/FFTWRealFFT.h"
+#include "dsp/analyzer/MakimaSpline.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace qvdsp::analyzer
+{
+/** Number of output points: 10 Hz, then 2^(j / 250 * log2 (2200) + log2 (10)) Hz up to 22 kHz. */
+inline constexpr std::size_t kPointNum = 251;
+
+/** Octaves from 10 Hz to 22 kHz, log2 (2200). */
+inline constexpr float kOutputOctaves = 11.103288f;
+
+/** Levels are floored here (magnitude 0 included) before smoothing. */
+inline constexpr float kFloorDB = -240.0f;
+
+/** A reset spectrum starts from this level. */
+inline constexpr float kResetDB = -144.0f;
+
+/** Decay bases are fractions kept per frame at 48000 / 2048 frames per second. */
+inline constexpr float kReferenceFrameRate = 23.4375f;
+
+template <std::size_t InputNum>
+class SpectrumCore
+{
+public:
+    using Spectrum = std::array<float, kPointNum>;
+
+    /** Fixes the bin groups for the base order (11, 12 or 13) and the output frequencies. The
+        FIFO holds nothing until prepare(). Allocates. */
+    explicit SpectrumCore (std::size_t baseOrder);
+
+    SpectrumCore (const SpectrumCore&) = delete;
+    SpectrumCore& operator= (const SpectrumCore&) = delete;
+
+    /** Under `lock`: picks the transform order (one more than the base above 50 kHz, two above
+        100 kHz, three above 200 kHz), plans the FFT, builds the window, sizes every buffer,
+        restarts every spectrum from -144 dB and raises isPrepared. Allocates. A sample rate that
+        is not a positive finite number leaves everything as it was. */
+    void prepare (double newSampleRate);
+
+    /** Stores the fraction of a falling level kept per frame at 23.4375 frames per second for
+        one input (1 freezes falling levels) and recomputes every input's per-frame decay. */
+    void setDecayRate (std::size_t idx, float base);
+    /** The consumer's frame rate in Hz; the per-frame decays follow so that the fall per second
+        stays the same. Non-positive rates are ignored. */
+    void setRefreshRate (float hz);
+    /** Multiplies the fall speed of every input. */
+    void setExtraSpeed (float speed);
+    void setExtraTilt (float dBPerOctave) { extraTilt.store (dBPerOctave); }
+    void setTiltSlope (float dBPerOctave) { tiltSlope.store (dBPerOctave); }
+
+    /** Audio thread: writes the channel sum of each enabled input's buffer into its FIFO, as many
+        samples as fit and as every enabled buffer has; the rest is dropped. */
+    template <typename FloatType>
+    void push (const std::array<const juce::AudioBuffer<FloatType>*, InputNum>& buffers) noexcept;
+
+    /** Worker thread, with `lock` held: one spectrum pass over the enabled inputs, ending with the
+        hand-over of every input whose previous result was taken. Does nothing before prepare(). */
+    void runSpectrumPass() noexcept;
+
+    /** Consumer: if input idx has a result not yet taken, copies it into consumerDBs[idx], clears
+        the flag and returns true. */
+    bool consumeOutput (std::size_t idx) noexcept;
+
+    juce::SpinLock lock;
+    const std::size_t baseOrder;
+    const std::size_t binNum;
+    std::array<std::vector<float>, InputNum> inputFifos;
+    std::array<std::vector<float>, InputNum> circularBuffers; // oldest sample first
+    juce::AbstractFifo abstractFifo{ 1 };
+    FFTWFloatVector fftBuffer;
+    std::array<std::vector<float>, InputNum> smoothedDBs;
+    std::vector<float> groupFreqs;
+    std::vector<std::size_t> groupStarts;
+    std::vector<std::size_t> groupEnds;
+    std::vector<float> groupDBs;
+    std::unique_ptr<MakimaSpline> spline;
+    Spectrum pointFreqs{};
+    std::array<Spectrum, InputNum> interpolatedDBs{};
+    std::array<Spectrum, InputNum> outDBs{};
+    std::array<Spectrum, InputNum> consumerDBs{};
+    std::array<std::atomic<bool>, InputNum> isOutReady{};
+    std::atomic<float> binWidth{ 0.0f };
+    std::atomic<float> refreshRate{ 60.0f };
+    std::atomic<float> tiltSlope{ 4.5f };
+    std::array<std::atomic<float>, InputNum> decayBases{};
+    std::array<std::atomic<float>, InputNum> decays{};
+    std::atomic<float> extraTilt{ 0.0f };
+    std::atomic<float> extraSpeed{ 1.0f };
+    FFTWRealFFT fft;
+    std::vector<float> window;
+    std::atomic<std::size_t> fftSize{ 0 };
+    std::atomic<float> sampleRate{ 0.0f };
+    std::array<std::atomic<bool>, InputNum> toReset{};
+    std::atomic<bool> isPrepared{ false };
+    std::array<std::atomic<bool>, InputNum> isInputOn{};
+
+private:
+    void updateDecays();
+};
+
+template <std::size_t InputNum>
+template <typename FloatType>
+void SpectrumCore<InputNum>::push (
+    const std::array<const juce::AudioBuffer<FloatType>*, InputNum>& buffers) noexcept
+{
+    std::array<bool, InputNum> on{};
+    int n = abstractFifo.getFreeSpace();
+    for (std::size_t i = 0; i < InputNum; ++i)
+    {
+        on[i] = isInputOn[i].load() && buffers[i] != nullptr;
+        if (on[i])
+            n = std::min (n, buffers[i]->getNumSamples());
+    }
+    if (n <= 0)
+        return;
+
+    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+    abstractFifo.prepareToWrite (n, start1, size1, start2, size2);
+
+    for (std::size_t i = 0; i < InputNum; ++i)
+    {
+        if (!on[i])
+            continue;
+
+        const auto& buffer = *buffers[i];
+        const int channels = buffer.getNumChannels();
+        float* fifo = inputFifos[i].data();
+
+        const auto writeRegion = [&] (int fifoStart, int regionSize, int sourceStart)
+        {
+            for (int j = 0; j < regionSize; ++j)
+            {
+                FloatType sum = 0;
+                for (int ch = 0; ch < channels; ++ch)
+                    sum += buffer.getSample (ch, sourceStart + j);
+                fifo[fifoStart + j] = static_cast<float> (sum);
+            }
+        };
+        writeRegion (start1, size1, 0);
+        writeRegion (start2, size2, size1);
+    }
+
+    abstractFifo.finishedWrite (size1 + size2);
+}
+
+extern template class SpectrumCore<2>;
+extern template class SpectrumCore<3>;
+} // namespace qvdsp::analyzer

@@ -1,0 +1,46 @@
+#include "dsp/attach/DelayedTimeRestore.h"
+
+namespace qvp
+{
+DelayedTimeRestore::DelayedTimeRestore (juce::RangedAudioParameter* parameterToRestore)
+    : parameter (parameterToRestore)
+{
+}
+
+DelayedTimeRestore::~DelayedTimeRestore()
+{
+    cancelPendingUpdate();
+    stopTimer();
+}
+
+void DelayedTimeRestore::schedule (double valueMs) noexcept
+{
+    value.exchange (valueMs);
+    scheduledAt.exchange (juce::Time::getMillisecondCounter());
+    scheduled.exchange (true);
+    triggerAsyncUpdate();
+}
+
+void DelayedTimeRestore::cancel() noexcept
+{
+    scheduled.exchange (false);
+    cancelPendingUpdate();
+}
+
+void DelayedTimeRestore::handleAsyncUpdate()
+{
+    if (!scheduled.load())
+        return;
+    // The delivery to this thread already took part of the delay.
+    const auto elapsed = juce::Time::getMillisecondCounter() - scheduledAt.load();
+    startTimer (int (elapsed >= kDelayMs ? 1 : kDelayMs - elapsed));
+}
+
+void DelayedTimeRestore::timerCallback()
+{
+    stopTimer();
+    if (!scheduled.exchange (false) || parameter == nullptr)
+        return;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (float (value.load())));
+}
+} // namespace qvp

@@ -1,0 +1,40 @@
+// Writes a band's manual attack (or release) time back into its parameter 20 ms after automatic
+// attack (release) is switched off. One object per band and time, made with the band listener:
+// scheduling allocates nothing and may happen on any thread, the write happens on the message
+// thread, and destroying the object (or cancel) withdraws a write that has not happened yet.
+#pragma once
+
+#include "dsp/chore/RealtimeAsyncUpdater.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+namespace qvp
+{
+class DelayedTimeRestore : private qvdsp::chore::RealtimeAsyncUpdater, private juce::Timer
+{
+public:
+    static constexpr juce::uint32 kDelayMs = 20;
+
+    explicit DelayedTimeRestore (juce::RangedAudioParameter* parameterToRestore);
+    ~DelayedTimeRestore() override;
+
+    /** Any thread: the parameter takes valueMs about 20 ms from now. */
+    void schedule (double valueMs) noexcept;
+
+    /** Any thread: no write happens for what was scheduled before. */
+    void cancel() noexcept;
+
+    bool isScheduled() const noexcept { return scheduled.load(); }
+
+private:
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
+
+    juce::RangedAudioParameter* parameter;
+    std::atomic<double> value{ 0.0 };
+    std::atomic<juce::uint32> scheduledAt{ 0 };
+    std::atomic<bool> scheduled{ false };
+};
+} // namespace qvp

@@ -1,0 +1,460 @@
+// qvdsp::DynamicBand: one band of the equalizer. It owns the band's audio filter and its detection
+// band-pass, measures the RMS level of the filtered detection signal once per block, turns it into
+// a gain reduction with a soft-knee curve, smooths the reduction with attack and release and moves
+// the audio filter's gain below ("DUCK") or above ("BOOM") the band's static gain by that amount;
+// it also feeds the band's automatic attack and release handlers.
+//
+// Threads:
+// - Construction and destruction: the message thread, or while it delivers nothing to the
+//   band's automatic-time handlers (their asynchronous updaters).
+// - prepare: the preparing thread, while no block runs (it allocates).
+// - The set... helpers, setDynamicOn and the atomic fields: any thread (the parameter listeners).
+//   Each stores its value first and raises the matching update flag after, by exchange.
+// - updateForBlock, process, updateAutoTimes and every plain field: the audio thread only; they
+//   allocate nothing, take no lock and never wait.
+#pragma once
+
+#include "dsp/FilterParams.h"
+#include "dsp/auto/OstrivoParaHandler.h"
+#include "dsp/filter/FilterTypes.h"
+#include "dsp/filter/IIRFilter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace qvdsp
+{
+template <typename FloatType>
+class DynamicBand
+{
+public:
+    /** params: the band's static filter settings (its static gain and Q); it must outlive the
+        band. The band starts with the engine's initial values (threshold -18 dB, ratio 2, knee
+        0.25 dB, times 1 ms, RMS window of one block, every switch off). */
+    explicit DynamicBand (FilterParams* params)
+        : mainParams (params)
+    {
+    }
+
+    //==============================================================================================
+    // Preparation (the preparing thread, while no block runs).
+
+    /** Prepares both filters for blocks of spec (the engine's sub-block), makes the detection
+        filter a second-order band pass, sets the block rate and the coefficient base from it,
+        sizes and clears the RMS ring for the longest RMS time (maxRmsSecondsIn, in seconds; the
+        engine hands over the end of the "dyn_rms" range divided by 1000 in single precision),
+        recomputes the requested RMS window, clears the follower, resets the ratio to 4 and sizes
+        the detection copy. */
+    void prepare (const juce::dsp::ProcessSpec& spec, double maxRmsSecondsIn)
+    {
+        maxRmsSeconds = maxRmsSecondsIn;
+
+        mainFilter.prepare (spec);
+
+        sideFilter.setOrder (2);
+        sideFilter.setFilterType (filter::bandPass);
+        sideFilter.prepare (spec);
+
+        const double x = spec.sampleRate / static_cast<double> (spec.maximumBlockSize);
+        coeffBase = -2.0 * juce::MathConstants<double>::pi * 1000.0 / x;
+
+        followerOut = 0.0;
+        toUpdateFollower.exchange (true);
+        blockRate.exchange (x);
+
+        rmsRing.assign (windowFor (x * maxRmsSeconds), 0.0);
+        rmsSum = 0.0;
+        rmsIndex = 0;
+        rmsCount = 0;
+        // The window in use never exceeds the ring, even before the next refresh adopts the
+        // requested one.
+        rmsWindow = std::min (rmsWindow, rmsRing.size());
+
+        const double seconds = rmsSeconds.load();
+        rmsSeconds.exchange (seconds);
+        pendingRmsWindow.exchange (windowFor (seconds * x));
+        toUpdateRMS.exchange (true);
+
+        ratio.exchange (4.0);
+        toUpdateComputer.exchange (true);
+
+        sideBuffer.setSize (static_cast<int> (spec.numChannels),
+                            static_cast<int> (spec.maximumBlockSize));
+    }
+
+    //==============================================================================================
+    // Writers (any thread): value first, flag after.
+
+    /** "threshold", "thresholdDelta" and the Q-derived threshold shift, in dB. */
+    void setThreshold (double dB) noexcept
+    {
+        threshold.exchange (dB);
+        toUpdateComputer.exchange (true);
+    }
+
+    void setThresholdDelta (double dB) noexcept
+    {
+        thresholdDelta.exchange (dB);
+        toUpdateComputer.exchange (true);
+    }
+
+    void setQThreshDelta (double dB) noexcept
+    {
+        qThreshDelta.exchange (dB);
+        toUpdateComputer.exchange (true);
+    }
+
+    /** From the "knee_width" parameter (0 ... 1): a knee half-width of 60 dB per unit, at least
+        0.1 dB. */
+    void setKneeWidthParameter (double kneeParameter) noexcept
+    {
+        const double w = 60.0 * kneeParameter;
+        kneeWidth.exchange (w > 0.1 ? w : 0.1);
+        toUpdateComputer.exchange (true);
+    }
+
+    /** The compression ratio, at least 1 (not a number counts as 1). */
+    void setRatio (double newRatio) noexcept
+    {
+        ratio.exchange (newRatio > 1.0 ? newRatio : 1.0);
+        toUpdateComputer.exchange (true);
+    }
+
+    /** Attack and release in ms; negative values and not-a-number count as 0. */
+    void setAttack (double ms) noexcept
+    {
+        attack.exchange (ms > 0.0 ? ms : 0.0);
+        toUpdateFollower.exchange (true);
+    }
+
+    void setRelease (double ms) noexcept
+    {
+        release.exchange (ms > 0.0 ? ms : 0.0);
+        toUpdateFollower.exchange (true);
+    }
+
+    /** The RMS time ("dyn_rms" / 1000): the requested window is that many seconds of blocks at
+        the current block rate, at least one block. */
+    void setRmsSeconds (double seconds) noexcept
+    {
+        rmsSeconds.exchange (seconds);
+        pendingRmsWindow.exchange (windowFor (seconds * blockRate.load()));
+        toUpdateRMS.exchange (true);
+    }
+
+    void setHQ (bool on) noexcept { isHQ.exchange (on); }
+
+    /** 0 serial or 2 parallel (filter::StructureMode), adopted at the next refresh. */
+    void setStructureMode (int mode) noexcept { structureMode.exchange (mode); }
+
+    /** Switches the dynamic function and puts the static gain and Q back into the main filter,
+        dropping whatever gain the detector had left there. */
+    void setDynamicOn (bool on) noexcept
+    {
+        isDynamicOn.exchange (on);
+        if (mainParams != nullptr)
+        {
+            mainFilter.setGain (static_cast<FloatType> (mainParams->gain.load()));
+            mainFilter.setQ (static_cast<FloatType> (mainParams->Q.load()));
+        }
+    }
+
+    /** The band's automatic attack (release) switch. Switching it on keeps the time in force as
+        the manual time and hands the band frequency to the handler's model. */
+    void setAutoAttack (bool on) noexcept
+    {
+        if (on)
+            manualAttack.exchange (attack.load());
+        isAutoAttack.exchange (on);
+        if (on)
+            attackHandler.freq.exchange (static_cast<float> (mainFilter.freq.load()));
+    }
+
+    void setAutoRelease (bool on) noexcept
+    {
+        if (on)
+            manualRelease.exchange (release.load());
+        isAutoRelease.exchange (on);
+        if (on)
+            releaseHandler.freq.exchange (static_cast<float> (mainFilter.freq.load()));
+    }
+
+    //==============================================================================================
+    // Audio thread.
+
+    /** Once per block before the band runs: hands a new filter structure to the filters, takes
+        the block's copies of the switches and, while the band is dynamic, adopts a changed gain
+        computer, RMS window or attack and release. */
+    void updateForBlock() noexcept
+    {
+        const int mode = structureMode.load();
+        if (mode != structureModeCopy)
+        {
+            structureModeCopy = mode;
+            if (mode == filter::parallelMode)
+            {
+                mainFilter.setStructure (filter::parallelMode);
+                sideFilter.setStructure (filter::serialMode);
+            }
+            else
+            {
+                mainFilter.setStructure (mode);
+                sideFilter.setStructure (mode);
+            }
+        }
+
+        isDynamicOnCopy = isDynamicOn.load();
+        if (isDynamicOnCopy)
+        {
+            isHQCopy = isHQ.load();
+            if (toUpdateComputer.exchange (false))
+                updateComputer();
+            if (toUpdateRMS.exchange (false))
+                updateRmsWindow();
+            if (toUpdateFollower.exchange (false))
+                updateFollower();
+        }
+
+        isBoomCopy = isBoom;
+        isAutoAttackCopy = isAutoAttack.load();
+        isAutoReleaseCopy = isAutoRelease.load();
+    }
+
+    /** One block of the dynamic band, after updateForBlock and after mainFilter.updateForBlock
+        (mainBlock): measures the detection block, moves the main filter's gain and runs the main
+        filter on mainBlock (on its own buffer in the parallel form). With isBypassed the detector,
+        the follower, the gain and the automatic times move as usual and only the audio is left
+        unchanged. The detection block is not changed. */
+    template <bool isBypassed>
+    void process (juce::AudioBuffer<FloatType>& mainBlock,
+                  const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
+        const int numSamples = detectionBlock.getNumSamples();
+        if (numSamples > 0)
+        {
+            sideBuffer.makeCopyOf (detectionBlock, true);
+            sideFilter.updateForBlock (sideBuffer);
+            sideFilter.template process<false> (sideBuffer);
+
+            double energy = blockEnergy (sideBuffer);
+            float peakDB = peakLevel (detectionBlock);
+            if (!std::isfinite (energy))
+            {
+                // A NaN or infinity in the detection signal would stay in the running sum and in
+                // the detection filter's states for good, pinning the level at the floor until
+                // the next preparation. Such a block counts as silence, and the filter starts
+                // afresh at the next block.
+                energy = 0.0;
+                peakDB = -240.0f;
+                sideFilter.toReset.exchange (true);
+            }
+            const double level = pushEnergy (energy);
+            const double reduction = computeReduction (level);
+
+            updateAutoTimes (peakDB, static_cast<float> (reduction));
+
+            if (reduction >= followerOut)
+                followerOut = attackCoeff * followerOut + attackComplement * reduction;
+            else
+                followerOut = releaseCoeff * followerOut + releaseComplement * reduction;
+
+            const double staticGain = mainParams != nullptr ? mainParams->gain.load() : 0.0;
+            const double g = juce::jlimit (
+                -30.0, 30.0, isBoomCopy ? staticGain + followerOut : staticGain - followerOut);
+            if (isHQCopy)
+                mainFilter.rampGainTo (static_cast<FloatType> (g));
+            else
+                mainFilter.setGainNow (static_cast<FloatType> (g));
+        }
+
+        if (mainFilter.isParallelForm)
+            mainFilter.template process<isBypassed> (mainFilter.getOwnBuffer());
+        else
+            mainFilter.template process<isBypassed> (mainBlock);
+    }
+
+    /** Feeds the block's peak level and gain reduction (dB) to each automatic-time handler whose
+        switch is on. */
+    void updateAutoTimes (float peakLevelDB, float reductionDB) noexcept
+    {
+        if (isAutoAttackCopy)
+            attackHandler.updateCrestTime (peakLevelDB, reductionDB);
+        if (isAutoReleaseCopy)
+            releaseHandler.updateCrestTime (peakLevelDB, reductionDB);
+    }
+
+    //==============================================================================================
+    // State, in the order the band keeps it. Public because the engine and the listeners reach
+    // the filters, switches and handlers directly and the display mirrors read the main filter.
+
+    filter::IIRFilter<FloatType> mainFilter;
+    filter::IIRFilter<FloatType> sideFilter;
+    FilterParams* mainParams = nullptr;
+
+    // Gain computer: its inputs (any thread), and what the refresh derives from them.
+    std::atomic<double> threshold{ -18.0 }, thresholdDelta{ 0.0 }, qThreshDelta{ 0.0 };
+    std::atomic<double> ratio{ 2.0 };
+    std::atomic<double> kneeWidth{ 0.25 };
+    double lowerKnee = -18.25, upperKnee = -17.75;
+    double kneeCoeff = -0.5, intercept = -9.0, slope = 0.5;
+    std::atomic<bool> toUpdateComputer{ true };
+
+    // RMS detector: a ring of per-block energies and their running sum.
+    double rmsSum = 0.0;
+    std::vector<double> rmsRing = std::vector<double> (1, 0.0);
+    size_t rmsIndex = 0, rmsCount = 0;
+    std::atomic<double> blockRate{ 48000.0 };
+    std::atomic<double> rmsSeconds{ 0.0 };
+    double maxRmsSeconds = 0.0;
+    size_t rmsWindow = 1;
+    std::atomic<size_t> pendingRmsWindow{ 1 };
+    std::atomic<bool> toUpdateRMS{ true };
+
+    // Follower: a one-pole smoother per block that attacks when the reduction rises and releases
+    // when it falls.
+    double followerOut = 0.0;
+    double attackCoeff = 0.0, attackComplement = 1.0;
+    double releaseCoeff = 0.0, releaseComplement = 1.0;
+    double coeffBase = -2.0 * juce::MathConstants<double>::pi * 1000.0 / 48000.0;
+    std::atomic<double> attack{ 1.0 }, release{ 1.0 };
+    std::atomic<double> manualAttack{ 1.0 }, manualRelease{ 1.0 };
+    std::atomic<bool> toUpdateFollower{ true };
+
+    juce::AudioBuffer<FloatType> sideBuffer;
+
+    // Switches and their copies for the block.
+    std::atomic<bool> isActive{ false }, isDynamicOn{ false };
+    std::atomic<bool> isAutoAttack{ false }, isAutoRelease{ false };
+    bool isDynamicOnCopy = false, isAutoAttackCopy = false, isAutoReleaseCopy = false;
+    bool isBoom = false, isBoomCopy = false; // false "DUCK", true "BOOM"; audio thread
+    std::atomic<int> structureMode{ filter::serialMode };
+    int structureModeCopy = filter::serialMode;
+    std::atomic<bool> isHQ{ false };
+    bool isHQCopy = false;
+
+    OstrivoParaHandler attackHandler, releaseHandler;
+
+private:
+    /** At least one block; a negative or not-a-number length counts as one. */
+    static size_t windowFor (double blocks) noexcept
+    {
+        if (!(blocks >= 1.0))
+            return 1;
+        return static_cast<size_t> (std::min (blocks, 1.0e9));
+    }
+
+    void updateComputer() noexcept
+    {
+        const double T = threshold.load() + thresholdDelta.load() + qThreshDelta.load();
+        const double W = kneeWidth.load();
+        const double R = ratio.load();
+        lowerKnee = T - W;
+        upperKnee = T + W;
+        slope = 1.0 / R;
+        intercept = (1.0 - 1.0 / R) * T;
+        kneeCoeff = (1.0 / R - 1.0) / (4.0 * W);
+    }
+
+    void updateRmsWindow() noexcept
+    {
+        const size_t capacity = rmsRing.size();
+        rmsWindow = std::min (pendingRmsWindow.load(), capacity);
+        while (rmsCount > rmsWindow)
+            dropOldest();
+    }
+
+    void updateFollower() noexcept
+    {
+        const double a = attack.load();
+        const double r = release.load();
+        attackCoeff = a < 0.001 ? 0.0 : std::exp (coeffBase / a);
+        attackComplement = 1.0 - attackCoeff;
+        releaseCoeff = r < 0.001 ? 0.0 : std::exp (coeffBase / r);
+        releaseComplement = 1.0 - releaseCoeff;
+    }
+
+    void dropOldest() noexcept
+    {
+        const size_t capacity = rmsRing.size();
+        rmsSum -= rmsRing[(rmsIndex + capacity - rmsCount) % capacity];
+        --rmsCount;
+    }
+
+    /** The energies of the channels added (not averaged), each the mean square of its block. */
+    static double blockEnergy (const juce::AudioBuffer<FloatType>& block) noexcept
+    {
+        const int n = block.getNumSamples();
+        double energy = 0.0;
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            const FloatType* x = block.getReadPointer (ch);
+            double sum = 0.0;
+            for (int i = 0; i < n; ++i)
+                sum += static_cast<double> (x[i]) * static_cast<double> (x[i]);
+            energy += sum / static_cast<double> (n);
+        }
+        return energy;
+    }
+
+    /** Adds the block's energy to the ring and returns the RMS level over the window in dB
+        (-120 dB at the floor). While the ring fills, the sum is still divided by the window. */
+    double pushEnergy (double energy) noexcept
+    {
+        const size_t capacity = rmsRing.size();
+        while (rmsCount > 0 && rmsCount >= rmsWindow)
+            dropOldest();
+        rmsRing[rmsIndex] = energy;
+        rmsIndex = (rmsIndex + 1) % capacity;
+        rmsCount = std::min (rmsCount + 1, capacity);
+        rmsSum += energy;
+
+        if (!(rmsSum > 0.0))
+            return -120.0;
+        return std::max (10.0 * std::log10 (rmsSum / static_cast<double> (rmsWindow)), -120.0);
+    }
+
+    /** Soft-knee compressor curve: the output level follows the input up to T - W, leaves it
+        along a quadratic knee up to T + W and rises at 1/R above; the reduction is the gap. */
+    double computeReduction (double level) const noexcept
+    {
+        double out;
+        if (level <= lowerKnee)
+            out = level;
+        else if (level >= upperKnee)
+            out = slope * level + intercept;
+        else
+        {
+            const double d = level - lowerKnee;
+            out = level + kneeCoeff * d * d;
+        }
+        return level - out;
+    }
+
+    /** Level of the largest sample of the unfiltered detection block, in single precision as the
+        automatic times take it: at least -240 dB. */
+    static float peakLevel (const juce::AudioBuffer<FloatType>& block) noexcept
+    {
+        float peakSquared = 0.0f;
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            const FloatType* x = block.getReadPointer (ch);
+            for (int i = 0; i < block.getNumSamples(); ++i)
+            {
+                const float v = static_cast<float> (x[i]);
+                peakSquared = std::max (peakSquared, v * v);
+            }
+        }
+        if (peakSquared == 0.0f)
+            return -240.0f;
+        return std::max (20.0f * std::log10 (std::sqrt (peakSquared)), -240.0f);
+    }
+
+    JUCE_DECLARE_NON_COPYABLE (DynamicBand)
+};
+} // namespace qvdsp

@@ -1,0 +1,568 @@
+// The engine's runtime band filter: turns type, order, frequency, gain and Q into a cascade of up
+// to 16 matched second-order sections, glides frequency, gain and Q towards new values, and runs
+// the sections in place over double-precision blocks in the serial, state-variable or parallel
+// structure.
+//
+// Threads: the parameter fields (freq, gain, q, order, pendingFilterType, pendingStructure) and
+// the request flags (toUpdateCoeffs, toReset, toUpdatePara) may be written from any thread, value
+// first and flag after, each by exchange (the set... helpers do exactly that). Everything else,
+// prepare excepted, belongs to the audio thread. prepare allocates and must not overlap
+// processing; nothing else allocates, locks or waits.
+#pragma once
+
+#include "dsp/filter/FilterDesign.h"
+#include "dsp/filter/FilterTypes.h"
+#include "dsp/filter/SVFSection.h"
+#include "dsp/filter/SectionDesigner.h"
+#include "dsp/filter/TDFSection.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+
+namespace qvdsp::filter
+{
+template <typename FloatType>
+class IIRFilter
+{
+public:
+    /** Starts with the initial settings (peak, order 2, 1 kHz, 0 dB, Q 0.707, serial) prepared for
+        48 kHz, blocks of 512 and two channels. */
+    IIRFilter() { prepare (spec); }
+
+    //==============================================================================================
+    // Writers on any thread.
+
+    void setFreq (FloatType freqHz) noexcept
+    {
+        freq.exchange (freqHz);
+        toUpdatePara.exchange (true);
+    }
+
+    void setGain (FloatType gainDB) noexcept
+    {
+        gain.exchange (gainDB);
+        toUpdatePara.exchange (true);
+    }
+
+    void setQ (FloatType newQ) noexcept
+    {
+        q.exchange (newQ);
+        toUpdatePara.exchange (true);
+    }
+
+    void setOrder (size_t newOrder) noexcept
+    {
+        order.exchange (newOrder);
+        toReset.exchange (true);
+        toUpdateCoeffs.exchange (true);
+    }
+
+    void setFilterType (int newType) noexcept
+    {
+        toReset.exchange (true);
+        pendingFilterType.exchange (newType);
+        toUpdateCoeffs.exchange (true);
+    }
+
+    /** Structure (StructureMode) to adopt at the next block. */
+    void setStructure (int newStructure) noexcept { pendingStructure.exchange (newStructure); }
+
+    //==============================================================================================
+    // Audio thread (prepare: the preparing thread, while no block runs).
+
+    /** Sizes the states and the own buffer, sets the ramp rates for the sample rate, and asks the
+        next block to start from silent states with freshly designed sections. */
+    void prepare (const juce::dsp::ProcessSpec& newSpec)
+    {
+        spec = newSpec;
+        numChannels.exchange (static_cast<int> (spec.numChannels));
+        for (auto& s : sections)
+        {
+            s.s1.assign (spec.numChannels, FloatType (0));
+            s.s2.assign (spec.numChannels, FloatType (0));
+        }
+        for (auto& s : svfSections)
+        {
+            s.s1.assign (spec.numChannels, FloatType (0));
+            s.s2.assign (spec.numChannels, FloatType (0));
+        }
+        toReset.exchange (true);
+        toUpdateCoeffs.exchange (true);
+        ownBuffer.setSize (static_cast<int> (spec.numChannels),
+                           static_cast<int> (spec.maximumBlockSize));
+        const auto fs = static_cast<FloatType> (spec.sampleRate);
+        freqUpMultiplier = std::pow (FloatType (2), FloatType (1) / (FloatType (0.1) * fs));
+        freqDownMultiplier = FloatType (1) / freqUpMultiplier;
+        // At least one sample, so that a rate below 1 kHz cannot divide a ramp by zero.
+        rampLength = std::max (1, static_cast<int> (FloatType (0.001) * fs));
+        qRampLength = rampLength;
+        designer.invalidate();
+    }
+
+    /** Once per block, before process: adopts a new structure or type, copies the block for the
+        parallel form, clears states, redesigns and starts the ramps as requested. */
+    void updateForBlock (const juce::AudioBuffer<FloatType>& block) noexcept
+    {
+        const int newStructure = pendingStructure.load();
+        const int newType = pendingFilterType.load();
+        if (newStructure != structure || newType != filterType)
+        {
+            structure = newStructure;
+            filterType = newType;
+            const bool shapesGain = filterType == peak || filterType == lowShelf
+                                    || filterType == highShelf || filterType == bandShelf;
+            isParallelForm = shapesGain && structure == parallelMode;
+            isDeferredInParallel = !shapesGain && structure == parallelMode;
+            toReset.exchange (true);
+            // The new structure needs its own sections even where the design is unchanged.
+            designer.invalidate();
+            updateCoeffs();
+        }
+
+        if (isParallelForm)
+            ownBuffer.makeCopyOf (block, true);
+
+        if (toReset.exchange (false) && numSections > 0)
+            clearStates (0, numSections);
+
+        if (toUpdateCoeffs.exchange (false))
+            updateCoeffs();
+
+        if (toUpdatePara.exchange (false))
+        {
+            targetFreq = freq.load();
+            if (std::abs (currentFreq - targetFreq) < FloatType (1e-10))
+                freqRamping = 0;
+            else
+            {
+                freqRising = targetFreq > currentFreq;
+                freqRamping = 1;
+            }
+
+            targetGain = gain.load();
+            if (std::abs (currentGain - targetGain) < FloatType (1e-10))
+                gainRampCount = 0;
+            else
+            {
+                gainStep = (targetGain - currentGain) / static_cast<FloatType> (rampLength);
+                gainRampCount = rampLength;
+            }
+
+            targetQ = q.load();
+            if (std::abs (currentQ - targetQ) < FloatType (1e-10))
+                qRampCount = 0;
+            else
+            {
+                qMultiplier =
+                    std::exp (std::log (targetQ / currentQ) / static_cast<FloatType> (qRampLength));
+                qRampCount = qRampLength;
+            }
+        }
+    }
+
+    /** One ramp step, then the sections for the current frequency, gain and Q. */
+    void updateCoeffs() noexcept
+    {
+        if (freqRamping != 0)
+        {
+            currentFreq *= freqRising ? freqUpMultiplier : freqDownMultiplier;
+            if (freqRising ? currentFreq > targetFreq : currentFreq < targetFreq)
+            {
+                currentFreq = targetFreq;
+                freqRamping = 0;
+            }
+        }
+        if (gainRampCount != 0)
+        {
+            // The last step lands on the target itself, free of the sum's rounding.
+            currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
+        }
+        if (qRampCount != 0)
+            currentQ = --qRampCount == 0 ? targetQ : currentQ * qMultiplier;
+
+        const auto fs = static_cast<FloatType> (spec.sampleRate);
+        const FloatType w0 = FloatType (2) * design::kPi<FloatType> * currentFreq / fs;
+        const FloatType G = std::pow (FloatType (10), currentGain / FloatType (20));
+
+        bool changed = true;
+        const size_t count = designer.compute (filterType, order.load(), w0, G, currentQ,
+                                               isParallelForm, coeffs, changed);
+        if (isParallelForm)
+            parallelMultiplier =
+                currentGain > FloatType (-100) ? G - FloatType (1) : FloatType (-1);
+        if (!changed)
+            return;
+
+        // A section that comes into use without a reset (a band shelf whose edge crosses the
+        // design limits while it glides) starts from silence, not from states it kept from
+        // whenever it last ran.
+        if (count > numSections)
+            clearStates (numSections, count);
+        numSections = count;
+
+        if (structure == svfMode)
+        {
+            for (size_t k = 0; k < count; ++k)
+                toSVF (coeffs[k], svfSections[k]);
+        }
+        else
+        {
+            for (size_t k = 0; k < count; ++k)
+                toTDF (coeffs[k], sections[k]);
+        }
+    }
+
+    /** Runs the sections in place over the block (the own buffer in the parallel form). With
+        isBypassed the states and ramps advance exactly as otherwise but no sample is written. */
+    template <bool isBypassed>
+    void process (juce::AudioBuffer<FloatType>& block) noexcept
+    {
+        const bool rampsActive = isRamping();
+        const int numSamples = block.getNumSamples();
+        const int channels = std::min (block.getNumChannels(), numChannels.load());
+
+        if (!isParallelForm)
+        {
+            runSections<isBypassed> (block, channels, numSamples, rampsActive);
+            return;
+        }
+
+        if (gainRampCount <= 0)
+        {
+            runSections<isBypassed> (block, channels, numSamples, rampsActive);
+            for (int ch = 0; ch < channels; ++ch)
+                juce::FloatVectorOperations::multiply (block.getWritePointer (ch),
+                                                       parallelMultiplier, numSamples);
+            return;
+        }
+
+        const FloatType m0 = parallelMultiplier;
+        if (qRampCount <= 0 && freqRamping <= 0)
+        {
+            // Gain alone shapes nothing but the multiplier: run fixed sections, then jump the
+            // ramps to their ends and ramp the multiplier across the block instead.
+            runSections<isBypassed> (block, channels, numSamples, false);
+            currentFreq = targetFreq;
+            currentGain = targetGain;
+            currentQ = targetQ;
+            freqRamping = 0;
+            gainRampCount = 0;
+            qRampCount = 0;
+            updateCoeffs();
+        }
+        else
+            runSections<isBypassed> (block, channels, numSamples, true);
+
+        const FloatType m1 = parallelMultiplier;
+        if (numSamples > 0)
+        {
+            const auto n = static_cast<FloatType> (numSamples);
+            const FloatType start = m0 * (n - FloatType (1)) / n + m1 / n;
+            for (int ch = 0; ch < channels; ++ch)
+                block.applyGainRamp (ch, 0, numSamples, start, m1);
+        }
+    }
+
+    //==============================================================================================
+    // For the dynamic band (audio thread).
+
+    /** Glides the gain from its current value to gainDB over rampLength samples. */
+    void rampGainTo (FloatType gainDB) noexcept
+    {
+        targetGain = gainDB;
+        if (std::abs (currentGain - targetGain) < FloatType (1e-10))
+            gainRampCount = 0;
+        else
+        {
+            gainStep = (targetGain - currentGain) / static_cast<FloatType> (rampLength);
+            gainRampCount = rampLength;
+        }
+    }
+
+    /** Jumps to gainDB and redesigns at once (which also advances a running frequency or Q ramp
+        by one step). */
+    void setGainNow (FloatType gainDB) noexcept
+    {
+        currentGain = gainDB;
+        targetGain = gainDB;
+        gainRampCount = 0;
+        updateCoeffs();
+    }
+
+    bool isRamping() const noexcept
+    {
+        return gainRampCount > 0 || qRampCount > 0 || freqRamping > 0;
+    }
+
+    juce::AudioBuffer<FloatType>& getOwnBuffer() noexcept { return ownBuffer; }
+
+    //==============================================================================================
+    // State. Public because the engine reads the current values for its display mirrors and
+    // writes the parameter fields and flags directly.
+
+    std::array<TDFSection<FloatType>, kMaxSections> sections{};
+    juce::AudioBuffer<FloatType> ownBuffer;
+    size_t numSections = 1;
+
+    std::atomic<FloatType> freq{ FloatType (1000) }, gain{ FloatType (0) }, q{ FloatType (0.707) };
+
+    FloatType currentGain{ 0 }, targetGain{ 0 }, gainStep{ 0 };
+    int rampLength = 48, gainRampCount = 0;
+    FloatType currentQ{ FloatType (0.707) }, targetQ{ FloatType (0.707) }, qMultiplier{ 1 };
+    int qRampLength = 48, qRampCount = 0;
+    FloatType currentFreq{ 1000 }, targetFreq{ 1000 };
+    FloatType freqUpMultiplier{ 1 }, freqDownMultiplier{ 1 };
+    int freqRamping = 0;
+    bool freqRising = false;
+
+    std::atomic<size_t> order{ 2 };
+    std::atomic<int> pendingFilterType{ peak };
+    int filterType = peak;
+
+    juce::dsp::ProcessSpec spec{ 48000.0, 512, 2 };
+    std::atomic<int> numChannels{ 2 };
+    std::atomic<bool> toUpdateCoeffs{ true }, toReset{ true }, toUpdatePara{ false };
+
+    SectionArray<FloatType> coeffs{};
+    std::array<SVFSection<FloatType>, kMaxSections> svfSections{};
+
+    std::atomic<int> pendingStructure{ serialMode };
+    int structure = serialMode;
+    bool isParallelForm = false, isDeferredInParallel = false;
+    FloatType parallelMultiplier{ 0 };
+
+private:
+    SectionDesigner<FloatType> designer;
+
+    void clearStates (size_t from, size_t to) noexcept
+    {
+        for (size_t k = from; k < to; ++k)
+        {
+            std::fill (sections[k].s1.begin(), sections[k].s1.end(), FloatType (0));
+            std::fill (sections[k].s2.begin(), sections[k].s2.end(), FloatType (0));
+            std::fill (svfSections[k].s1.begin(), svfSections[k].s1.end(), FloatType (0));
+            std::fill (svfSections[k].s2.begin(), svfSections[k].s2.end(), FloatType (0));
+        }
+    }
+
+    static void toTDF (const SectionCoeffs<FloatType>& c, TDFSection<FloatType>& s) noexcept
+    {
+        if (c.a0 == FloatType (1)) // most designs: dividing by one changes nothing
+        {
+            s.b0 = c.b0;
+            s.b1 = c.b1;
+            s.b2 = c.b2;
+            s.a1 = c.a1;
+            s.a2 = c.a2;
+            return;
+        }
+        s.b0 = c.b0 / c.a0;
+        s.b1 = c.b1 / c.a0;
+        s.b2 = c.b2 / c.a0;
+        s.a1 = c.a1 / c.a0;
+        s.a2 = c.a2 / c.a0;
+    }
+
+    // The band-pass mix takes 2 (b2 - b0), which realises the numerator with its coefficients in
+    // reverse order: the same magnitude, with the zeros mirrored at the unit circle.
+    static void toSVF (const SectionCoeffs<FloatType>& c, SVFSection<FloatType>& s) noexcept
+    {
+        const FloatType P = std::abs (c.a0 + c.a1 + c.a2);
+        const FloatType M = std::abs (c.a0 - c.a1 + c.a2);
+        const FloatType root = std::sqrt (P * M);
+        s.g = std::sqrt (P / M);
+        s.R2 = FloatType (2) * (c.a0 - c.a2) / root;
+        s.h = FloatType (1) / (FloatType (1) + (s.R2 + s.g) * s.g);
+        s.cHP = (c.b0 - c.b1 + c.b2) / (c.a0 - c.a1 + c.a2);
+        s.cBP = FloatType (2) * (c.b2 - c.b0) / root;
+        s.cLP = (c.b0 + c.b1 + c.b2) / (c.a0 + c.a1 + c.a2);
+    }
+
+    template <bool isBypassed>
+    void runSections (juce::AudioBuffer<FloatType>& block, int channels, int numSamples,
+                      bool perSampleDesign) noexcept
+    {
+        if (numSections == 0 || channels <= 0)
+        {
+            if (perSampleDesign)
+                for (int i = 0; i < numSamples; ++i)
+                    updateCoeffs();
+            return;
+        }
+        FloatType* const* data = block.getArrayOfWritePointers();
+        if (perSampleDesign)
+        {
+            if (structure == svfMode)
+                runRamping<isBypassed> (svfSections, data, channels, numSamples);
+            else
+                runRamping<isBypassed> (sections, data, channels, numSamples);
+        }
+        else if (structure == svfMode)
+            runFixed<isBypassed> (svfSections, data, channels, numSamples);
+        else
+            runFixedTDF<isBypassed> (data, channels, numSamples);
+    }
+
+    // Per sample: one redesign, then every channel through the sections of that sample.
+    template <bool isBypassed, typename Sections>
+    void runRamping (Sections& secs, FloatType* const* data, int channels, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            updateCoeffs();
+            const size_t count = numSections;
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                const auto c = static_cast<size_t> (ch);
+                FloatType x = data[ch][i];
+                for (size_t k = 0; k < count; ++k)
+                    x = secs[k].step (x, secs[k].s1[c], secs[k].s2[c]);
+                if constexpr (!isBypassed)
+                    data[ch][i] = x;
+            }
+        }
+    }
+
+    template <bool isBypassed, typename Sections>
+    void runFixed (Sections& secs, FloatType* const* data, int channels, int numSamples) noexcept
+    {
+        const size_t count = numSections;
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const auto c = static_cast<size_t> (ch);
+            FloatType* x = data[ch];
+            for (int i = 0; i < numSamples; ++i)
+            {
+                FloatType v = x[i];
+                for (size_t k = 0; k < count; ++k)
+                    v = secs[k].step (v, secs[k].s1[c], secs[k].s2[c]);
+                if constexpr (!isBypassed)
+                    x[i] = v;
+            }
+        }
+    }
+
+    // Fixed coefficients in direct form: the section count is a compile-time constant so that
+    // coefficients and states live in registers, and channels run in pairs so that two
+    // independent recursions overlap. The arithmetic per sample is that of TDFSection::step.
+    template <bool isBypassed>
+    void runFixedTDF (FloatType* const* data, int channels, int numSamples) noexcept
+    {
+        switch (numSections)
+        {
+            case 1:
+                return runFixedTDFN<isBypassed, 1> (data, channels, numSamples);
+            case 2:
+                return runFixedTDFN<isBypassed, 2> (data, channels, numSamples);
+            case 3:
+                return runFixedTDFN<isBypassed, 3> (data, channels, numSamples);
+            case 4:
+                return runFixedTDFN<isBypassed, 4> (data, channels, numSamples);
+            case 5:
+                return runFixedTDFN<isBypassed, 5> (data, channels, numSamples);
+            case 6:
+                return runFixedTDFN<isBypassed, 6> (data, channels, numSamples);
+            case 7:
+                return runFixedTDFN<isBypassed, 7> (data, channels, numSamples);
+            case 8:
+                return runFixedTDFN<isBypassed, 8> (data, channels, numSamples);
+            case 12:
+                return runFixedTDFN<isBypassed, 12> (data, channels, numSamples);
+            case 16:
+                return runFixedTDFN<isBypassed, 16> (data, channels, numSamples);
+            default:
+                return runFixed<isBypassed> (sections, data, channels, numSamples);
+        }
+    }
+
+    template <bool isBypassed, size_t N>
+    void runFixedTDFN (FloatType* const* data, int channels, int numSamples) noexcept
+    {
+        std::array<FloatType, N> b0, b1, b2, a1, a2;
+        for (size_t k = 0; k < N; ++k)
+        {
+            b0[k] = sections[k].b0;
+            b1[k] = sections[k].b1;
+            b2[k] = sections[k].b2;
+            a1[k] = sections[k].a1;
+            a2[k] = sections[k].a2;
+        }
+        int ch = 0;
+        for (; ch + 1 < channels; ch += 2)
+        {
+            const auto cl = static_cast<size_t> (ch);
+            const auto cr = cl + 1;
+            std::array<FloatType, N> l1, l2, r1, r2;
+            for (size_t k = 0; k < N; ++k)
+            {
+                l1[k] = sections[k].s1[cl];
+                l2[k] = sections[k].s2[cl];
+                r1[k] = sections[k].s1[cr];
+                r2[k] = sections[k].s2[cr];
+            }
+            FloatType* xl = data[ch];
+            FloatType* xr = data[ch + 1];
+            for (int i = 0; i < numSamples; ++i)
+            {
+                FloatType vl = xl[i];
+                FloatType vr = xr[i];
+                for (size_t k = 0; k < N; ++k)
+                {
+                    const FloatType yl = b0[k] * vl + l1[k];
+                    const FloatType yr = b0[k] * vr + r1[k];
+                    l1[k] = b1[k] * vl - a1[k] * yl + l2[k];
+                    r1[k] = b1[k] * vr - a1[k] * yr + r2[k];
+                    l2[k] = b2[k] * vl - a2[k] * yl;
+                    r2[k] = b2[k] * vr - a2[k] * yr;
+                    vl = yl;
+                    vr = yr;
+                }
+                if constexpr (!isBypassed)
+                {
+                    xl[i] = vl;
+                    xr[i] = vr;
+                }
+            }
+            for (size_t k = 0; k < N; ++k)
+            {
+                sections[k].s1[cl] = l1[k];
+                sections[k].s2[cl] = l2[k];
+                sections[k].s1[cr] = r1[k];
+                sections[k].s2[cr] = r2[k];
+            }
+        }
+        for (; ch < channels; ++ch)
+        {
+            const auto c = static_cast<size_t> (ch);
+            std::array<FloatType, N> z1, z2;
+            for (size_t k = 0; k < N; ++k)
+            {
+                z1[k] = sections[k].s1[c];
+                z2[k] = sections[k].s2[c];
+            }
+            FloatType* x = data[ch];
+            for (int i = 0; i < numSamples; ++i)
+            {
+                FloatType v = x[i];
+                for (size_t k = 0; k < N; ++k)
+                {
+                    const FloatType y = b0[k] * v + z1[k];
+                    z1[k] = b1[k] * v - a1[k] * y + z2[k];
+                    z2[k] = b2[k] * v - a2[k] * y;
+                    v = y;
+                }
+                if constexpr (!isBypassed)
+                    x[i] = v;
+            }
+            for (size_t k = 0; k < N; ++k)
+            {
+                sections[k].s1[c] = z1[k];
+                sections[k].s2[c] = z2[k];
+            }
+        }
+    }
+};
+} // namespace qvdsp::filter

@@ -1,0 +1,47 @@
+// The process-wide settings object shared by every plug-in instance in one process: the settings
+// file (key "tip"), the user preset folder and the factory preset names. Created on first use and
+// destroyed when the last holder lets go; get() may be called from any thread.
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+#include <memory>
+
+/** The user's application-data folder: on Linux $XDG_CONFIG_HOME, else ~/.config. */
+juce::File userApplicationDataFolder();
+
+/** The 35 factory presets, "Default" first; each is also an embedded "<name>.preset". */
+extern const std::array<const char*, 35> kFactoryPresetNames;
+
+/** <appdata>/Audio/Presets/Tessmar/Ostrivo: the folder of "ui.xml". */
+extern const juce::File kProductFolder;
+/** kProductFolder/ui.xml, opened at start-up as a properties file and never written. */
+extern const juce::File kUIFile;
+/** <appdata>/Audio/Presets/Tessmar/Shared Settings: exported colour and control settings. */
+extern const juce::File kSharedSettingsFolder;
+
+class ApplicationSettings
+{
+public:
+    /** The process's object; a new one when no live one exists. */
+    static std::shared_ptr<ApplicationSettings> get();
+
+    /** Sets the settings-file options, opens the user settings file and creates the user preset
+        folder "Presets" beside it. Repeated by every processor construction; with the same
+        options only the folder creation is attempted again. */
+    void setUpSettingsFile();
+
+    /** The settings file's options: "Ostrivo.settings" in <appdata>/Tessmar/Ostrivo. */
+    static juce::PropertiesFile::Options settingsFileOptions();
+
+    juce::ApplicationProperties properties;
+    juce::PropertiesFile* userSettings = nullptr;
+    juce::File presetFolder;
+    juce::StringArray factoryPresetNames;
+
+    ApplicationSettings();
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (ApplicationSettings)
+};

@@ -1,0 +1,35 @@
+// The parameter-state document: one XML document holding the automatable tree, the
+// non-automatable tree and the current preset. The host state chunk carries it on one line;
+// preset files and the factory presets hold its indented form.
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace qvstate
+{
+inline const juce::Identifier kParaStateType{ "OstrivoParaState" };
+inline const juce::Identifier kPresetProperty{ "Preset" };
+
+/** A document made from copies of both live trees (each copied under its own lock), with the
+    preset set on the copy of the second tree. The live trees are not changed. */
+juce::ValueTree makeParameterStateDocument (juce::AudioProcessorValueTreeState& parameters,
+                                            juce::AudioProcessorValueTreeState& parametersNA,
+                                            const juce::String& preset);
+
+/** The XML declaration, one space and the whole document on one line. */
+juce::String toSingleLineText (const juce::ValueTree& document);
+
+/** The indented form: declaration, CR LF line ends, attributes wrapped after 60 columns. */
+juce::String toIndentedText (const juce::ValueTree& document);
+
+/** Parses a document in any well-formed text form; an invalid tree when the text does not parse. */
+juce::ValueTree parseParameterStateDocument (const juce::String& text);
+
+/** Installs the document's child of the live tree's own type into the live tree: parameters
+    with an entry take its value, parameters without one keep theirs, entries that name no
+    parameter stay in the tree. A document without such a child leaves the live tree as it is
+    (a tree without a valid state would lose every later save) and returns false. */
+bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTree& document);
+} // namespace qvstate

@@ -1,0 +1,95 @@
+// Loads factory presets and user preset files into the automatable and non-automatable trees,
+// remembers the current preset, and keeps the table of embedded resources through which other
+// parts find embedded text files by file name. Loads run on the message thread or on the thread
+// that constructs the processor; the flags and the current preset may be read from any thread.
+#pragma once
+
+#include "processor/ApplicationSettings.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace qvstate
+{
+/** One embedded resource: its name, its original file name and its bytes (zero-terminated). */
+struct ResourceRecord
+{
+    juce::String name;
+    juce::String originalFilename;
+    const char* data = nullptr;
+    juce::int64 size = 0;
+};
+
+class PresetManager
+{
+public:
+    PresetManager (juce::AudioProcessorValueTreeState& parameters,
+                   juce::AudioProcessorValueTreeState& parametersNA);
+
+    /** Loads a factory preset by its exact name, or a preset file by its path (relative paths
+        from the working folder). Any failure leaves the trees and the current preset as they
+        were. */
+    void loadPreset (const juce::String& nameOrPath);
+
+    /** The text of the embedded file with exactly this name, up to its first zero byte; empty
+        when there is none. */
+    juce::String findResourceText (const juce::String& fileName) const;
+
+    /** The full path of the preset loaded or saved last (for a factory preset, the working
+        folder joined with "<name>.preset"). Copied under a lock: the host may save its state
+        while another thread assigns it. */
+    juce::String getCurrentPreset() const;
+    void setCurrentPreset (const juce::String& path);
+
+    /** True while a preset load or a host-state restore replaces the saved trees. Any thread. */
+    bool isReplacingTrees() const noexcept { return treeReplacements.load() > 0; }
+
+    /** Marks a replacement of the saved trees for its lifetime. */
+    class ScopedTreeReplacement
+    {
+    public:
+        explicit ScopedTreeReplacement (PresetManager& m)
+            : manager (m)
+        {
+            ++manager.treeReplacements;
+        }
+        ~ScopedTreeReplacement() { --manager.treeReplacements; }
+
+    private:
+        PresetManager& manager;
+        JUCE_DECLARE_NON_COPYABLE (ScopedTreeReplacement)
+    };
+
+    /** Whether the current preset's file name without extension is a factory preset name. */
+    bool isFactoryPresetName (const juce::String& path) const;
+
+    /** Set at the end of every load that replaced the trees; the editor takes it back. */
+    std::atomic<bool> hasLoaded{ false };
+    /** True while loadPreset runs (nested loads keep it true until the outermost returns). */
+    std::atomic<bool> isLoading{ false };
+    /** Resynchronises the engine's automatic attack and release helpers; set by the processor. */
+    std::function<void()> syncParamHelpersAfterPresetLoad = [] {};
+    std::vector<ResourceRecord> resources;
+    std::shared_ptr<ApplicationSettings> settings;
+    /** Whether the current preset is taken to be a factory preset (decides where a save goes). */
+    std::atomic<bool> isFactoryPreset{ true };
+
+private:
+    bool replaceTrees (const juce::ValueTree& document);
+
+    juce::AudioProcessorValueTreeState& parameters;
+    juce::AudioProcessorValueTreeState& parametersNA;
+
+    std::atomic<int> treeReplacements{ 0 };
+
+    mutable juce::SpinLock currentPresetLock;
+    juce::String currentPreset;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
+};
+} // namespace qvstate

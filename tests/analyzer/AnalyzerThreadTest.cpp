@@ -1,0 +1,224 @@
+// The analyzer threads: started, woken and stopped on demand and by the destructor, and several
+// analyzers preparing their transforms at once.
+#include "AnalyzerTestUtils.h"
+
+#include "dsp/analyzer/ConflictAnalyzer.h"
+#include "dsp/analyzer/PrePostFFTAnalyzer.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace juce
+{
+// JUCE's own message-queue step (modal loops, and with them runDispatchLoopUntil, are off).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+using PrePost = qvdsp::analyzer::PrePostFFTAnalyzer<double>;
+using Conflict = qvdsp::analyzer::ConflictAnalyzer<double>;
+using namespace analyzertest;
+
+namespace
+{
+/** The number of this process's threads. The analyzers' names are longer than the 15 characters
+    that the system keeps, so their threads cannot be told apart by their system names; and a
+    sanitizer may add a thread of its own when the first thread starts, so the tests compare
+    the counts while running and after stopping. */
+std::size_t threadCount()
+{
+    const std::filesystem::directory_iterator tasks ("/proc/self/task");
+    return static_cast<std::size_t> (std::distance (begin (tasks), end (tasks)));
+}
+
+/** Waits up to two seconds for the condition; the worker thread answers in well under that. */
+bool eventually (const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return condition();
+}
+
+/** Delivers what is queued on the message thread (this test's thread), for up to 100 ms. */
+void pumpMessages()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (100);
+    while (std::chrono::steady_clock::now() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+}
+
+} // namespace
+
+TEST (AnalyzerThreads, PrePostStartsWakesAndStopsOnDemand)
+{
+    PrePost analyzer (12);
+    analyzer.prepare (48000.0);
+    EXPECT_EQ (analyzer.getThreadName(), "pre_post_analyzer");
+    EXPECT_FALSE (analyzer.isThreadRunning());
+    const std::size_t idle = threadCount();
+
+    // Not wanted: an update starts nothing.
+    analyzer.handleAsyncUpdate();
+    EXPECT_FALSE (analyzer.isThreadRunning());
+
+    // Wanted: the first update starts the thread, which makes one pass at once.
+    analyzer.setON (true);
+    analyzer.handleAsyncUpdate();
+    ASSERT_TRUE (analyzer.isThreadRunning());
+    ASSERT_TRUE (eventually ([&] { return analyzer.isFrameReady.load(); }));
+    const std::size_t running = threadCount();
+    EXPECT_GE (running, idle + 1);
+    EXPECT_TRUE (analyzer.core.consumeOutput (0));
+
+    // It sleeps until woken; each update wakes it for one more pass.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        analyzer.isFrameReady.store (false);
+        analyzer.handleAsyncUpdate();
+        ASSERT_TRUE (eventually ([&] { return analyzer.isFrameReady.load(); })) << frame;
+        EXPECT_TRUE (analyzer.core.consumeOutput (0));
+    }
+
+    // Not wanted any more: the update stops it and waits for it.
+    analyzer.setON (false);
+    analyzer.handleAsyncUpdate();
+    EXPECT_FALSE (analyzer.isThreadRunning());
+    EXPECT_TRUE (eventually ([&] { return threadCount() == running - 1; }));
+}
+
+TEST (AnalyzerThreads, PrePostSleepsWithoutAWakeUp)
+{
+    PrePost analyzer (12);
+    analyzer.prepare (48000.0);
+    analyzer.setON (true);
+    analyzer.handleAsyncUpdate();
+    ASSERT_TRUE (eventually ([&] { return analyzer.isFrameReady.load(); }));
+
+    analyzer.isFrameReady.store (false);
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    EXPECT_FALSE (analyzer.isFrameReady.load());
+    EXPECT_TRUE (analyzer.isThreadRunning());
+}
+
+TEST (AnalyzerThreads, PrePostIsDrivenThroughTheMessageThread)
+{
+    PrePost analyzer (12);
+    analyzer.prepare (48000.0);
+    analyzer.setON (true);
+    analyzer.triggerAsyncUpdate();
+    EXPECT_FALSE (analyzer.isThreadRunning()); // nothing happens before the message loop runs
+    pumpMessages();
+    EXPECT_TRUE (analyzer.isThreadRunning());
+
+    analyzer.setON (false);
+    analyzer.triggerAsyncUpdate();
+    pumpMessages();
+    EXPECT_FALSE (analyzer.isThreadRunning());
+}
+
+TEST (AnalyzerThreads, ConflictStartsWakesAndStops)
+{
+    Conflict analyzer (12);
+    EXPECT_EQ (analyzer.getThreadName(), "conflict_analyzer");
+    const std::size_t idle = threadCount();
+    analyzer.prepare (48000.0);
+    analyzer.setON (true);
+    analyzer.toResetConflict.store (true);
+    ASSERT_TRUE (analyzer.startThread (juce::Thread::Priority::low));
+    ASSERT_TRUE (eventually ([&] { return analyzer.isConflictReady.load(); }));
+    const std::size_t running = threadCount();
+    EXPECT_GE (running, idle + 1);
+
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        analyzer.isConflictReady.store (false);
+        analyzer.handleAsyncUpdate();
+        ASSERT_TRUE (eventually ([&] { return analyzer.isConflictReady.load(); })) << frame;
+    }
+
+    analyzer.stopThread (-1);
+    EXPECT_FALSE (analyzer.isThreadRunning());
+    EXPECT_TRUE (eventually ([&] { return threadCount() == running - 1; }));
+}
+
+TEST (AnalyzerThreads, TheDestructorsStopRunningThreads)
+{
+    const std::size_t idle = threadCount();
+    auto prePost = std::make_unique<PrePost> (12);
+    auto conflict = std::make_unique<Conflict> (12);
+    prePost->prepare (48000.0);
+    conflict->prepare (48000.0);
+    prePost->setON (true);
+    prePost->handleAsyncUpdate();
+    conflict->startThread (juce::Thread::Priority::low);
+    ASSERT_TRUE (eventually ([&] { return threadCount() >= idle + 2; }));
+    const std::size_t running = threadCount();
+
+    // A wake-up still queued on the message thread must not outlive the analyzer either.
+    prePost->triggerAsyncUpdate();
+    conflict->triggerAsyncUpdate();
+    prePost.reset();
+    conflict.reset();
+    EXPECT_TRUE (eventually ([&] { return threadCount() == running - 2; }));
+    pumpMessages();
+}
+
+TEST (AnalyzerThreads, SeveralAnalyzersPrepareAtOnce)
+{
+    // FFTW's planner is not thread-safe: instances in one process plan and free concurrently.
+    constexpr int kWorkers = 8;
+    const std::vector<double> rates{ 44100.0, 96000.0, 192000.0, 384000.0, 48000.0 };
+    std::vector<int> correct (kWorkers, 0);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+    {
+        workers.emplace_back (
+            [w, &rates, &correct]
+            {
+                for (int round = 0; round < 10; ++round)
+                {
+                    PrePost prePost (static_cast<std::size_t> (11 + (w + round) % 3));
+                    Conflict conflict (12);
+                    for (const double rate : rates)
+                    {
+                        prePost.prepare (rate);
+                        conflict.prepare (rate);
+                    }
+
+                    // The last preparation works: a sine shows where it should.
+                    auto& core = conflict.core;
+                    core.setTiltSlope (0.0f);
+                    const std::size_t length = 2 * core.fftSize.load();
+                    feed<2> (core, { makeSine (1000.0, 48000.0, 0.5, length),
+                                     makeSine (3000.0, 48000.0, 0.5, length) });
+                    const auto peak = [] (const auto& spectrum)
+                    {
+                        return static_cast<std::size_t> (
+                            std::max_element (spectrum.begin(), spectrum.end()) - spectrum.begin());
+                    };
+                    if (peak (core.outDBs[0]) == nearestPoint (core, 1000.0)
+                        && peak (core.outDBs[1]) == nearestPoint (core, 3000.0))
+                        ++correct[static_cast<std::size_t> (w)];
+                }
+            });
+    }
+    for (auto& t : workers)
+        t.join();
+    for (int w = 0; w < kWorkers; ++w)
+        EXPECT_EQ (correct[static_cast<std::size_t> (w)], 10) << "worker " << w;
+}

@@ -1,0 +1,187 @@
+// Through a host: the state of one instance restored into another, corrupt chunks, the preset
+// and folders that a new instance starts with, and the bus layouts a host may ask for.
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+std::unique_ptr<juce::AudioPluginInstance> load()
+{
+    juce::String error;
+    auto plugin = host::instantiate (48000.0, 512, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    return plugin;
+}
+
+juce::StringArray texts (juce::AudioPluginInstance& plugin)
+{
+    juce::StringArray all;
+    for (auto* p : host::productParameters (plugin))
+        all.add (p->getText (p->getValue(), 1024));
+    return all;
+}
+
+/** Every parameter at a random value. Dynamic links and automatic times are then switched off,
+    since they move other parameters asynchronously, and the host reads back what the plug-in
+    settled on (some parameters move others: "Flux" sets knee, ratio and threshold offset). */
+void randomise (juce::AudioPluginInstance& plugin, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    for (auto* p : host::productParameters (plugin))
+        p->setValueNotifyingHost (unit (random));
+    for (auto* p : host::productParameters (plugin))
+    {
+        const auto name = p->getName (64);
+        if (name.startsWith ("Dynamic Link") || name.startsWith ("Auto "))
+            p->setValueNotifyingHost (0.0f);
+    }
+    juce::Thread::sleep (200);
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    plugin.setStateInformation (state.getData(), int (state.getSize()));
+}
+
+/** The component state inside the host's state block, and the block rebuilt around another. */
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
+{
+    auto xml =
+        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), int (hostState.getSize()));
+    juce::MemoryBlock component;
+    if (xml != nullptr)
+        if (auto* child = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (child->getAllSubText());
+    return component;
+}
+
+juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState,
+                                      const juce::MemoryBlock& component)
+{
+    auto xml =
+        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), int (hostState.getSize()));
+    auto* child = xml->getChildByName ("IComponent");
+    child->deleteAllTextElements();
+    child->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock rebuilt;
+    juce::AudioProcessor::copyXmlToBinary (*xml, rebuilt);
+    return rebuilt;
+}
+
+TEST (HostState, EveryParameterSurvivesSaveAndRestoreIntoAFreshInstance)
+{
+    auto source = load();
+    ASSERT_NE (source, nullptr);
+    randomise (*source, 42);
+
+    juce::MemoryBlock saved;
+    source->getStateInformation (saved);
+    const auto expectedTexts = texts (*source);
+
+    auto target = load();
+    ASSERT_NE (target, nullptr);
+    target->setStateInformation (saved.getData(), int (saved.getSize()));
+    const auto restoredTexts = texts (*target);
+    ASSERT_EQ (restoredTexts.size(), 283);
+    for (int i = 0; i < restoredTexts.size(); ++i)
+        EXPECT_EQ (restoredTexts[i], expectedTexts[i])
+            << host::productParameters (*target)[i]->getName (64);
+
+    // What the target saves is what the source saved.
+    juce::MemoryBlock again;
+    target->getStateInformation (again);
+    const auto a = componentState (saved), b = componentState (again);
+    ASSERT_GT (a.getSize(), 9u);
+    const auto chunkLength =
+        juce::ByteOrder::littleEndianInt (static_cast<const char*> (a.getData()) + 4);
+    EXPECT_EQ (juce::String (static_cast<const char*> (a.getData()) + 8, chunkLength),
+               juce::String (static_cast<const char*> (b.getData()) + 8, chunkLength));
+}
+
+TEST (HostState, CorruptChunksChangeNothing)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    randomise (*plugin, 7);
+    juce::MemoryBlock good;
+    plugin->getStateInformation (good);
+    const auto before = texts (*plugin);
+    const auto chunk = componentState (good);
+
+    auto mutated = [&] (size_t offset, char byte, size_t keep)
+    {
+        juce::MemoryBlock copy (chunk.getData(), std::min (keep, chunk.getSize()));
+        if (offset < copy.getSize())
+            copy[offset] = byte;
+        return copy;
+    };
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> corrupt{
+        { "eight bytes", mutated (99999, 0, 8) },
+        { "wrong magic", mutated (0, 'W', chunk.getSize()) },
+        { "zero length",
+          [&]
+          {
+              auto c = mutated (99999, 0, chunk.getSize());
+              std::memset (static_cast<char*> (c.getData()) + 4, 0, 4);
+              return c;
+          }() },
+        { "broken xml", mutated (40, '<', chunk.getSize()) },
+        { "truncated xml", mutated (99999, 0, chunk.getSize() / 2) },
+    };
+    for (const auto& [what, bytes] : corrupt)
+    {
+        const auto state = withComponentState (good, bytes);
+        plugin->setStateInformation (state.getData(), int (state.getSize()));
+        const auto after = texts (*plugin);
+        for (int i = 0; i < before.size(); ++i)
+            EXPECT_EQ (after[i], before[i])
+                << what << " " << host::productParameters (*plugin)[i]->getName (64);
+    }
+}
+
+TEST (HostState, NewInstanceHasLoadedDefaultAndMadeItsFolders)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    // "Default" sets every band's attack to 50 ms (the layout default is 100 ms)
+    auto* attack = host::parameterNamed (*plugin, "Attack05");
+    ASSERT_NE (attack, nullptr);
+    EXPECT_EQ (attack->getText (attack->getValue(), 64), "50.0");
+
+    const juce::File config (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
+    EXPECT_TRUE (config.getChildFile ("Tessmar/Ostrivo/Presets").isDirectory());
+    EXPECT_TRUE (config.getChildFile ("Audio/Presets/Tessmar/Ostrivo").isDirectory());
+}
+
+TEST (HostState, BusLayoutsTheHostMayAskFor)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    using Set = juce::AudioChannelSet;
+    struct Case
+    {
+        Set main, side;
+        bool accepted;
+    };
+    const Case cases[]{
+        { Set::stereo(), Set::stereo(), true },     { Set::stereo(), Set::mono(), true },
+        { Set::stereo(), Set::disabled(), true },   { Set::mono(), Set::mono(), true },
+        { Set::mono(), Set::stereo(), true },       { Set::mono(), Set::disabled(), true },
+        { Set::createLCR(), Set::stereo(), false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses = { c.main, c.side };
+        layout.outputBuses = { c.main };
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), c.accepted)
+            << c.main.getDescription() << " + " << c.side.getDescription();
+    }
+    juce::AudioProcessor::BusesLayout monoInStereoOut;
+    monoInStereoOut.inputBuses = { Set::mono(), Set::stereo() };
+    monoInStereoOut.outputBuses = { Set::stereo() };
+    EXPECT_FALSE (plugin->checkBusesLayoutSupported (monoInStereoOut));
+}
+} // namespace

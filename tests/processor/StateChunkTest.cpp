@@ -1,0 +1,236 @@
+// The host state chunk: its bytes, a full round trip, and broken chunks that change nothing.
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+/** Every parameter of both saved trees and of the UI-state tree, with its current plain value. */
+std::map<juce::String, float> snapshot (PluginProcessor& p)
+{
+    std::map<juce::String, float> values;
+    for (auto* tree : { &p.parameters, &p.parametersNA, &p.state })
+        for (auto* param : tree->processor.getParameters())
+        {
+            const auto id = dynamic_cast<juce::RangedAudioParameter*> (param)->getParameterID();
+            if (auto* raw = tree->getRawParameterValue (id))
+                values[id] = raw->load();
+        }
+    return values;
+}
+
+/** Moves every parameter of a tree to another legal value. */
+void scramble (juce::AudioProcessorValueTreeState& tree, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    for (auto* param : tree.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
+        if (tree.getParameter (ranged->getParameterID()) == ranged)
+            ranged->setValueNotifyingHost (unit (random));
+    }
+}
+
+juce::MemoryBlock chunkOf (const juce::String& text, int lengthField, bool terminator = true)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (lengthField);
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    if (terminator)
+        out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+TEST (StateChunk, HasTheBinaryXmlLayout)
+{
+    PluginProcessor processor;
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+
+    const auto* bytes = static_cast<const char*> (chunk.getData());
+    ASSERT_GT (chunk.getSize(), 9u);
+    EXPECT_EQ (std::string (bytes, 4), "VC2!");
+    const auto length = juce::ByteOrder::littleEndianInt (bytes + 4);
+    EXPECT_EQ (length, chunk.getSize() - 9);
+    EXPECT_EQ (bytes[chunk.getSize() - 1], 0);
+    const juce::String text (bytes + 8, length);
+    EXPECT_TRUE (text.startsWith (
+        R"(<?xml version="1.0" encoding="UTF-8"?> <OstrivoParaState><OstrivoParameters><PARAM id="Q00")"));
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+    EXPECT_TRUE (text.contains ("<OstrivoParametersNA Preset=\""));
+}
+
+TEST (StateChunk, RoundTripRestoresBothTreesAndThePresetButNotTheUIState)
+{
+    PluginProcessor source;
+    scramble (source.parameters, 1);
+    scramble (source.parametersNA, 2);
+    source.presetManager.setCurrentPreset ("/somewhere/My & Preset.preset");
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+    const auto saved = snapshot (source);
+
+    PluginProcessor target;
+    scramble (target.state, 3);
+    const auto uiBefore = snapshot (target);
+    target.setStateInformation (chunk.getData(), int (chunk.getSize()));
+    const auto restored = snapshot (target);
+
+    for (auto* param : source.dummyProcessor.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (param)->getParameterID();
+        if (source.state.getParameter (id) != nullptr)
+            EXPECT_EQ (restored.at (id), uiBefore.at (id)) << id; // UI state untouched
+        else
+            EXPECT_EQ (restored.at (id), saved.at (id)) << id;
+    }
+    for (auto* param : source.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (param)->getParameterID();
+        EXPECT_EQ (restored.at (id), saved.at (id)) << id;
+    }
+    EXPECT_EQ (target.presetManager.getCurrentPreset(), "/somewhere/My & Preset.preset");
+    EXPECT_FALSE (target.presetManager.isFactoryPreset);
+}
+
+TEST (StateChunk, BrokenChunksChangeNothing)
+{
+    PluginProcessor processor;
+    juce::MemoryBlock good;
+    processor.getStateInformation (good);
+    const auto goodText = juce::String (static_cast<const char*> (good.getData()) + 8);
+
+    scramble (processor.parameters, 7);
+    processor.presetManager.setCurrentPreset ("/kept.preset");
+    const auto before = snapshot (processor);
+
+    auto withMagic = [&] (juce::uint32 magic)
+    {
+        juce::MemoryBlock copy (good);
+        *static_cast<juce::uint32*> (copy.getData()) = juce::ByteOrder::swapIfBigEndian (magic);
+        return copy;
+    };
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> broken{
+        { "empty", juce::MemoryBlock() },
+        { "eight bytes", juce::MemoryBlock (good.getData(), 8) },
+        { "wrong magic", withMagic (0x21324357) },
+        { "zero length", chunkOf (goodText, 0) },
+        { "negative length", chunkOf (goodText, -5) },
+        { "not xml", chunkOf ("x", 1) },
+        { "truncated xml",
+          chunkOf (goodText.substring (0, goodText.length() / 2), goodText.length() / 2) },
+        { "wrong root", chunkOf ("<OstrivoState><OstrivoParameters/></OstrivoState>", 49) },
+    };
+    for (const auto& [what, chunk] : broken)
+    {
+        processor.setStateInformation (chunk.getData(), int (chunk.getSize()));
+        EXPECT_EQ (snapshot (processor), before) << what;
+        EXPECT_EQ (processor.presetManager.getCurrentPreset(), "/kept.preset") << what;
+    }
+}
+
+TEST (StateChunk, ReadsTheBytesPresentAndAcceptsAnyCaseOfTheRoot)
+{
+    const juce::String text =
+        R"(<OSTRIVOPARASTATE><OstrivoParameters><PARAM id="gain02" value="-7.5"/></OstrivoParameters>)"
+        R"(<OstrivoParametersNA Preset="/a/b/Default.preset"><PARAM id="active01" value="0.0"/>)"
+        R"(</OstrivoParametersNA></OSTRIVOPARASTATE>)";
+    for (const auto& chunk :
+         { chunkOf (text, text.length() + 1000), chunkOf (text, text.length(), false) })
+    {
+        PluginProcessor processor;
+        processor.setStateInformation (chunk.getData(), int (chunk.getSize()));
+        EXPECT_EQ (processor.parameters.getRawParameterValue ("gain02")->load(), -7.5f);
+        EXPECT_EQ (processor.parametersNA.getRawParameterValue ("active01")->load(), 0.0f);
+        EXPECT_EQ (processor.presetManager.getCurrentPreset(), "/a/b/Default.preset");
+        EXPECT_TRUE (processor.presetManager.isFactoryPreset);
+    }
+}
+
+TEST (StateChunk, PresetPathDecidesTheFactoryFlagByExactName)
+{
+    struct Case
+    {
+        const char* na;
+        const char* preset;
+        bool factory;
+    };
+    const Case cases[]{
+        { R"(<OstrivoParametersNA Preset="/gone/Low Flat Duck - Mid Flat Boom.preset"/>)",
+          "/gone/Low Flat Duck - Mid Flat Boom.preset", true },
+        { R"(<OstrivoParametersNA Preset="/gone/default.preset"/>)", "/gone/default.preset",
+          false },
+        { R"(<OstrivoParametersNA/>)", "", false },
+    };
+    for (const auto& c : cases)
+    {
+        PluginProcessor processor;
+        const auto text =
+            juce::String ("<OstrivoParaState><OstrivoParameters/>") + c.na + "</OstrivoParaState>";
+        const auto chunk = chunkOf (text, text.length());
+        processor.setStateInformation (chunk.getData(), int (chunk.getSize()));
+        EXPECT_EQ (processor.presetManager.getCurrentPreset(), c.preset);
+        EXPECT_EQ (processor.presetManager.isFactoryPreset.load(), c.factory) << c.preset;
+    }
+}
+
+TEST (StateChunk, StateWithoutATreeKeepsThatTree)
+{
+    PluginProcessor processor;
+    scramble (processor.parametersNA, 11);
+    const auto before = snapshot (processor);
+    const juce::String text =
+        R"(<OstrivoParaState><OstrivoParameters><PARAM id="freq04" value="321.0"/></OstrivoParameters></OstrivoParaState>)";
+    const auto chunk = chunkOf (text, text.length());
+    processor.setStateInformation (chunk.getData(), int (chunk.getSize()));
+
+    EXPECT_EQ (processor.parameters.getRawParameterValue ("freq04")->load(), 321.0f);
+    for (auto* param : processor.dummyProcessor.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (param)->getParameterID();
+        EXPECT_EQ (snapshot (processor).at (id), before.at (id)) << id;
+    }
+    // the kept tree is still saved with the next state
+    juce::MemoryBlock next;
+    processor.getStateInformation (next);
+    EXPECT_TRUE (juce::String (static_cast<const char*> (next.getData()) + 8)
+                     .contains ("<PARAM id=\"selected_band_idx\""));
+}
+
+TEST (StateChunk, ExtraEntriesOfAPresetSurviveTheNextSave)
+{
+    PluginProcessor processor;
+    processor.presetManager.loadPreset ("4 Peak Cut Ducker");
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    const juce::String text (static_cast<const char*> (chunk.getData()) + 8);
+    EXPECT_TRUE (text.contains (R"(<PARAM id="dyn_smooth" value="0.0"/>)"));
+    EXPECT_TRUE (text.contains (R"(<PARAM id="auto_gain" value="0.0"/>)"));
+}
+
+TEST (StateChunk, SavingWhileAnotherThreadSetsThePresetIsSafe)
+{
+    PluginProcessor processor;
+    std::atomic<bool> stop{ false };
+    std::thread writer (
+        [&]
+        {
+            for (int i = 0; !stop; ++i)
+                processor.presetManager.setCurrentPreset ("/presets/some rather long name number "
+                                                          + juce::String (i) + ".preset");
+        });
+    for (int i = 0; i < 2000; ++i)
+    {
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        ASSERT_TRUE (
+            juce::String (static_cast<const char*> (chunk.getData()) + 8).contains ("Preset=\""));
+    }
+    stop = true;
+    writer.join();
+}
+} // namespace

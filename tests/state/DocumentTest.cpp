@@ -1,0 +1,164 @@
+// The parameter-state document: its two text forms, and installing a document into live trees.
+#include "params/ParameterLayouts.h"
+#include "processor/DummyProcessor.h"
+#include "processor/ParameterStateDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** The two saved trees on a processor that nobody runs. */
+struct Trees
+{
+    qvstate::DummyProcessor processor;
+    juce::AudioProcessorValueTreeState parameters{ processor, nullptr, "OstrivoParameters",
+                                                   createParameterLayout() };
+    juce::AudioProcessorValueTreeState parametersNA{ processor, nullptr, "OstrivoParametersNA",
+                                                     createNAParameterLayout() };
+
+    float raw (const char* id)
+    {
+        if (auto* v = parameters.getRawParameterValue (id))
+            return v->load();
+        return parametersNA.getRawParameterValue (id)->load();
+    }
+
+    void setRaw (juce::AudioProcessorValueTreeState& tree, const char* id, float value)
+    {
+        auto* p = tree.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+};
+
+TEST (Document, SingleLineFormHasDeclarationSpaceAndNoLineEnds)
+{
+    Trees trees;
+    const auto text = qvstate::toSingleLineText (
+        qvstate::makeParameterStateDocument (trees.parameters, trees.parametersNA, "x"));
+    EXPECT_TRUE (text.startsWith (R"(<?xml version="1.0" encoding="UTF-8"?> <OstrivoParaState>)"));
+    EXPECT_TRUE (text.endsWith ("</OstrivoParaState>"));
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+    EXPECT_TRUE (text.contains (R"(<PARAM id="Q00" value="0.7070000171661377"/>)"));
+}
+
+TEST (Document, IndentedFormUsesCrLfAndTwoSpacesPerLevel)
+{
+    Trees trees;
+    const auto text = qvstate::toIndentedText (
+        qvstate::makeParameterStateDocument (trees.parameters, trees.parametersNA, "Default"));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                                  "<OstrivoParaState>\r\n"
+                                  "  <OstrivoParameters>\r\n"
+                                  "    <PARAM id=\"Q00\" value=\"0.7070000171661377\"/>\r\n"));
+    EXPECT_TRUE (text.contains ("  </OstrivoParameters>\r\n"
+                                "  <OstrivoParametersNA Preset=\"Default\">\r\n"
+                                "    <PARAM id=\"active00\" value=\"0.0\"/>\r\n"));
+    EXPECT_TRUE (text.endsWith ("</OstrivoParaState>\r\n"));
+    EXPECT_FALSE (text.replace ("\r\n", "").containsAnyOf ("\r\n"));
+}
+
+TEST (Document, RoundTripRestoresBothTreesThroughEitherForm)
+{
+    for (const bool singleLine : { true, false })
+    {
+        Trees source;
+        source.setRaw (source.parameters, "freq03", 234.5f);
+        source.setRaw (source.parameters, "gain07", -12.25f);
+        source.setRaw (source.parameters, "slope02", 4.0f);
+        source.setRaw (source.parameters, "bypass05", 0.0f);
+        source.setRaw (source.parameters, "output_gain", 3.3f);
+        source.setRaw (source.parametersNA, "active04", 1.0f);
+        source.setRaw (source.parametersNA, "match_analyzer_l_weight", 0.87f);
+
+        const auto document =
+            qvstate::makeParameterStateDocument (source.parameters, source.parametersNA, "p");
+        const auto text =
+            singleLine ? qvstate::toSingleLineText (document) : qvstate::toIndentedText (document);
+
+        Trees target;
+        const auto parsed = qvstate::parseParameterStateDocument (text);
+        ASSERT_TRUE (qvstate::installTree (target.parameters, parsed));
+        ASSERT_TRUE (qvstate::installTree (target.parametersNA, parsed));
+
+        for (auto* p : source.processor.getParameters())
+        {
+            const auto id = dynamic_cast<juce::RangedAudioParameter*> (p)->getParameterID();
+            EXPECT_EQ (target.raw (id.toRawUTF8()), source.raw (id.toRawUTF8())) << id;
+        }
+        EXPECT_EQ (target.parametersNA.state.getProperty ("Preset").toString(), "p");
+    }
+}
+
+TEST (Document, MissingEntryKeepsValueAndUnknownEntryIsCarriedAlong)
+{
+    Trees trees;
+    trees.setRaw (trees.parameters, "globalMix", 0.4f);
+
+    const juce::String text = R"(<?xml version="1.0" encoding="UTF-8"?>
+        <OstrivoParaState>
+          <OstrivoParameters>
+            <PARAM id="dyn_smooth" value="1.0"/>
+            <PARAM id="gain00" value="99.0"/>
+            <PARAM id="freq00" value="440.0"/>
+          </OstrivoParameters>
+          <OstrivoParametersNA><PARAM id="active02" value="1.0"/></OstrivoParametersNA>
+        </OstrivoParaState>)";
+    const auto parsed = qvstate::parseParameterStateDocument (text);
+    ASSERT_TRUE (qvstate::installTree (trees.parameters, parsed));
+    ASSERT_TRUE (qvstate::installTree (trees.parametersNA, parsed));
+
+    EXPECT_FLOAT_EQ (trees.raw ("globalMix"), 0.4f); // not in the document
+    EXPECT_FLOAT_EQ (trees.raw ("freq00"), 440.0f);
+    EXPECT_FLOAT_EQ (trees.raw ("gain00"), 30.0f); // limited to the range
+    EXPECT_FLOAT_EQ (trees.raw ("active02"), 1.0f);
+
+    const auto next = qvstate::toSingleLineText (
+        qvstate::makeParameterStateDocument (trees.parameters, trees.parametersNA, ""));
+    EXPECT_TRUE (next.contains (R"(<PARAM id="dyn_smooth" value="1.0"/>)"));
+    EXPECT_TRUE (next.contains (R"(<PARAM id="globalMix" value="0.3999999761581421"/>)"));
+}
+
+TEST (Document, DocumentWithoutATreeLeavesThatTreeUsable)
+{
+    Trees trees;
+    trees.setRaw (trees.parametersNA, "active06", 1.0f);
+    const auto parsed = qvstate::parseParameterStateDocument (
+        R"(<OstrivoParaState><OstrivoParameters><PARAM id="gain01" value="5.0"/></OstrivoParameters>
+           <ostrivoparametersna><PARAM id="active06" value="0.0"/></ostrivoparametersna>
+           </OstrivoParaState>)");
+
+    EXPECT_TRUE (qvstate::installTree (trees.parameters, parsed));
+    EXPECT_FALSE (qvstate::installTree (trees.parametersNA, parsed));
+
+    EXPECT_FLOAT_EQ (trees.raw ("gain01"), 5.0f);
+    EXPECT_FLOAT_EQ (trees.raw ("active06"), 1.0f);
+    ASSERT_TRUE (trees.parametersNA.state.isValid());
+    EXPECT_EQ (trees.parametersNA.copyState().getNumChildren(), 22);
+}
+
+TEST (Document, PresetNameIsEscapedAndReadsBack)
+{
+    Trees trees;
+    const juce::String name =
+        juce::String (juce::CharPointer_UTF8 ("Bass & \"Air\" <\xc3\xa9t\xc3\xa9>"));
+    const auto text = qvstate::toSingleLineText (
+        qvstate::makeParameterStateDocument (trees.parameters, trees.parametersNA, name));
+    EXPECT_TRUE (text.contains (R"(Preset="Bass &amp; &quot;Air&quot; &lt;&#233;t&#233;&gt;")"));
+    EXPECT_TRUE (text.containsOnly (
+        juce::String::charToString (' ')
+        + "!\"#$%&'()*+,-./"
+          "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]_abcdefghijklmnopqrstuvwxyz{|}~"));
+
+    Trees target;
+    ASSERT_TRUE (
+        qvstate::installTree (target.parametersNA, qvstate::parseParameterStateDocument (text)));
+    EXPECT_EQ (target.parametersNA.state.getProperty ("Preset").toString(), name);
+}
+
+TEST (Document, TextThatDoesNotParseGivesNoDocument)
+{
+    EXPECT_FALSE (qvstate::parseParameterStateDocument ("x").isValid());
+    EXPECT_FALSE (qvstate::parseParameterStateDocument ("<a><b></a>").isValid());
+    EXPECT_FALSE (qvstate::parseParameterStateDocument ("").isValid());
+}
+} // namespace
