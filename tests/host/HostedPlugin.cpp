@@ -11,6 +11,15 @@ juce::String bundlePath()
     return OSTRIVO_VST3_BUNDLE;
 }
 
+juce::File applicationDataFolder()
+{
+#if JUCE_WINDOWS
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+#else
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
+#endif
+}
+
 std::unique_ptr<juce::PluginDescription> describe()
 {
     juce::VST3PluginFormat format;

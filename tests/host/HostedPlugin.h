@@ -10,6 +10,11 @@ namespace host
 /** The bundle under test: $OSTRIVO_VST3_PATH when set, otherwise the one this build made. */
 juce::String bundlePath();
 
+/** The user's application-data folder as the plug-in sees it in this process: on Linux
+    $XDG_CONFIG_HOME (fresh per test), on Windows the user's AppData\Roaming (in a Wine prefix
+    that is fresh per test). */
+juce::File applicationDataFolder();
+
 /** The plug-in's description as the host's scan reports it. */
 std::unique_ptr<juce::PluginDescription> describe();
 

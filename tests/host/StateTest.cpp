@@ -150,7 +150,7 @@ TEST (HostState, NewInstanceHasLoadedDefaultAndMadeItsFolders)
     ASSERT_NE (attack, nullptr);
     EXPECT_EQ (attack->getText (attack->getValue(), 64), "50.0");
 
-    const juce::File config (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
+    const auto config = host::applicationDataFolder();
     EXPECT_TRUE (config.getChildFile ("Tessmar/Ostrivo/Presets").isDirectory());
     EXPECT_TRUE (config.getChildFile ("Audio/Presets/Tessmar/Ostrivo").isDirectory());
 }
