@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a Windows test executable under Wine, each run in a Wine prefix and a HOME of its own, on a
-# virtual X display of its own:
+# virtual X display of its own (xvfb-run):
 #
 #   wine-run.sh TEMPLATE_PREFIX PROGRAM.exe [ARGUMENTS...]
 #
@@ -18,11 +18,13 @@ wineserver=/usr/lib/wine/wineserver
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEDEBUG=-all
 
-# Make the template once; parallel runs wait for the first.
+# Make the template once (again after a Wine upgrade); parallel runs wait for the first.
+version=$("$wine" --version)
 mkdir -p "$(dirname "$template")"
 exec 9>"$template.lock"
 flock 9
-if [[ ! -d "$template" ]]; then
+if [[ ! -d "$template" || "$(cat "$template.version" 2>/dev/null)" != "$version" ]]; then
+  rm -rf "$template"
   staging="$template.new"
   rm -rf "$staging" "$staging.home"
   mkdir -p "$staging.home"
@@ -36,22 +38,13 @@ if [[ ! -d "$template" ]]; then
   done
   rm -rf "$staging.home" "$staging.log"
   mv "$staging" "$template"
+  echo "$version" >"$template.version"
 fi
 flock -u 9
 exec 9>&-
 
 run=$(mktemp -d "$(dirname "$template")/run.XXXXXX")
-xvfb_pid=""
-cleanup() {
-  WINEPREFIX="$run/prefix" "$wineserver" -k 2>/dev/null || true
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$run"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+trap 'rm -rf "$run"' EXIT
 
 cp -al "$template" "$run/prefix"
 # The registry files are the ones Wine rewrites in place when they have other links.
@@ -59,14 +52,7 @@ cp --remove-destination "$template"/*.reg "$run/prefix/"
 mkdir -p "$run/home/config"
 export WINEPREFIX="$run/prefix" HOME="$run/home" XDG_CONFIG_HOME="$run/home/config"
 
-# Xvfb picks a free display itself and reports it, so parallel runs never race for a number.
-Xvfb -displayfd 5 -nolisten tcp -screen 0 1280x1024x24 5>"$run/display" 2>"$run/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [[ -s "$run/display" ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$run/xvfb.log" >&2; exit 1; }
-  sleep 0.05
-done
-export DISPLAY=":$(head -n 1 "$run/display")"
-
-"$wine" "$@" | tr -d '\r'
+# The prefix's Wine processes end before xvfb-run takes their display away.
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  sh -c 'server=$1; shift; "$@"; status=$?; "$server" -k; exit $status' \
+  sh "$wineserver" "$wine" "$@" | tr -d '\r'
