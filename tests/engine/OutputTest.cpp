@@ -144,8 +144,24 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const testing::TestParamInfo<StageCase>& p) { return p.param.name; });
 
 //==================================================================================================
-TEST (Output, SameOutputWhateverTheHostBlockSize)
+struct BlockSizeCase
 {
+    const char* name;
+    bool zeroLatency, dynamic;
+};
+
+void PrintTo (const BlockSizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BlockSizes : public testing::TestWithParam<BlockSizeCase>
+{
+};
+
+TEST_P (BlockSizes, SameOutputWhateverTheHostBlockSize)
+{
+    const auto& c = GetParam();
     constexpr int n = 24000;
     const auto input = movingNoise (n);
 
@@ -153,13 +169,14 @@ TEST (Output, SameOutputWhateverTheHostBlockSize)
     {
         Rig rig;
         busyBands (rig, true);
+        for (size_t b = 0; b < qvp::kBandNum; ++b)
+            rig.setBand (b, "dynamic_on", c.dynamic ? 1.0f : 0.0f);
         rig.set ("output_gain", -3.0f);
+        rig.set ("zero_latency", c.zeroLatency ? 1.0f : 0.0f);
         rig.prepare (48000.0, n);
         return rig.run (input, blockSize);
     };
 
-    // With zero latency off the bands work in fixed 1 ms sub-blocks: nothing of their work
-    // depends on where the host's blocks begin, so the output is the same to the last bit.
     const auto reference = render (n);
     for (const int blockSize : { 1, 7, 64, 512 })
     {
@@ -170,4 +187,16 @@ TEST (Output, SameOutputWhateverTheHostBlockSize)
                     << "blocks of " << blockSize << ", channel " << ch << ", sample " << i;
     }
 }
+
+// With zero latency off the bands work in fixed 1 ms sub-blocks, so nothing of their work depends
+// on where the host's blocks begin: the output is the same to the last bit. With zero latency on
+// the bands run on the host's blocks cut into pieces of at most 1 ms; static filters do not care
+// where a piece ends, but a dynamic band measures its level once per piece, so its output depends
+// on the host's block size there (and is not compared).
+INSTANTIATE_TEST_SUITE_P (Engine, BlockSizes,
+                          testing::Values (BlockSizeCase{ "dynamicSubBlocks", false, true },
+                                           BlockSizeCase{ "staticSubBlocks", false, false },
+                                           BlockSizeCase{ "staticZeroLatency", true, false }),
+                          [] (const testing::TestParamInfo<BlockSizeCase>& p)
+                          { return p.param.name; });
 } // namespace

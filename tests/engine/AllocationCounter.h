@@ -1,0 +1,25 @@
+// Counts heap allocations made on this thread while armed, to show that processing and parameter
+// changes on the audio thread allocate nothing. The executable's operator new and the malloc
+// family are replaced: the framework's buffers allocate with malloc.
+#pragma once
+
+namespace enginetest
+{
+/** True where the counting allocator is in place (not under AddressSanitizer). */
+bool allocationCountingAvailable();
+
+/** Counts the allocations made on the constructing thread while it lives. */
+class AllocationCounter
+{
+public:
+    AllocationCounter();
+    ~AllocationCounter();
+    AllocationCounter (const AllocationCounter&) = delete;
+    AllocationCounter& operator= (const AllocationCounter&) = delete;
+
+    long count() const;
+
+private:
+    long start;
+};
+} // namespace enginetest
