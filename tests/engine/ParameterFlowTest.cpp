@@ -180,8 +180,8 @@ TEST_P (RestoredTimes, AreNotOverwrittenByTheManualTimes)
         source.setBand (3, "release", 420.0f);
         source.processor.getStateInformation (state);
     }
-    const auto presetFile =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("times.preset");
+    const juce::TemporaryFile temporary (".preset"); // a name of its own: tests run side by side
+    const auto presetFile = temporary.getFile();
     if (c.fromUserPreset)
     {
         auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), int (state.getSize()));
@@ -200,11 +200,10 @@ TEST_P (RestoredTimes, AreNotOverwrittenByTheManualTimes)
         rig.processor.presetManager.loadPreset (presetFile.getFullPathName());
     else
         rig.processor.setStateInformation (state.getData(), int (state.getSize()));
-    pumpFor (60);
+    pumpFor (100);
 
     EXPECT_NEAR (rig.plain ("attack03"), 37.0f, 0.05f);
     EXPECT_NEAR (rig.plain ("release03"), 420.0f, 0.05f);
-    presetFile.deleteFile();
 }
 
 INSTANTIATE_TEST_SUITE_P (Engine, RestoredTimes,
