@@ -2,17 +2,11 @@
 
 #include "dsp/chore/RealtimeAsyncUpdater.h"
 #include "params/ParamDefs.h"
+#include "support/MessagePump.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cmath>
-
-namespace juce
-{
-// The Linux message loop's single step (what MessageManager::runDispatchLoopUntil runs; that
-// function itself is compiled only when modal loops are permitted).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace enginetest
 {
@@ -23,17 +17,13 @@ double dB (double ratio)
 
 bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + juce::uint32 (timeoutMs);
-    for (;;)
-    {
-        qvdsp::chore::RealtimeAsyncUpdater::deliverPendingUpdates();
-        if (done())
-            return true;
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
+    return testsupport::pumpMessagesUntil (
+        [&]
+        {
+            qvdsp::chore::RealtimeAsyncUpdater::deliverPendingUpdates();
+            return done();
+        },
+        timeoutMs);
 }
 
 void pumpFor (int ms)

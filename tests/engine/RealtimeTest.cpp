@@ -1,9 +1,9 @@
 // Every processing path allocates nothing, neither in processBlock nor in the parameter changes a
 // host makes on the audio thread between blocks and inside them (where it splits a block at an
 // automation point).
-#include "AllocationCounter.h"
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ using namespace enginetest;
 
 TEST (Realtime, TheCounterSeesAllocations)
 {
-    if (!allocationCountingAvailable())
+    if (!testsupport::allocationCountingAvailable())
         GTEST_SKIP() << "no counting allocator under the address sanitizer";
-    AllocationCounter counter;
+    testsupport::AllocationCounter counter;
     juce::MemoryBlock block (100);
     block[0] = 1;
     EXPECT_GE (counter.count(), 1);
@@ -74,7 +74,7 @@ class Realtime : public testing::TestWithParam<PathCase>
 
 TEST_P (Realtime, ProcessingAndAutomationAllocateNothing)
 {
-    if (!allocationCountingAvailable())
+    if (!testsupport::allocationCountingAvailable())
         GTEST_SKIP() << "no counting allocator under the address sanitizer";
     const auto& c = GetParam();
 
@@ -136,7 +136,7 @@ TEST_P (Realtime, ProcessingAndAutomationAllocateNothing)
         const int split = n / 2;
         fill (doubles, n);
         fill (floats, n);
-        AllocationCounter counter;
+        testsupport::AllocationCounter counter;
         automate();
         if (block % 2 == 0)
         {

@@ -5,19 +5,13 @@
 // (the host's message) thread runs its own loop, where the host takes a restart request such as a
 // latency change.
 #include "HostedPlugin.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <functional>
-
-namespace juce
-{
-// The Linux message loop's single step (MessageManager::runDispatchLoopUntil is compiled only when
-// modal loops are permitted).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -30,15 +24,7 @@ double dB (double ratio)
 
 bool waitFor (const std::function<bool()>& done, int timeoutMs = 3000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + juce::uint32 (timeoutMs);
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return done();
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-    }
-    return true;
+    return testsupport::pumpMessagesUntil (done, timeoutMs);
 }
 
 /** An instance with both inputs enabled, prepared for single precision. */
