@@ -49,6 +49,13 @@ public:
     /** True while a preset load or a host-state restore replaces the saved trees. Any thread. */
     bool isReplacingTrees() const noexcept { return treeReplacements.load() > 0; }
 
+    /** How many replacements of the saved trees have begun so far: work scheduled before one must
+        not overwrite what it brought. Any thread. */
+    const std::atomic<juce::uint32>& getTreeReplacementCount() const noexcept
+    {
+        return treeReplacementCount;
+    }
+
     /** Marks a replacement of the saved trees for its lifetime. */
     class ScopedTreeReplacement
     {
@@ -57,6 +64,7 @@ public:
             : manager (m)
         {
             ++manager.treeReplacements;
+            ++manager.treeReplacementCount;
         }
         ~ScopedTreeReplacement() { --manager.treeReplacements; }
 
@@ -86,6 +94,7 @@ private:
     juce::AudioProcessorValueTreeState& parametersNA;
 
     std::atomic<int> treeReplacements{ 0 };
+    std::atomic<juce::uint32> treeReplacementCount{ 0 };
 
     mutable juce::SpinLock currentPresetLock;
     juce::String currentPreset;

@@ -4,6 +4,7 @@
 
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -17,12 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace juce
-{
-// JUCE's own message-queue step (modal loops, and with them runDispatchLoopUntil, are off).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 using PrePost = qvdsp::analyzer::PrePostFFTAnalyzer<double>;
 using Conflict = qvdsp::analyzer::ConflictAnalyzer<double>;
@@ -56,10 +51,7 @@ bool eventually (const std::function<bool()>& condition)
 /** Delivers what is queued on the message thread (this test's thread), for up to 100 ms. */
 void pumpMessages()
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (100);
-    while (std::chrono::steady_clock::now() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    testsupport::pumpMessagesFor (100);
 }
 
 } // namespace

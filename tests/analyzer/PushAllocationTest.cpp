@@ -1,8 +1,7 @@
 // The audio thread's push into both analyzers allocates nothing.
-#include "AllocationCounter.h"
-
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +9,24 @@
 
 TEST (AnalyzerPush, TheCounterSeesAnAllocation)
 {
-    allocationcounter::arm();
-    std::vector<int> values (16);
-    values[3] = 7;
-    const auto counted = allocationcounter::disarm();
-    volatile int sink = values[3];
-    EXPECT_EQ (sink, 7);
-    EXPECT_EQ (counted, 1u);
+    if (!testsupport::allocationCountingAvailable())
+        GTEST_SKIP() << "the counting allocator is off under the sanitizer";
+    long counted = 0;
+    {
+        const testsupport::AllocationCounter counter;
+        std::vector<int> values (16);
+        values[3] = 7;
+        counted = counter.count();
+        volatile int sink = values[3];
+        EXPECT_EQ (sink, 7);
+    }
+    EXPECT_EQ (counted, 1);
 }
 
 TEST (AnalyzerPush, AllocatesNothing)
 {
+    if (!testsupport::allocationCountingAvailable())
+        GTEST_SKIP() << "the counting allocator is off under the sanitizer";
     qvdsp::analyzer::PrePostFFTAnalyzer<double> prePost (12);
     qvdsp::analyzer::ConflictAnalyzer<double> conflict (12);
     prePost.prepare (48000.0);
@@ -46,10 +52,10 @@ TEST (AnalyzerPush, AllocatesNothing)
         if (block == 5)
             prePost.setInputOn (0, false); // the next push resets the spectra
 
-        allocationcounter::arm();
+        const testsupport::AllocationCounter counter;
         prePost.push (pre, post, side);
         conflict.push (post, side);
-        EXPECT_EQ (allocationcounter::disarm(), 0u) << "block " << block;
+        EXPECT_EQ (counter.count(), 0) << "block " << block;
     }
     EXPECT_EQ (prePost.core.abstractFifo.getFreeSpace(), 0);
     EXPECT_EQ (conflict.core.abstractFifo.getFreeSpace(), 0);

@@ -1,13 +1,15 @@
 // The band's per-block calls allocate nothing, whatever changes between blocks.
-#include "AllocationCounter.h"
 #include "BandRig.h"
 
 #include "params/ParameterLayouts.h"
 #include "processor/DummyProcessor.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 using namespace bandtest;
+using testsupport::AllocationCounter;
+using testsupport::allocationCountingAvailable;
 
 TEST (Allocation, RefreshAndProcessAllocateNothing)
 {

@@ -123,7 +123,7 @@ TEST (ParaUpdater, TriggeringAllocatesNothing)
         first.update (0.1f);
         second.update (0.2f);
         first.update (0.3f);
-        allocations = counter.allocations();
+        allocations = counter.count();
     }
     EXPECT_EQ (allocations, 0);
 

@@ -75,7 +75,7 @@ TEST (PerBlockAllocation, AudioThreadCallsAllocateNothing)
             mixer.setWetMixProportion (0.5);
             mixer.mixWetSamples (mainPart);
         }
-        allocations = counter.allocations();
+        allocations = counter.count();
     }
     EXPECT_EQ (allocations, 0);
 }

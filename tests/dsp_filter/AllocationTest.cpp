@@ -1,16 +1,19 @@
 // Processing allocates nothing: every structure, with and without ramps, and the splitters.
-#include "AllocationCounter.h"
 #include "FilterHarness.h"
 #include "dsp/splitter/LRSplitter.h"
 #include "dsp/splitter/MSSplitter.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 using namespace filtertest;
+using testsupport::AllocationCounter;
 namespace qf = qvdsp::filter;
 
 TEST (Allocation, ProcessingAndSplittingAllocateNothing)
 {
+    if (!testsupport::allocationCountingAvailable())
+        GTEST_SKIP() << "the counting allocator is off under the sanitizer";
     for (const int structure : { qf::serialMode, qf::svfMode, qf::parallelMode })
         for (const int type : { qf::peak, qf::lowShelf, qf::lowPass, qf::bandPass })
         {
@@ -50,14 +53,16 @@ TEST (Allocation, ProcessingAndSplittingAllocateNothing)
                 ms.split (block);
                 ms.combine (block);
             }
-            EXPECT_EQ (counter.count(), 0u) << "structure " << structure << " type " << type;
+            EXPECT_EQ (counter.count(), 0) << "structure " << structure << " type " << type;
         }
 }
 
 TEST (Allocation, TheCounterSeesAllocations)
 {
+    if (!testsupport::allocationCountingAvailable())
+        GTEST_SKIP() << "the counting allocator is off under the sanitizer";
     const AllocationCounter counter;
     auto* p = new juce::AudioBuffer<double> (2, 16);
     delete p;
-    EXPECT_GE (counter.count(), 1u);
+    EXPECT_GE (counter.count(), 1);
 }

@@ -2,8 +2,10 @@
 
 namespace qvp
 {
-DelayedTimeRestore::DelayedTimeRestore (juce::RangedAudioParameter* parameterToRestore)
+DelayedTimeRestore::DelayedTimeRestore (juce::RangedAudioParameter* parameterToRestore,
+                                        const std::atomic<juce::uint32>& treeReplacementCount)
     : parameter (parameterToRestore)
+    , replacements (treeReplacementCount)
 {
 }
 
@@ -16,6 +18,7 @@ DelayedTimeRestore::~DelayedTimeRestore()
 void DelayedTimeRestore::schedule (double valueMs) noexcept
 {
     value.exchange (valueMs);
+    replacementsWhenScheduled.exchange (replacements.load());
     scheduledAt.exchange (juce::Time::getMillisecondCounter());
     scheduled.exchange (true);
     triggerAsyncUpdate();
@@ -40,6 +43,9 @@ void DelayedTimeRestore::timerCallback()
 {
     stopTimer();
     if (!scheduled.exchange (false) || parameter == nullptr)
+        return;
+    // A preset or host state loaded since brought its own time.
+    if (replacements.load() != replacementsWhenScheduled.load())
         return;
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (float (value.load())));
 }

@@ -48,8 +48,9 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor& processorToUse,
         { return parameters.getParameter (appendSuffix (base, b)); };
         bandParameters[b] = { find ("knee_width"), find ("thresholdDelta"), find ("ratio"),
                               find ("Q"), find ("qThreshDelta") };
-        attackRestores[b] = std::make_unique<DelayedTimeRestore> (find ("attack"));
-        releaseRestores[b] = std::make_unique<DelayedTimeRestore> (find ("release"));
+        const auto& replacements = presetManager.getTreeReplacementCount();
+        attackRestores[b] = std::make_unique<DelayedTimeRestore> (find ("attack"), replacements);
+        releaseRestores[b] = std::make_unique<DelayedTimeRestore> (find ("release"), replacements);
     }
 
     for (size_t b = 0; b < kBandNum; ++b)

@@ -1,9 +1,9 @@
-// Counts heap allocations made on this thread while armed, to show that the band's per-block
-// calls allocate nothing. The executable's operator new and the malloc family are replaced: the
-// framework's buffers allocate with malloc.
+// Counts heap allocations made on this thread while armed, to show that audio-thread work
+// allocates nothing. The executable's operator new and the malloc family are replaced (the
+// framework's buffers allocate with malloc); under AddressSanitizer nothing is replaced.
 #pragma once
 
-namespace bandtest
+namespace testsupport
 {
 /** True where the counting allocator is in place (not under AddressSanitizer). */
 bool allocationCountingAvailable();
@@ -22,4 +22,4 @@ public:
 private:
     long start;
 };
-} // namespace bandtest
+} // namespace testsupport

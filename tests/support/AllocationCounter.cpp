@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -17,12 +17,12 @@ inline void noteAllocation() noexcept
 } // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-#define OSTRIVO_BAND_COUNTING_ALLOCATOR 0
+#define OSTRIVO_COUNTING_ALLOCATOR 0
 #else
-#define OSTRIVO_BAND_COUNTING_ALLOCATOR 1
+#define OSTRIVO_COUNTING_ALLOCATOR 1
 #endif
 
-#if OSTRIVO_BAND_COUNTING_ALLOCATOR
+#if OSTRIVO_COUNTING_ALLOCATOR
 extern "C"
 {
     void* __libc_malloc (size_t);
@@ -102,11 +102,11 @@ void operator delete[] (void* p, const std::nothrow_t&) noexcept
 }
 #endif
 
-namespace bandtest
+namespace testsupport
 {
 bool allocationCountingAvailable()
 {
-    return OSTRIVO_BAND_COUNTING_ALLOCATOR != 0;
+    return OSTRIVO_COUNTING_ALLOCATOR != 0;
 }
 
 AllocationCounter::AllocationCounter()
@@ -124,4 +124,4 @@ long AllocationCounter::count() const
 {
     return allocationCount - start;
 }
-} // namespace bandtest
+} // namespace testsupport

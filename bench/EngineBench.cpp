@@ -1,0 +1,213 @@
+// The whole engine as a host drives it: PluginProcessor::processBlock in double precision at
+// 48 kHz, stereo with a stereo side chain, 512-sample host blocks, eight peak bands at 12 dB/oct
+// (static; dynamic; dynamic with "dyn_hq"; dynamic with the side chain on), beside the floor of a
+// plain stereo cascade of eight biquads over the same blocks. The signal is noise whose level
+// jumps every 8 ms, so that dynamic bands move all the time. Counters: ns_per_sample (per stereo
+// sample), floor_ns, ratio = engine / floor.
+//
+// The processor makes its folders under $XDG_CONFIG_HOME: run the benchmark with a scratch home,
+// for example tests/support/fresh-home.sh build/release/bench/ostrivo_bench.
+#include "processor/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+constexpr double kFs = 48000.0;
+constexpr int kBlock = 512;
+constexpr int kBlocks = 94; // about a second of signal, then it repeats
+
+/** Four channels (main and side chain) of noise whose level jumps between loud and quiet. */
+const juce::AudioBuffer<double>& signal()
+{
+    static const juce::AudioBuffer<double> s = []
+    {
+        juce::AudioBuffer<double> b (4, kBlock * kBlocks);
+        juce::Random random (1);
+        for (int ch = 0; ch < 4; ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                b.setSample (
+                    ch, i, (random.nextDouble() * 2.0 - 1.0) * ((i / 384) % 2 == 0 ? 0.5 : 0.005));
+        return b;
+    }();
+    return s;
+}
+
+/** The floor: a textbook stereo cascade of eight normalised biquads, channel by channel. */
+struct PlainCascade
+{
+    struct Biquad
+    {
+        double b0, b1, b2, a1, a2;
+    };
+    std::array<Biquad, 8> sections{};
+    std::array<std::array<double, 2>, 8> s1{}, s2{};
+
+    PlainCascade()
+    {
+        for (size_t k = 0; k < sections.size(); ++k)
+            sections[k] = { 0.2, 0.1, 0.05, -1.2 + 0.01 * double (k), 0.5 };
+    }
+
+    void process (juce::AudioBuffer<double>& block) noexcept
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            double* x = block.getWritePointer (ch);
+            const auto c = static_cast<size_t> (ch);
+            for (int i = 0; i < block.getNumSamples(); ++i)
+            {
+                double v = x[i];
+                for (size_t k = 0; k < sections.size(); ++k)
+                {
+                    const auto& q = sections[k];
+                    const double y = q.b0 * v + s1[k][c];
+                    s1[k][c] = q.b1 * v - q.a1 * y + s2[k][c];
+                    s2[k][c] = q.b2 * v - q.a2 * y;
+                    v = y;
+                }
+                x[i] = v;
+            }
+        }
+    }
+};
+
+/** Copies host block b of the signal into the block the host hands over. */
+void fillBlock (juce::AudioBuffer<double>& block, int b)
+{
+    for (int ch = 0; ch < 4; ++ch)
+        block.copyFrom (ch, 0, signal(), ch, (b % kBlocks) * kBlock, kBlock);
+}
+
+/** Nanoseconds per stereo sample of the floor, best of a few timed runs (kept for the process). */
+double floorNsPerSample()
+{
+    static const double best = []
+    {
+        PlainCascade plain;
+        juce::AudioBuffer<double> block (4, kBlock);
+        double fastest = 1e30;
+        for (int run = 0; run < 5; ++run)
+        {
+            const int blocks = 4000;
+            const auto start = std::chrono::steady_clock::now();
+            for (int b = 0; b < blocks; ++b)
+            {
+                fillBlock (block, b);
+                plain.process (block);
+                benchmark::DoNotOptimize (block.getReadPointer (0));
+            }
+            const std::chrono::duration<double, std::nano> t =
+                std::chrono::steady_clock::now() - start;
+            fastest = std::min (fastest, t.count() / (double (blocks) * kBlock));
+        }
+        return fastest;
+    }();
+    return best;
+}
+
+void floorCascade (benchmark::State& state)
+{
+    PlainCascade plain;
+    juce::AudioBuffer<double> block (4, kBlock);
+    int b = 0;
+    for (auto _ : state)
+    {
+        fillBlock (block, b++);
+        plain.process (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    state.SetItemsProcessed (state.iterations() * kBlock);
+}
+
+enum Mode
+{
+    staticBands,
+    dynamicBands,
+    dynamicHQ,
+    sideChain // dynamic with "dyn_hq", detectors listening to the side chain
+};
+
+void set (PluginProcessor& p, const juce::String& id, float value)
+{
+    auto* parameter = p.parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void engine (benchmark::State& state)
+{
+    if (std::getenv ("XDG_CONFIG_HOME") == nullptr)
+    {
+        state.SkipWithError (
+            "set XDG_CONFIG_HOME to a scratch folder (tests/support/fresh-home.sh)");
+        return;
+    }
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto mode = static_cast<Mode> (state.range (0));
+
+    PluginProcessor processor;
+    const float freqs[]{ 60.0f, 150.0f, 400.0f, 1000.0f, 2500.0f, 5000.0f, 10000.0f, 16000.0f };
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        auto band = [&] (const char* stem, float value)
+        { set (processor, qvp::appendSuffix (stem, b), value); };
+        band ("bypass", 0.0f);
+        band ("f_type", float (qvp::peak));
+        band ("slope", 0.0f); // 12 dB/oct
+        band ("freq", freqs[b]);
+        band ("gain", 3.0f);
+        band ("Q", 1.0f);
+        band ("side_freq", freqs[b]);
+        band ("dynamic_on", mode == staticBands ? 0.0f : 1.0f);
+        band ("threshold", -30.0f);
+        band ("attack", 5.0f);
+        band ("release", 50.0f);
+    }
+    set (processor, "dyn_hq", mode == dynamicHQ || mode == sideChain ? 1.0f : 0.0f);
+    set (processor, "side_chain", mode == sideChain ? 1.0f : 0.0f);
+
+    processor.prepareToPlay (kFs, kBlock);
+    juce::AudioBuffer<double> block (4, kBlock);
+    juce::MidiBuffer midi;
+    // Warm up: ramps to their targets, detectors filled.
+    for (int b = 0; b < kBlocks; ++b)
+    {
+        fillBlock (block, b);
+        processor.processBlock (block, midi);
+    }
+
+    int b = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        fillBlock (block, b++);
+        processor.processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
+    processor.releaseResources();
+
+    const double own = t.count() / (double (state.iterations()) * kBlock);
+    const double floor = floorNsPerSample();
+    state.SetItemsProcessed (state.iterations() * kBlock);
+    state.counters["ns_per_sample"] = own;
+    state.counters["floor_ns"] = floor;
+    state.counters["ratio"] = own / floor;
+}
+} // namespace
+
+BENCHMARK (floorCascade)->MinTime (0.2);
+BENCHMARK (engine)
+    ->ArgNames ({ "mode" })
+    ->Arg (staticBands)
+    ->Arg (dynamicBands)
+    ->Arg (dynamicHQ)
+    ->Arg (sideChain)
+    ->MinTime (0.5);
