@@ -24,7 +24,9 @@ set(OSTRIVO_WARNING_FLAGS
   -Wall -Wextra -Wpedantic -Wstrict-aliasing -Wuninitialized -Wunused-parameter
   -Wsign-compare -Wsign-conversion -Wunreachable-code -Wcast-align -Wno-implicit-fallthrough
   -Wno-maybe-uninitialized -Wno-ignored-qualifiers -Wswitch-enum -Wredundant-decls
-  -Wno-strict-overflow -Wshadow -Woverloaded-virtual -Wreorder -Wzero-as-null-pointer-constant)
+  -Wno-strict-overflow -Wshadow -Woverloaded-virtual -Wreorder -Wzero-as-null-pointer-constant
+  # Debug information for our own code even where the build leaves it out for third-party code.
+  $<$<CONFIG:Debug>:-g>)
 
 function(ostrivo_own_sources)
   set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${OSTRIVO_WARNING_FLAGS}")
@@ -32,7 +34,7 @@ endfunction()
 
 # Lets a test or benchmark executable link the product library with the same JUCE configuration.
 function(ostrivo_link_product target)
-  target_link_libraries(${target} PRIVATE Ostrivo juce::juce_recommended_config_flags)
+  target_link_libraries(${target} PRIVATE Ostrivo)
   target_include_directories(${target} SYSTEM PRIVATE "${JUCE_MODULES_DIR}")
   target_compile_definitions(${target} PRIVATE
     $<TARGET_PROPERTY:Ostrivo,COMPILE_DEFINITIONS>)

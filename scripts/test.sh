@@ -21,7 +21,9 @@ else
   windows_build="$PWD/build/windows"
 fi
 
-cmake --preset release -DOSTRIVO_WINDOWS_BUILD_DIR="$windows_build"
+# The Release build's host tests also load the sanitized Debug bundle that the asan build makes.
+cmake --preset release -DOSTRIVO_WINDOWS_BUILD_DIR="$windows_build" \
+  -DOSTRIVO_SANITIZED_BUNDLE="$PWD/build/asan/Ostrivo_artefacts/Debug/VST3/Ostrivo.vst3"
 cmake --build --preset release -j "$jobs"
 
 cmake --preset asan
