@@ -5,6 +5,8 @@
 // getDelaySamples may be read from any thread (the latency report reads it).
 #pragma once
 
+#include "dsp/chore/TakeFlag.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -61,7 +63,7 @@ public:
         and the line untouched. */
     void process (juce::dsp::AudioBlock<SampleType> block) noexcept
     {
-        if (changed.load() && changed.exchange (false))
+        if (qvdsp::chore::takeFlag (changed))
         {
             const int previous = currentDelay;
             currentDelay = std::clamp (delaySamples.load(), 0, maximumDelay.load());

@@ -13,6 +13,8 @@
 // pushDrySamples, setWetMixProportion and mixWetSamples run on the audio thread.
 #pragma once
 
+#include "dsp/chore/TakeFlag.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -81,7 +83,7 @@ public:
     /** Audio thread: keeps the dry samples (before any processing of the block). */
     void pushDrySamples (juce::dsp::AudioBlock<const SampleType> dry) noexcept
     {
-        if (latencyChanged.load() && latencyChanged.exchange (false))
+        if (chore::takeFlag (latencyChanged))
         {
             const int latency = std::min (wetLatency.load(), capacity);
             if (latency != appliedLatency)
