@@ -1,6 +1,9 @@
-// The block-copy delays and the dry/wet stage against sample-by-sample references built on the
-// framework's own DelayLine and DryWetMixer: random signals, random block sizes, random delay,
-// latency and mix changes, and every output sample must match bit for bit.
+// The block-copy delays, the in-place sub-block adapter and the dry/wet stage against
+// sample-by-sample references built on the framework's own DelayLine and DryWetMixer and against
+// the adapter's two-FIFO form: random signals, random block sizes, random delay, latency and mix
+// changes, and every output sample must match bit for bit.
+#include "dsp/delay/DelayRing.h"
+#include "dsp/delay/FifoBuffer.h"
 #include "dsp/delay/SampleDelay.h"
 #include "dsp/output/DryWetStage.h"
 #include "processor/BypassDelay.h"
@@ -172,6 +175,49 @@ public:
 private:
     juce::AudioBuffer<double> ring;
     int position = 0;
+};
+
+/** The sub-block adapter through an input and an output FIFO and a separate sub-block buffer. */
+class ReferenceDelayRing
+{
+public:
+    void prepare (const juce::dsp::ProcessSpec& spec, int subBlockSize)
+    {
+        hostMaximum = std::max (1, static_cast<int> (spec.maximumBlockSize));
+        k = std::max (1, subBlockSize);
+        const int channels = static_cast<int> (spec.numChannels);
+        subBlockBuffer.setSize (channels, k);
+        subBlockBuffer.clear();
+        inputFifo.setSize (channels, k + hostMaximum + 1);
+        outputFifo.setSize (channels, k + hostMaximum + 1);
+        if (k >= 2)
+            writeFifo (outputFifo, subBlockBuffer, k);
+    }
+
+    template <typename SubBlockProcessor>
+    void process (juce::AudioBuffer<double>& buffer, int numSamples,
+                  SubBlockProcessor&& processSubBlock)
+    {
+        juce::dsp::AudioBlock<double> whole (buffer);
+        for (int offset = 0; offset < numSamples; offset += hostMaximum)
+        {
+            const int length = std::min (hostMaximum, numSamples - offset);
+            auto part = whole.getSubBlock (size_t (offset), size_t (length));
+            writeFifo (inputFifo, part, length);
+            while (inputFifo.getNumReady() >= k)
+            {
+                readFifo (inputFifo, subBlockBuffer, k);
+                processSubBlock (subBlockBuffer);
+                writeFifo (outputFifo, subBlockBuffer, k);
+            }
+            readFifo (outputFifo, part, std::min (length, outputFifo.getNumReady()));
+        }
+    }
+
+private:
+    int hostMaximum = 1, k = 1;
+    juce::AudioBuffer<double> subBlockBuffer;
+    FifoBuffer<double> inputFifo{ 4, 1 }, outputFifo{ 4, 1 };
 };
 
 //==================================================================================================
@@ -447,5 +493,60 @@ TEST (BlockDelayEquivalence, BypassDelayMatchesTheSampleBySampleRing)
                     << "seed " << seed << ", block " << block;
             }
         }
+    }
+}
+
+namespace
+{
+/** A stateful in-place sub-block process: a one-pole recursion per channel whose coefficient
+    changes from sub-block to sub-block, so that order and placement both show in the output. */
+struct SubBlockRecursion
+{
+    std::vector<double> state = std::vector<double> (4, 0.0);
+    int count = 0;
+
+    void operator() (juce::AudioBuffer<double>& sub)
+    {
+        const double a = 0.25 + 0.125 * (count++ % 5);
+        for (int ch = 0; ch < sub.getNumChannels(); ++ch)
+        {
+            double* x = sub.getWritePointer (ch);
+            auto& s = state[size_t (ch)];
+            for (int i = 0; i < sub.getNumSamples(); ++i)
+                x[i] = s = x[i] + a * s;
+        }
+    }
+};
+} // namespace
+
+TEST (BlockDelayEquivalence, InPlaceAdapterMatchesTheTwoFifoForm)
+{
+    for (const unsigned seed : { 41u, 42u, 43u, 44u })
+    {
+        Signal signal (seed);
+        const double fs = seed == 44u ? 900.0 : 48000.0 + 1000.0 * signal.uniform (0, 50);
+        const int hostMaximum = signal.uniform (1, 1200);
+        const juce::dsp::ProcessSpec spec{ fs, juce::uint32 (hostMaximum), 4 };
+        const int k = DelayRing<double>::subBlockSizeFor (fs);
+
+        DelayRing<double> ring;
+        ReferenceDelayRing reference;
+        ring.setHostSpec (spec);
+        ring.prepare (k);
+        reference.prepare (spec, k);
+        SubBlockRecursion processA, processB;
+
+        juce::AudioBuffer<double> a (4, 3 * hostMaximum), b (4, 3 * hostMaximum);
+        for (int block = 0; block < 1500; ++block)
+        {
+            const int n = signal.uniform (0, 29) == 0 ? signal.uniform (1, 3 * hostMaximum)
+                                                      : signal.uniform (1, hostMaximum);
+            signal.fill (a, n);
+            b.makeCopyOf (a);
+            ring.process (a, n, [&] (juce::AudioBuffer<double>& sub) { processA (sub); });
+            reference.process (b, n, [&] (juce::AudioBuffer<double>& sub) { processB (sub); });
+            ASSERT_TRUE (identical (a, b, 4, n)) << "seed " << seed << ", block " << block;
+        }
+        EXPECT_EQ (processA.count, processB.count);
     }
 }
