@@ -1,5 +1,6 @@
 #include "dsp/Controller.h"
 
+#include "dsp/chore/TakeFlag.h"
 #include "processor/ParameterStateDocument.h"
 
 #include <cmath>
@@ -233,7 +234,7 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         isLayoutChanged.exchange (true);
     }
 
-    if (isDynamicListChanged.exchange (false))
+    if (qvdsp::chore::takeFlag (isDynamicListChanged))
     {
         dynamicList.clear();
         for (size_t b = 0; b < kBandNum; ++b)
@@ -241,7 +242,7 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
                 dynamicList.add (b);
     }
 
-    if (isLayoutChanged.exchange (false))
+    if (qvdsp::chore::takeFlag (isLayoutChanged))
     {
         useLR = useMS = false;
         for (auto& list : groupLists)
@@ -260,15 +261,15 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         }
     }
 
-    if (isBypassChanged.exchange (false))
+    if (qvdsp::chore::takeFlag (isBypassChanged))
         for (size_t b = 0; b < kBandNum; ++b)
             bypassesCopy[b] = bypasses[b].load();
 
-    if (isDrTypeChanged.exchange (false))
+    if (qvdsp::chore::takeFlag (isDrTypeChanged))
         for (size_t b = 0; b < kBandNum; ++b)
             bands[b].isBoom = drTypes[b].load() != 0.0;
 
-    if (isSoloChanged.exchange (false))
+    if (qvdsp::chore::takeFlag (isSoloChanged))
         adoptSolo();
 
     isEffectOnCopy = isEffectOn.load();
@@ -464,9 +465,12 @@ void Controller<FloatType>::feedAnalyzers (Buffer& main) noexcept
 template <typename FloatType>
 void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noexcept
 {
-    preBuffer.makeCopyOf (main, true);
+    // The copies feed only the analyzers, which listen only while the editor is open.
     if (isEditorOnCopy)
+    {
+        preBuffer.makeCopyOf (main, true);
         sideBuffer.makeCopyOf (side, true);
+    }
 
     for (const auto b : dynamicList)
     {
@@ -540,9 +544,12 @@ void Controller<FloatType>::deferredPass (Buffer& main, Buffer& side) noexcept
 template <typename FloatType>
 void Controller<FloatType>::processBands (Buffer& main, Buffer& side) noexcept
 {
-    preBuffer.makeCopyOf (main, true);
+    // The copies feed only the analyzers, which listen only while the editor is open.
     if (isEditorOnCopy)
+    {
+        preBuffer.makeCopyOf (main, true);
         sideBuffer.makeCopyOf (side, true);
+    }
 
     groupSweep<true> (main, side);
     if (filterStructureCopy == 1)

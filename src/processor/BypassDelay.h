@@ -34,6 +34,9 @@ public:
     }
 
 private:
+    // Block-wise: each piece is written into the ring (at most two copies per channel) and, when
+    // replacing, read back delay samples earlier. A piece is never longer than the ring minus the
+    // delay, so the samples it reads are still there after its own writing.
     template <typename Sample>
     void run (juce::AudioBuffer<Sample>& buffer, int numChannels, int delay) noexcept
     {
@@ -41,22 +44,41 @@ private:
         const int channels =
             std::min ({ numChannels, buffer.getNumChannels(), ring.getNumChannels() });
         const int n = buffer.getNumSamples();
-        for (int ch = 0; ch < channels; ++ch)
+        const int piece = size - std::max (0, delay);
+        int position = writePosition;
+        for (int offset = 0; offset < n; offset += piece)
         {
-            double* store = ring.getWritePointer (ch);
-            // Only a replacing run writes to the host's buffer.
-            Sample* data = delay >= 0 ? buffer.getWritePointer (ch)
-                                      : const_cast<Sample*> (buffer.getReadPointer (ch));
-            int w = writePosition;
-            for (int i = 0; i < n; ++i)
+            const int length = std::min (piece, n - offset);
+            for (int ch = 0; ch < channels; ++ch)
             {
-                store[w] = double (data[i]);
+                double* store = ring.getWritePointer (ch);
+                const Sample* in = buffer.getReadPointer (ch) + offset;
+                const int first = std::min (length, size - position);
+                std::copy_n (in, first, store + position);
+                std::copy_n (in + first, length - first, store);
+
+                // Only a replacing run writes to the host's buffer.
                 if (delay >= 0)
-                    data[i] = Sample (store[(w - delay + size) % size]);
-                w = (w + 1) % size;
+                {
+                    Sample* out = buffer.getWritePointer (ch) + offset;
+                    int read = position - delay;
+                    if (read < 0)
+                        read += size;
+                    const int firstRead = std::min (length, size - read);
+                    copyOut (store + read, firstRead, out);
+                    copyOut (store, length - firstRead, out + firstRead);
+                }
             }
+            position = (position + length) % size;
         }
-        writePosition = (writePosition + n) % size;
+        writePosition = position;
+    }
+
+    template <typename Sample>
+    static void copyOut (const double* from, int n, Sample* to) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            to[i] = Sample (from[i]);
     }
 
     juce::AudioBuffer<double> ring;

@@ -16,6 +16,7 @@
 
 #include "dsp/FilterParams.h"
 #include "dsp/auto/OstrivoParaHandler.h"
+#include "dsp/chore/TakeFlag.h"
 #include "dsp/filter/FilterTypes.h"
 #include "dsp/filter/IIRFilter.h"
 
@@ -213,11 +214,11 @@ public:
         if (isDynamicOnCopy)
         {
             isHQCopy = isHQ.load();
-            if (toUpdateComputer.exchange (false))
+            if (chore::takeFlag (toUpdateComputer))
                 updateComputer();
-            if (toUpdateRMS.exchange (false))
+            if (chore::takeFlag (toUpdateRMS))
                 updateRmsWindow();
-            if (toUpdateFollower.exchange (false))
+            if (chore::takeFlag (toUpdateFollower))
                 updateFollower();
         }
 

@@ -1,12 +1,10 @@
 // DelayRing: the fixed-block adapter. It cuts host blocks of any length into sub-blocks of a fixed
-// size through an input and an output FIFO; the output FIFO starts with one sub-block of silence,
-// so every sample leaves exactly one sub-block later (no delay for sub-blocks below 2 samples).
-// Threads: setHostSpec and prepare belong to audio setup (the audio thread is stopped); process and
-// the FIFO accessors run on the audio thread; getFixedLatency and getHostSampleRate may be read
-// from any thread.
+// size and hands each one over to be processed in place, inside a ring that holds a whole number
+// of sub-blocks; every sample leaves exactly one sub-block later (no delay for sub-blocks below 2
+// samples), read from the ring behind the samples still waiting.
+// Threads: setHostSpec and prepare belong to audio setup (the audio thread is stopped); process
+// runs on the audio thread; getFixedLatency and getHostSampleRate may be read from any thread.
 #pragma once
-
-#include "dsp/delay/FifoBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -41,26 +39,25 @@ public:
     /** Any thread: the sample rate of the host spec (44100 before the first preparation). */
     double getHostSampleRate() const noexcept { return hostSampleRate.load(); }
 
-    /** Audio setup: sizes and clears the FIFOs and the sub-block buffer for sub-blocks of
-        subBlockSize samples (at least 1) and primes the output FIFO with one sub-block of
-        silence when the sub-block is 2 samples or longer. */
+    /** Audio setup: sizes and clears the ring for sub-blocks of subBlockSize samples (at least
+        1); the first sub-block of output is silence when the sub-block is 2 samples or longer. */
     void prepare (int subBlockSize)
     {
         const int k = std::max (1, subBlockSize);
-        const int channels = static_cast<int> (hostSpec.numChannels);
-        const int fifoSize = k + static_cast<int> (hostSpec.maximumBlockSize) + 1;
+        const int piece = std::max (1, static_cast<int> (hostSpec.maximumBlockSize));
 
         subBlockSpec = hostSpec;
         subBlockSpec.maximumBlockSize = static_cast<juce::uint32> (k);
-        fixedLatency.exchange (k >= 2 ? k : 0);
+        latency = k >= 2 ? k : 0;
+        fixedLatency.exchange (latency);
 
-        subBlockBuffer.setSize (channels, k, false, true, false);
-        subBlockBuffer.clear();
-        inputFifo.setSize (channels, fifoSize);
-        outputFifo.setSize (channels, fifoSize);
-
-        if (k >= 2)
-            writeFifo (outputFifo, subBlockBuffer, k);
+        // Room for the samples that wait to go out and a whole piece behind them, rounded up to
+        // whole sub-blocks so that none of them wraps.
+        ringSize = (piece + latency + k - 1) / k * k;
+        ring.setSize (static_cast<int> (hostSpec.numChannels), ringSize, false, true, false);
+        ring.clear();
+        writePosition = 0;
+        waiting = 0;
     }
 
     int getSubBlockSize() const noexcept
@@ -72,44 +69,66 @@ public:
     /** Any thread: the latency this adapter adds, in samples. */
     int getFixedLatency() const noexcept { return fixedLatency.load(); }
 
-    /** Audio thread: runs the first numSamples samples of the buffer (all its channels up to the
+    /** Audio thread: runs the first numSamples samples of the buffer (its channels up to the
         host spec's count) through processSubBlock, one full sub-block at a time, and writes the
-        result back, delayed by getFixedLatency() samples. processSubBlock receives the sub-block
-        buffer (host-spec channels x sub-block samples) and processes it in place. Blocks longer
-        than the host's maximum are taken in pieces of that maximum. */
+        result back, delayed by getFixedLatency() samples. processSubBlock receives a buffer of
+        host-spec channels x sub-block samples and processes it in place. Blocks longer than the
+        host's maximum are taken in pieces of that maximum. */
     template <typename SubBlockProcessor>
     void process (juce::AudioBuffer<SampleType>& buffer, int numSamples,
                   SubBlockProcessor&& processSubBlock)
     {
         const int k = getSubBlockSize();
         const int piece = std::max (1, static_cast<int> (hostSpec.maximumBlockSize));
-        juce::dsp::AudioBlock<SampleType> whole (buffer);
+        const int channels = std::min (buffer.getNumChannels(), ring.getNumChannels());
 
         for (int offset = 0; offset < numSamples; offset += piece)
         {
             const int length = std::min (piece, numSamples - offset);
-            auto part =
-                whole.getSubBlock (static_cast<size_t> (offset), static_cast<size_t> (length));
+            const int start = writePosition;
 
-            writeFifo (inputFifo, part, length);
-            while (inputFifo.getNumReady() >= k)
+            for (int ch = 0; ch < channels; ++ch)
             {
-                readFifo (inputFifo, subBlockBuffer, k);
-                processSubBlock (subBlockBuffer);
-                writeFifo (outputFifo, subBlockBuffer, k);
+                const SampleType* in = buffer.getReadPointer (ch, offset);
+                SampleType* store = ring.getWritePointer (ch);
+                const int first = std::min (length, ringSize - start);
+                std::copy_n (in, first, store + start);
+                std::copy_n (in + first, length - first, store);
             }
-            readFifo (outputFifo, part, std::min (length, outputFifo.getNumReady()));
+            writePosition = (start + length) % ringSize;
+            waiting += length;
+
+            // Sub-blocks start at multiples of k, which the ring size is too: each lies whole.
+            while (waiting >= k)
+            {
+                int from = writePosition - waiting;
+                if (from < 0)
+                    from += ringSize;
+                subBlock.setDataToReferTo (ring.getArrayOfWritePointers(), ring.getNumChannels(),
+                                           from, k);
+                processSubBlock (subBlock);
+                waiting -= k;
+            }
+
+            int read = start - latency;
+            if (read < 0)
+                read += ringSize;
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                const SampleType* store = ring.getReadPointer (ch);
+                SampleType* out = buffer.getWritePointer (ch, offset);
+                const int first = std::min (length, ringSize - read);
+                std::copy_n (store + read, first, out);
+                std::copy_n (store, length - first, out + first);
+            }
         }
     }
 
-    FifoBuffer<SampleType>& getInputFifo() noexcept { return inputFifo; }
-    FifoBuffer<SampleType>& getOutputFifo() noexcept { return outputFifo; }
-    juce::AudioBuffer<SampleType>& getSubBlockBuffer() noexcept { return subBlockBuffer; }
-
 private:
-    juce::AudioBuffer<SampleType> subBlockBuffer;
-    FifoBuffer<SampleType> inputFifo{ 2, 441 };
-    FifoBuffer<SampleType> outputFifo{ 2, 441 };
+    juce::AudioBuffer<SampleType> ring;
+    // A view of the sub-block being processed; it refers to the ring and owns no samples.
+    juce::AudioBuffer<SampleType> subBlock;
+    int ringSize = 1, writePosition = 0, waiting = 0, latency = 0;
     juce::dsp::ProcessSpec subBlockSpec{ 44100.0, 441, 2 };
     juce::dsp::ProcessSpec hostSpec{ 44100.0, 441, 2 };
     std::atomic<int> fixedLatency{ 0 };

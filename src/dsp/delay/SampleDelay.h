@@ -1,14 +1,19 @@
-// SampleDelay: a whole-sample delay of a multi-channel block whose length is set in seconds.
+// SampleDelay: a whole-sample delay of a multi-channel block whose length is set in seconds, run
+// as a ring per channel that each block writes and reads with at most two copies.
 // Threads: setMaximumDelayInSamples and prepare belong to audio setup (the audio thread is
 // stopped); setDelay may run on any thread; process runs on the audio thread only;
 // getDelaySamples may be read from any thread (the latency report reads it).
 #pragma once
+
+#include "dsp/chore/TakeFlag.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 template <typename SampleType>
 class SampleDelay
@@ -20,16 +25,18 @@ public:
     void setMaximumDelayInSamples (int maxDelayInSamples)
     {
         const int maximum = std::max (0, maxDelayInSamples);
-        delayLine.setMaximumDelayInSamples (maximum);
         maximumDelay.store (maximum);
+        allocate();
     }
 
-    /** Prepares the line for spec.numChannels channels, clears it and converts the delay time
-        already set into samples at spec.sampleRate. */
+    /** Prepares the line for spec.numChannels channels and blocks of up to
+        spec.maximumBlockSize samples (longer ones are taken in pieces), clears it and converts
+        the delay time already set into samples at spec.sampleRate. */
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
-        delayLine.prepare (spec);
         numChannels = static_cast<int> (spec.numChannels);
+        maximumBlock = std::max (1, static_cast<int> (spec.maximumBlockSize));
+        allocate();
         sampleRate.exchange (spec.sampleRate);
         delaySamples.exchange (toSamples (delaySeconds.load(), spec.sampleRate));
         changed.exchange (true);
@@ -56,16 +63,15 @@ public:
         and the line untouched. */
     void process (juce::dsp::AudioBlock<SampleType> block) noexcept
     {
-        if (changed.exchange (false))
+        if (qvdsp::chore::takeFlag (changed))
         {
             const int previous = currentDelay;
             currentDelay = std::clamp (delaySamples.load(), 0, maximumDelay.load());
-            delayLine.setDelay (static_cast<SampleType> (currentDelay));
 
             // While the delay was 0 the line was not fed, so what it holds is old audio: start
             // the new delay from silence rather than replaying that.
             if (previous == 0 && currentDelay > 0)
-                delayLine.reset();
+                clear();
         }
 
         if (currentDelay == 0)
@@ -73,18 +79,12 @@ public:
 
         const auto channels = std::min (block.getNumChannels(), static_cast<size_t> (numChannels));
         const auto length = block.getNumSamples();
+        const auto piece = static_cast<size_t> (maximumBlock);
 
         for (size_t ch = 0; ch < channels; ++ch)
-        {
-            auto* samples = block.getChannelPointer (ch);
-            const int c = static_cast<int> (ch);
-
-            for (size_t i = 0; i < length; ++i)
-            {
-                delayLine.pushSample (c, samples[i]);
-                samples[i] = delayLine.popSample (c);
-            }
-        }
+            for (size_t offset = 0; offset < length; offset += piece)
+                delayPiece (ch, block.getChannelPointer (ch) + offset,
+                            static_cast<int> (std::min (piece, length - offset)));
     }
 
 private:
@@ -96,6 +96,44 @@ private:
         return static_cast<int> (samples);
     }
 
+    // The ring keeps the last ringSize inputs of each channel; a piece of up to maximumBlock
+    // samples is written first and then read back currentDelay samples earlier, which the ring
+    // still holds because it is maximumBlock + maximum delay long.
+    void allocate()
+    {
+        ringSize = maximumBlock + maximumDelay.load();
+        ring.assign (static_cast<size_t> (ringSize) * static_cast<size_t> (numChannels),
+                     SampleType (0));
+        writePositions.assign (static_cast<size_t> (numChannels), 0);
+    }
+
+    void clear() noexcept
+    {
+        std::fill (ring.begin(), ring.end(), SampleType (0));
+        std::fill (writePositions.begin(), writePositions.end(), 0);
+    }
+
+    void delayPiece (size_t ch, SampleType* samples, int n) noexcept
+    {
+        SampleType* line = ring.data() + ch * static_cast<size_t> (ringSize);
+        int& write = writePositions[ch];
+
+        const int firstWrite = std::min (n, ringSize - write);
+        std::copy_n (samples, firstWrite, line + write);
+        std::copy_n (samples + firstWrite, n - firstWrite, line);
+
+        int read = write - currentDelay;
+        if (read < 0)
+            read += ringSize;
+        const int firstRead = std::min (n, ringSize - read);
+        std::copy_n (line + read, firstRead, samples);
+        std::copy_n (line, n - firstRead, samples + firstRead);
+
+        write += n;
+        if (write >= ringSize)
+            write -= ringSize;
+    }
+
     std::atomic<double> sampleRate{ 44100.0 };
     std::atomic<double> delaySeconds{ 0.0 };
     std::atomic<int> delaySamples{ 0 };
@@ -103,5 +141,8 @@ private:
     std::atomic<bool> changed{ false };
     std::atomic<int> maximumDelay{ 0 };
     int numChannels = 0;
-    juce::dsp::DelayLine<SampleType, juce::dsp::DelayLineInterpolationTypes::None> delayLine;
+    int maximumBlock = 1;
+    int ringSize = 1;
+    std::vector<SampleType> ring;
+    std::vector<int> writePositions;
 };

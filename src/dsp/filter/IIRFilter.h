@@ -10,6 +10,7 @@
 // processing; nothing else allocates, locks or waits.
 #pragma once
 
+#include "dsp/chore/TakeFlag.h"
 #include "dsp/filter/FilterDesign.h"
 #include "dsp/filter/FilterTypes.h"
 #include "dsp/filter/SVFSection.h"
@@ -125,13 +126,13 @@ public:
         if (isParallelForm)
             ownBuffer.makeCopyOf (block, true);
 
-        if (toReset.exchange (false) && numSections > 0)
+        if (chore::takeFlag (toReset) && numSections > 0)
             clearStates (0, numSections);
 
-        if (toUpdateCoeffs.exchange (false))
+        if (chore::takeFlag (toUpdateCoeffs))
             updateCoeffs();
 
-        if (toUpdatePara.exchange (false))
+        if (chore::takeFlag (toUpdatePara))
         {
             targetFreq = freq.load();
             if (std::abs (currentFreq - targetFreq) < FloatType (1e-10))

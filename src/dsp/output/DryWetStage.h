@@ -1,16 +1,28 @@
 // qvdsp::DryWetStage: the global dry/wet mix. It keeps the dry signal, delays it by the latency of
-// the wet path and blends dry x (1 - p) + wet x p with the framework's linear mixer, whose gains
-// glide over 50 ms.
+// the wet path and blends dry x (1 - p) + wet x p, both gains gliding linearly over 50 ms.
+//
+// It behaves sample for sample like the framework's DryWetMixer with the linear rule and a
+// whole-sample wet latency: the dry samples go through a Thiran all-pass delay line (which, for
+// whole delays, hands back the delayed sample plus 0 x (next sample - last output)) into a FIFO
+// that mixWetSamples drains. Here the line is a ring per channel written and read with block
+// copies; the Thiran term is worked out sample by sample only where it could change a bit of the
+// result (a signed zero, an infinity or a NaN in reach of the block, or a huge last output).
+//
 // Threads: prepare belongs to audio setup; setWetLatency may run on any thread (the latency
 // report runs it on the message thread) and reaches the audio thread at its next pushDrySamples;
 // pushDrySamples, setWetMixProportion and mixWetSamples run on the audio thread.
 #pragma once
 
+#include "dsp/chore/TakeFlag.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
 
 namespace qvdsp
 {
@@ -21,18 +33,39 @@ public:
     /** Dry delay capacity before the first preparation. */
     static constexpr int kDefaultMaximumWetLatency = 1024;
 
-    DryWetStage() { build (kDefaultMaximumWetLatency); }
+    DryWetStage()
+    {
+        build (kDefaultMaximumWetLatency);
+        dryVolume.reset (sampleRate, 0.05);
+        wetVolume.reset (sampleRate, 0.05);
+    }
 
     /** Audio setup: prepares for spec (2 channels, host maximum block size) with room for a dry
         delay of maximumWetLatency samples, the largest latency the wet path can report at this
-        rate. Allocates when that room grows. */
+        rate. Allocates; the gains stop gliding and the dry path starts from silence. */
     void prepare (const juce::dsp::ProcessSpec& spec, int maximumWetLatency)
     {
         if (maximumWetLatency > capacity)
             build (maximumWetLatency);
 
-        mixer->setWetMixProportion (proportion);
-        mixer->prepare (spec);
+        sampleRate = spec.sampleRate;
+        numChannels = static_cast<int> (spec.numChannels);
+        maximumBlock = std::max (1, static_cast<int> (spec.maximumBlockSize));
+
+        ringSize = maximumBlock + capacity + 1;
+        const auto channels = static_cast<size_t> (numChannels);
+        ring.assign (static_cast<size_t> (ringSize) * channels, SampleType (0));
+        writePositions.assign (channels, 0);
+        lastOutputs.assign (channels, SampleType (0));
+
+        fifo = juce::SingleThreadedAbstractFifo (juce::nextPowerOfTwo (maximumBlock));
+        fifoSize = fifo.getSize();
+        pending.assign (static_cast<size_t> (fifoSize) * channels, SampleType (0));
+
+        updateTargets();
+        dryVolume.reset (sampleRate, 0.05);
+        wetVolume.reset (sampleRate, 0.05);
+
         appliedLatency = -1;
         latencyChanged.exchange (true);
     }
@@ -50,46 +83,229 @@ public:
     /** Audio thread: keeps the dry samples (before any processing of the block). */
     void pushDrySamples (juce::dsp::AudioBlock<const SampleType> dry) noexcept
     {
-        if (latencyChanged.exchange (false))
+        if (chore::takeFlag (latencyChanged))
         {
             const int latency = std::min (wetLatency.load(), capacity);
             if (latency != appliedLatency)
             {
-                mixer->setWetLatency (static_cast<SampleType> (latency));
+                delay = latency;
                 appliedLatency = latency;
             }
         }
-        mixer->pushDrySamples (dry);
+
+        const auto channels = std::min (dry.getNumChannels(), static_cast<size_t> (numChannels));
+        int offset = 0;
+        for (const auto& range : fifo.write (static_cast<int> (dry.getNumSamples())))
+        {
+            const int length = range.getLength();
+            if (length == 0)
+                continue;
+            for (size_t ch = 0; ch < channels; ++ch)
+                delayInto (ch, dry.getChannelPointer (ch) + offset,
+                           pendingChannel (ch) + range.getStart(), length);
+            offset += length;
+        }
     }
 
     /** Audio thread: the wet proportion p, limited to 0 ... 1 (0 all dry, 1 all wet). */
     void setWetMixProportion (SampleType p) noexcept
     {
-        // Written so that a NaN gives 0 (all dry) instead of reaching the mixer.
+        // Written so that a NaN gives 0 (all dry) instead of reaching the gains.
         proportion = p > SampleType (0) ? std::min (p, SampleType (1)) : SampleType (0);
-        mixer->setWetMixProportion (proportion);
+        updateTargets();
     }
 
     /** Audio thread: replaces the wet block by the mix with the delayed dry samples. */
     void mixWetSamples (juce::dsp::AudioBlock<SampleType> wet) noexcept
     {
-        mixer->mixWetSamples (wet);
+        const auto length = wet.getNumSamples();
+        const auto wetChannels = wet.getNumChannels();
+        const auto dryChannels = std::min (wetChannels, static_cast<size_t> (numChannels));
+
+        if (wetVolume.isSmoothing() || dryVolume.isSmoothing())
+        {
+            mixGliding (wet);
+            return;
+        }
+
+        const SampleType wetGain = wetVolume.getTargetValue();
+        const SampleType dryGain = dryVolume.getTargetValue();
+        size_t offset = 0;
+        for (const auto& range : fifo.read (static_cast<int> (length)))
+        {
+            const auto n = static_cast<size_t> (range.getLength());
+            if (n == 0)
+                continue;
+            for (size_t ch = 0; ch < dryChannels; ++ch)
+            {
+                SampleType* out = wet.getChannelPointer (ch) + offset;
+                const SampleType* in = pendingChannel (ch) + range.getStart();
+                // The products are rounded one by one, then added: the same arithmetic as
+                // scaling both signals and adding them in separate passes.
+                for (size_t i = 0; i < n; ++i)
+                    out[i] = out[i] * wetGain + in[i] * dryGain;
+            }
+            for (size_t ch = dryChannels; ch < wetChannels; ++ch)
+                juce::FloatVectorOperations::multiply (wet.getChannelPointer (ch) + offset, wetGain,
+                                                       n);
+            offset += n;
+        }
+        // Samples the FIFO had no dry signal for are only scaled.
+        if (offset < length)
+            for (size_t ch = 0; ch < wetChannels; ++ch)
+                juce::FloatVectorOperations::multiply (wet.getChannelPointer (ch) + offset, wetGain,
+                                                       length - offset);
     }
 
 private:
     void build (int maximumWetLatency)
     {
         capacity = std::max (0, maximumWetLatency);
-        mixer = std::make_unique<juce::dsp::DryWetMixer<SampleType>> (capacity);
-        mixer->setMixingRule (juce::dsp::DryWetMixingRule::linear);
-        mixer->setWetMixProportion (proportion);
+        delay = 0;
     }
 
-    std::unique_ptr<juce::dsp::DryWetMixer<SampleType>> mixer;
+    void updateTargets() noexcept
+    {
+        dryVolume.setTargetValue (SampleType (1) - proportion);
+        wetVolume.setTargetValue (proportion);
+    }
+
+    SampleType* pendingChannel (size_t ch) noexcept
+    {
+        return pending.data() + ch * static_cast<size_t> (fifoSize);
+    }
+
+    /** Anything the Thiran term 0 x (a - b) could turn into something else than +-0, or that a
+        +0 added to it would change: not finite, too large to subtract safely, or -0. */
+    static bool isPlain (SampleType x) noexcept
+    {
+        return std::abs (x) <= kPlainLimit && !(x == SampleType (0) && std::signbit (x));
+    }
+
+    /** True when every sample of the ring from position start on, count samples long (wrapping),
+        is plain. */
+    bool ringIsPlain (const SampleType* line, int start, int count) const noexcept
+    {
+        const int first = std::min (count, ringSize - start);
+        return allPlain (line + start, first) && allPlain (line, count - first);
+    }
+
+    static bool allPlain (const SampleType* x, int n) noexcept
+    {
+        bool plain = true;
+        for (int i = 0; i < n; ++i)
+            plain &= isPlain (x[i]);
+        return plain;
+    }
+
+    // Delays n dry samples of one channel into the FIFO, in pieces the ring has room for.
+    void delayInto (size_t ch, const SampleType* in, SampleType* out, int n) noexcept
+    {
+        for (int offset = 0; offset < n; offset += maximumBlock)
+            delayPiece (ch, in + offset, out + offset, std::min (maximumBlock, n - offset));
+    }
+
+    void delayPiece (size_t ch, const SampleType* in, SampleType* out, int n) noexcept
+    {
+        SampleType* line = ring.data() + ch * static_cast<size_t> (ringSize);
+        int& write = writePositions[ch];
+        SampleType& last = lastOutputs[ch];
+
+        const int firstWrite = std::min (n, ringSize - write);
+        std::copy_n (in, firstWrite, line + write);
+        std::copy_n (in + firstWrite, n - firstWrite, line);
+
+        if (delay == 0)
+        {
+            // No fractional part: the line hands back the sample just written.
+            std::copy_n (in, n, out);
+            last = out[n - 1];
+        }
+        else
+        {
+            int read = write - delay;
+            if (read < 0)
+                read += ringSize;
+
+            // Sample i takes the ring at read + i plus 0 x (ring at read + i + 1 - last output).
+            // With all of those plain and the last output not huge, that is exactly the ring
+            // sample, and so is every following last output.
+            if (std::abs (last) <= kPlainLimit && ringIsPlain (line, read, n + 1))
+            {
+                const int firstRead = std::min (n, ringSize - read);
+                std::copy_n (line + read, firstRead, out);
+                std::copy_n (line, n - firstRead, out + firstRead);
+                last = out[n - 1];
+            }
+            else
+            {
+                constexpr SampleType alpha = SampleType (0); // (1 - 1) / (1 + 1)
+                int r = read;
+                for (int i = 0; i < n; ++i)
+                {
+                    const int next = r + 1 == ringSize ? 0 : r + 1;
+                    last = line[r] + alpha * (line[next] - last);
+                    out[i] = last;
+                    r = next;
+                }
+            }
+        }
+
+        write += n;
+        if (write >= ringSize)
+            write -= ringSize;
+    }
+
+    // The per-sample path of the framework's mixer while a gain glides: the wet block scaled
+    // sample by sample, then each FIFO range of dry samples scaled and added.
+    void mixGliding (juce::dsp::AudioBlock<SampleType> wet) noexcept
+    {
+        wet.multiplyBy (wetVolume);
+        const auto dryChannels = std::min (wet.getNumChannels(), static_cast<size_t> (numChannels));
+        size_t offset = 0;
+        for (const auto& range : fifo.read (static_cast<int> (wet.getNumSamples())))
+        {
+            const auto n = static_cast<size_t> (range.getLength());
+            if (n == 0)
+                continue;
+            for (size_t i = 0; i < n; ++i)
+            {
+                const SampleType gain = dryVolume.getNextValue();
+                for (size_t ch = 0; ch < dryChannels; ++ch)
+                    pendingChannel (ch)[static_cast<size_t> (range.getStart()) + i] *= gain;
+            }
+            for (size_t ch = 0; ch < dryChannels; ++ch)
+                juce::FloatVectorOperations::add (wet.getChannelPointer (ch) + offset,
+                                                  pendingChannel (ch) + range.getStart(), n);
+            offset += n;
+        }
+    }
+
+    static constexpr SampleType kPlainLimit = std::numeric_limits<SampleType>::max() / 4;
+
     int capacity = 0;
     SampleType proportion = SampleType (1);
     std::atomic<int> wetLatency{ 0 };
     std::atomic<bool> latencyChanged{ false };
     int appliedLatency = 0;
+
+    juce::SmoothedValue<SampleType, juce::ValueSmoothingTypes::Linear> dryVolume{ SampleType (0) },
+        wetVolume{ SampleType (1) };
+    double sampleRate = 44100.0;
+
+    int numChannels = 0;
+    int maximumBlock = 1;
+    int delay = 0;
+
+    // The dry line: the last ringSize dry samples of each channel and its last output.
+    int ringSize = 1;
+    std::vector<SampleType> ring;
+    std::vector<int> writePositions;
+    std::vector<SampleType> lastOutputs;
+
+    // Delayed dry samples waiting for their wet block.
+    juce::SingleThreadedAbstractFifo fifo;
+    int fifoSize = 0;
+    std::vector<SampleType> pending;
 };
 } // namespace qvdsp
