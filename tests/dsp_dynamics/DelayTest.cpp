@@ -1,6 +1,6 @@
 // Lookahead delay and the fixed-block adapter, measured on impulses and counting signals.
 #include "dsp/delay/DelayRing.h"
-#include "dsp/delay/FifoBuffer.h"
+#include "ReferenceFifo.h"
 #include "dsp/delay/SampleDelay.h"
 
 #include <gtest/gtest.h>

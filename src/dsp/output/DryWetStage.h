@@ -1,12 +1,12 @@
 // qvdsp::DryWetStage: the global dry/wet mix. It keeps the dry signal, delays it by the latency of
 // the wet path and blends dry x (1 - p) + wet x p, both gains gliding linearly over 50 ms.
 //
-// It behaves sample for sample like the framework's DryWetMixer with the linear rule and a
-// whole-sample wet latency: the dry samples go through a Thiran all-pass delay line (which, for
-// whole delays, hands back the delayed sample plus 0 x (next sample - last output)) into a FIFO
-// that mixWetSamples drains. Here the line is a ring per channel written and read with block
-// copies; the Thiran term is worked out sample by sample only where it could change a bit of the
-// result (a signed zero, an infinity or a NaN in reach of the block, or a huge last output).
+// It mixes like the framework's DryWetMixer with the linear rule and a whole-sample wet latency,
+// with the dry samples delayed through a ring per channel (block copies) into a FIFO that
+// mixWetSamples drains. The framework's dry line is a Thiran all-pass that for whole delays adds
+// 0 x (next sample - last output) to each sample: for ordinary audio that changes nothing, but
+// one infinity or NaN in the dry signal stays in its feedback for good and makes every later
+// output NaN, even fully wet. The plain delay here lets such a sample pass and forgets it.
 //
 // Threads: prepare belongs to audio setup; setWetLatency may run on any thread (the latency
 // report runs it on the message thread) and reaches the audio thread at its next pushDrySamples;
@@ -21,7 +21,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <vector>
 
 namespace qvdsp
@@ -56,7 +55,6 @@ public:
         const auto channels = static_cast<size_t> (numChannels);
         ring.assign (static_cast<size_t> (ringSize) * channels, SampleType (0));
         writePositions.assign (channels, 0);
-        lastOutputs.assign (channels, SampleType (0));
 
         fifo = juce::SingleThreadedAbstractFifo (juce::nextPowerOfTwo (maximumBlock));
         fifoSize = fifo.getSize();
@@ -175,29 +173,6 @@ private:
         return pending.data() + ch * static_cast<size_t> (fifoSize);
     }
 
-    /** Anything the Thiran term 0 x (a - b) could turn into something else than +-0, or that a
-        +0 added to it would change: not finite, too large to subtract safely, or -0. */
-    static bool isPlain (SampleType x) noexcept
-    {
-        return std::abs (x) <= kPlainLimit && !(x == SampleType (0) && std::signbit (x));
-    }
-
-    /** True when every sample of the ring from position start on, count samples long (wrapping),
-        is plain. */
-    bool ringIsPlain (const SampleType* line, int start, int count) const noexcept
-    {
-        const int first = std::min (count, ringSize - start);
-        return allPlain (line + start, first) && allPlain (line, count - first);
-    }
-
-    static bool allPlain (const SampleType* x, int n) noexcept
-    {
-        bool plain = true;
-        for (int i = 0; i < n; ++i)
-            plain &= isPlain (x[i]);
-        return plain;
-    }
-
     // Delays n dry samples of one channel into the FIFO, in pieces the ring has room for.
     void delayInto (size_t ch, const SampleType* in, SampleType* out, int n) noexcept
     {
@@ -209,46 +184,21 @@ private:
     {
         SampleType* line = ring.data() + ch * static_cast<size_t> (ringSize);
         int& write = writePositions[ch];
-        SampleType& last = lastOutputs[ch];
 
         const int firstWrite = std::min (n, ringSize - write);
         std::copy_n (in, firstWrite, line + write);
         std::copy_n (in + firstWrite, n - firstWrite, line);
 
         if (delay == 0)
-        {
-            // No fractional part: the line hands back the sample just written.
             std::copy_n (in, n, out);
-            last = out[n - 1];
-        }
         else
         {
             int read = write - delay;
             if (read < 0)
                 read += ringSize;
-
-            // Sample i takes the ring at read + i plus 0 x (ring at read + i + 1 - last output).
-            // With all of those plain and the last output not huge, that is exactly the ring
-            // sample, and so is every following last output.
-            if (std::abs (last) <= kPlainLimit && ringIsPlain (line, read, n + 1))
-            {
-                const int firstRead = std::min (n, ringSize - read);
-                std::copy_n (line + read, firstRead, out);
-                std::copy_n (line, n - firstRead, out + firstRead);
-                last = out[n - 1];
-            }
-            else
-            {
-                constexpr SampleType alpha = SampleType (0); // (1 - 1) / (1 + 1)
-                int r = read;
-                for (int i = 0; i < n; ++i)
-                {
-                    const int next = r + 1 == ringSize ? 0 : r + 1;
-                    last = line[r] + alpha * (line[next] - last);
-                    out[i] = last;
-                    r = next;
-                }
-            }
+            const int firstRead = std::min (n, ringSize - read);
+            std::copy_n (line + read, firstRead, out);
+            std::copy_n (line, n - firstRead, out + firstRead);
         }
 
         write += n;
@@ -281,8 +231,6 @@ private:
         }
     }
 
-    static constexpr SampleType kPlainLimit = std::numeric_limits<SampleType>::max() / 4;
-
     int capacity = 0;
     SampleType proportion = SampleType (1);
     std::atomic<int> wetLatency{ 0 };
@@ -297,11 +245,10 @@ private:
     int maximumBlock = 1;
     int delay = 0;
 
-    // The dry line: the last ringSize dry samples of each channel and its last output.
+    // The dry line: the last ringSize dry samples of each channel.
     int ringSize = 1;
     std::vector<SampleType> ring;
     std::vector<int> writePositions;
-    std::vector<SampleType> lastOutputs;
 
     // Delayed dry samples waiting for their wet block.
     juce::SingleThreadedAbstractFifo fifo;

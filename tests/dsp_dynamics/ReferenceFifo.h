@@ -1,7 +1,6 @@
-// FifoBuffer: a multi-channel sample FIFO (a juce::AbstractFifo over an AudioBuffer) that holds at
-// most size - 1 samples per channel, with writeFifo and readFifo to move whole blocks through it.
-// Threads: setSize and reset belong to audio setup; writeFifo, readFifo and the counts run on the
-// audio thread. Nothing here allocates after setSize.
+// A multi-channel sample FIFO (a juce::AbstractFifo over an AudioBuffer) holding at most
+// size - 1 samples per channel, with writeFifo and readFifo: the two-FIFO form of the sub-block
+// adapter, kept here as the reference the in-place adapter is checked against.
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
