@@ -9,6 +9,8 @@
 // for example tests/support/fresh-home.sh build/release/bench/ostrivo_bench.
 #include "processor/PluginProcessor.h"
 
+#include "PlainCascade.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -40,45 +42,6 @@ const juce::AudioBuffer<double>& signal()
     return s;
 }
 
-/** The floor: a textbook stereo cascade of eight normalised biquads, channel by channel. */
-struct PlainCascade
-{
-    struct Biquad
-    {
-        double b0, b1, b2, a1, a2;
-    };
-    std::array<Biquad, 8> sections{};
-    std::array<std::array<double, 2>, 8> s1{}, s2{};
-
-    PlainCascade()
-    {
-        for (size_t k = 0; k < sections.size(); ++k)
-            sections[k] = { 0.2, 0.1, 0.05, -1.2 + 0.01 * double (k), 0.5 };
-    }
-
-    void process (juce::AudioBuffer<double>& block) noexcept
-    {
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            double* x = block.getWritePointer (ch);
-            const auto c = static_cast<size_t> (ch);
-            for (int i = 0; i < block.getNumSamples(); ++i)
-            {
-                double v = x[i];
-                for (size_t k = 0; k < sections.size(); ++k)
-                {
-                    const auto& q = sections[k];
-                    const double y = q.b0 * v + s1[k][c];
-                    s1[k][c] = q.b1 * v - q.a1 * y + s2[k][c];
-                    s2[k][c] = q.b2 * v - q.a2 * y;
-                    v = y;
-                }
-                x[i] = v;
-            }
-        }
-    }
-};
-
 /** Copies host block b of the signal into the block the host hands over. */
 void fillBlock (juce::AudioBuffer<double>& block, int b)
 {
@@ -91,7 +54,7 @@ double floorNsPerSample()
 {
     static const double best = []
     {
-        PlainCascade plain;
+        PlainCascade plain (8);
         juce::AudioBuffer<double> block (4, kBlock);
         double fastest = 1e30;
         for (int run = 0; run < 5; ++run)
@@ -115,7 +78,7 @@ double floorNsPerSample()
 
 void floorCascade (benchmark::State& state)
 {
-    PlainCascade plain;
+    PlainCascade plain (8);
     juce::AudioBuffer<double> block (4, kBlock);
     int b = 0;
     for (auto _ : state)

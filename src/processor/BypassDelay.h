@@ -4,6 +4,8 @@
 // Audio thread only, after prepare (which allocates).
 #pragma once
 
+#include "dsp/delay/RingCopy.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -52,33 +54,16 @@ private:
             for (int ch = 0; ch < channels; ++ch)
             {
                 double* store = ring.getWritePointer (ch);
-                const Sample* in = buffer.getReadPointer (ch) + offset;
-                const int first = std::min (length, size - position);
-                std::copy_n (in, first, store + position);
-                std::copy_n (in + first, length - first, store);
-
+                qvdsp::ring::write (store, size, position, buffer.getReadPointer (ch) + offset,
+                                    length);
                 // Only a replacing run writes to the host's buffer.
                 if (delay >= 0)
-                {
-                    Sample* out = buffer.getWritePointer (ch) + offset;
-                    int read = position - delay;
-                    if (read < 0)
-                        read += size;
-                    const int firstRead = std::min (length, size - read);
-                    copyOut (store + read, firstRead, out);
-                    copyOut (store, length - firstRead, out + firstRead);
-                }
+                    qvdsp::ring::readDelayed (store, size, position, delay,
+                                              buffer.getWritePointer (ch) + offset, length);
             }
-            position = (position + length) % size;
+            position = qvdsp::ring::advance (position, length, size);
         }
         writePosition = position;
-    }
-
-    template <typename Sample>
-    static void copyOut (const double* from, int n, Sample* to) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            to[i] = Sample (from[i]);
     }
 
     juce::AudioBuffer<double> ring;

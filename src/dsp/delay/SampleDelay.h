@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dsp/chore/TakeFlag.h"
+#include "dsp/delay/RingCopy.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -118,20 +119,9 @@ private:
         SampleType* line = ring.data() + ch * static_cast<size_t> (ringSize);
         int& write = writePositions[ch];
 
-        const int firstWrite = std::min (n, ringSize - write);
-        std::copy_n (samples, firstWrite, line + write);
-        std::copy_n (samples + firstWrite, n - firstWrite, line);
-
-        int read = write - currentDelay;
-        if (read < 0)
-            read += ringSize;
-        const int firstRead = std::min (n, ringSize - read);
-        std::copy_n (line + read, firstRead, samples);
-        std::copy_n (line, n - firstRead, samples + firstRead);
-
-        write += n;
-        if (write >= ringSize)
-            write -= ringSize;
+        qvdsp::ring::write (line, ringSize, write, samples, n);
+        qvdsp::ring::readDelayed (line, ringSize, write, currentDelay, samples, n);
+        write = qvdsp::ring::advance (write, n, ringSize);
     }
 
     std::atomic<double> sampleRate{ 44100.0 };

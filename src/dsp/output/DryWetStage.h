@@ -14,6 +14,7 @@
 #pragma once
 
 #include "dsp/chore/TakeFlag.h"
+#include "dsp/delay/RingCopy.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -185,25 +186,9 @@ private:
         SampleType* line = ring.data() + ch * static_cast<size_t> (ringSize);
         int& write = writePositions[ch];
 
-        const int firstWrite = std::min (n, ringSize - write);
-        std::copy_n (in, firstWrite, line + write);
-        std::copy_n (in + firstWrite, n - firstWrite, line);
-
-        if (delay == 0)
-            std::copy_n (in, n, out);
-        else
-        {
-            int read = write - delay;
-            if (read < 0)
-                read += ringSize;
-            const int firstRead = std::min (n, ringSize - read);
-            std::copy_n (line + read, firstRead, out);
-            std::copy_n (line, n - firstRead, out + firstRead);
-        }
-
-        write += n;
-        if (write >= ringSize)
-            write -= ringSize;
+        qvdsp::ring::write (line, ringSize, write, in, n);
+        qvdsp::ring::readDelayed (line, ringSize, write, delay, out, n);
+        write = qvdsp::ring::advance (write, n, ringSize);
     }
 
     // The per-sample path of the framework's mixer while a gain glides: the wet block scaled
