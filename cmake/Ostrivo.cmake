@@ -28,6 +28,14 @@ set(OSTRIVO_WARNING_FLAGS
   # Debug information for our own code even where the build leaves it out for third-party code.
   $<$<CONFIG:Debug>:-g>)
 
+# A sanitizer build instruments our own code (and the third-party code it inlines); JUCE's module
+# sources compile as usual, which keeps that build quick. Every binary links the runtimes.
+set(OSTRIVO_SANITIZE "" CACHE STRING "Sanitizers for our own code, e.g. address,undefined")
+if(OSTRIVO_SANITIZE)
+  list(APPEND OSTRIVO_WARNING_FLAGS -fsanitize=${OSTRIVO_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${OSTRIVO_SANITIZE})
+endif()
+
 function(ostrivo_own_sources)
   set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${OSTRIVO_WARNING_FLAGS}")
 endfunction()
