@@ -12,26 +12,6 @@ namespace
 /** How many detection bands each automatic-time model has. */
 constexpr size_t kModelBands = 4;
 
-/** Copies the loaded model's values into the model tree by position, property by property, so
-    that every change reaches the model's listener. Only the properties the tree has are copied. */
-void copyModel (juce::ValueTree destination, const juce::ValueTree& loaded)
-{
-    for (int i = 0; i < destination.getNumChildren(); ++i)
-    {
-        auto group = destination.getChild (i);
-        for (int j = 0; j < group.getNumChildren(); ++j)
-        {
-            auto entry = group.getChild (j);
-            const auto source = loaded.getChild (i).getChild (j);
-            for (int p = 0; p < entry.getNumProperties(); ++p)
-            {
-                const auto name = entry.getPropertyName (p);
-                entry.setProperty (name, source.getProperty (name), nullptr);
-            }
-        }
-    }
-}
-
 /** The centre and Q of the band pass that lets through what a filter of this type shapes. */
 struct SoloTuning
 {
@@ -88,10 +68,12 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor,
         crestFreqTree.appendChild (tree, nullptr);
         paraVals.add (new OneParaVals (type, tree, kModelBands));
     }
-    copyModel (crestFreqTree.getChild (0), qvstate::parseParameterStateDocument (
-                                               presetManager.findResourceText ("def_att.xml")));
-    copyModel (crestFreqTree.getChild (1), qvstate::parseParameterStateDocument (
-                                               presetManager.findResourceText ("def_rel.xml")));
+    OneParaVals::copyModelValues (
+        crestFreqTree.getChild (0),
+        qvstate::parseParameterStateDocument (presetManager.findResourceText ("def_att.xml")));
+    OneParaVals::copyModelValues (
+        crestFreqTree.getChild (1),
+        qvstate::parseParameterStateDocument (presetManager.findResourceText ("def_rel.xml")));
 
     for (size_t b = 0; b < kBandNum; ++b)
     {

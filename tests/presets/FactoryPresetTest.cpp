@@ -1,9 +1,6 @@
 // The factory presets: reproducible from their generator, and each one what its name says.
 #include "FactoryPresets.h"
-#include "params/ParamDefs.h"
-#include "params/ParameterLayouts.h"
-#include "processor/DummyProcessor.h"
-#include "processor/PresetManager.h"
+#include "support/SavedTrees.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +8,7 @@ namespace
 {
 const juce::File kAssets{ OSTRIVO_ASSETS_DIR };
 
-struct Trees
-{
-    qvstate::DummyProcessor processor;
-    juce::AudioProcessorValueTreeState parameters{ processor, nullptr, "OstrivoParameters",
-                                                   createParameterLayout() };
-    juce::AudioProcessorValueTreeState parametersNA{ processor, nullptr, "OstrivoParametersNA",
-                                                     createNAParameterLayout() };
-    qvstate::PresetManager presets{ parameters, parametersNA };
-
-    float band (const char* base, size_t b)
-    {
-        return parameters.getRawParameterValue (qvp::appendSuffix (base, b))->load();
-    }
-    float na (const juce::String& id) { return parametersNA.getRawParameterValue (id)->load(); }
-};
+using Trees = testsupport::PresetTrees;
 
 TEST (FactoryPresets, ShippedFilesAreWhatTheGeneratorWrites)
 {
@@ -59,8 +42,8 @@ TEST (FactoryPresets, EveryPresetLoadsAndCarriesItsExtraEntries)
                    name);
         // Every preset keeps every band in use, the conflict display off.
         for (size_t b = 0; b < qvp::kBandNum; ++b)
-            EXPECT_EQ (trees.na (qvp::appendSuffix ("active", b)), 1.0f) << name;
-        EXPECT_EQ (trees.na ("conflict_on"), 0.0f) << name;
+            EXPECT_EQ (trees.raw (qvp::appendSuffix ("active", b)), 1.0f) << name;
+        EXPECT_EQ (trees.raw ("conflict_on"), 0.0f) << name;
     }
 }
 
@@ -75,10 +58,10 @@ TEST (FactoryPresets, DefaultSwitchesEveryBandOffWithItsTimes)
         EXPECT_EQ (trees.band ("attack", b), 50.0f);
         EXPECT_EQ (trees.band ("release", b), 500.0f);
     }
-    EXPECT_EQ (trees.na ("selected_band_idx"), 2.0f);
-    EXPECT_EQ (trees.na ("maximum_db"), 1.0f);
-    EXPECT_EQ (trees.na ("fft_tilt"), 3.0f);
-    EXPECT_NEAR (trees.na ("conflict_strength"), 0.36f, 1e-6f);
+    EXPECT_EQ (trees.raw ("selected_band_idx"), 2.0f);
+    EXPECT_EQ (trees.raw ("maximum_db"), 1.0f);
+    EXPECT_EQ (trees.raw ("fft_tilt"), 3.0f);
+    EXPECT_NEAR (trees.raw ("conflict_strength"), 0.36f, 1e-6f);
 }
 
 /** What a word of a preset name asks of a band. */

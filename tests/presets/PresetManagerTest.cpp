@@ -1,34 +1,13 @@
 // Loading presets: factory names exactly, user files by path, and failures that change nothing.
 #include "processor/PresetManager.h"
-#include "params/ParameterLayouts.h"
-#include "processor/DummyProcessor.h"
 #include "processor/ParameterStateDocument.h"
+#include "support/SavedTrees.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct Trees
-{
-    qvstate::DummyProcessor processor;
-    juce::AudioProcessorValueTreeState parameters{ processor, nullptr, "OstrivoParameters",
-                                                   createParameterLayout() };
-    juce::AudioProcessorValueTreeState parametersNA{ processor, nullptr, "OstrivoParametersNA",
-                                                     createNAParameterLayout() };
-    qvstate::PresetManager presets{ parameters, parametersNA };
-
-    float raw (const char* id)
-    {
-        if (auto* v = parameters.getRawParameterValue (id))
-            return v->load();
-        return parametersNA.getRawParameterValue (id)->load();
-    }
-    void set (juce::AudioProcessorValueTreeState& tree, const char* id, float value)
-    {
-        auto* p = tree.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-};
+using Trees = testsupport::PresetTrees;
 
 juce::File home()
 {

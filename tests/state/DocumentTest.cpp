@@ -1,34 +1,12 @@
 // The parameter-state document: its two text forms, and installing a document into live trees.
-#include "params/ParameterLayouts.h"
-#include "processor/DummyProcessor.h"
 #include "processor/ParameterStateDocument.h"
+#include "support/SavedTrees.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** The two saved trees on a processor that nobody runs. */
-struct Trees
-{
-    qvstate::DummyProcessor processor;
-    juce::AudioProcessorValueTreeState parameters{ processor, nullptr, "OstrivoParameters",
-                                                   createParameterLayout() };
-    juce::AudioProcessorValueTreeState parametersNA{ processor, nullptr, "OstrivoParametersNA",
-                                                     createNAParameterLayout() };
-
-    float raw (const char* id)
-    {
-        if (auto* v = parameters.getRawParameterValue (id))
-            return v->load();
-        return parametersNA.getRawParameterValue (id)->load();
-    }
-
-    void setRaw (juce::AudioProcessorValueTreeState& tree, const char* id, float value)
-    {
-        auto* p = tree.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-};
+using Trees = testsupport::SavedTrees;
 
 TEST (Document, SingleLineFormHasDeclarationSpaceAndNoLineEnds)
 {
@@ -62,13 +40,13 @@ TEST (Document, RoundTripRestoresBothTreesThroughEitherForm)
     for (const bool singleLine : { true, false })
     {
         Trees source;
-        source.setRaw (source.parameters, "freq03", 234.5f);
-        source.setRaw (source.parameters, "gain07", -12.25f);
-        source.setRaw (source.parameters, "slope02", 4.0f);
-        source.setRaw (source.parameters, "bypass05", 0.0f);
-        source.setRaw (source.parameters, "output_gain", 3.3f);
-        source.setRaw (source.parametersNA, "active04", 1.0f);
-        source.setRaw (source.parametersNA, "match_analyzer_l_weight", 0.87f);
+        source.set (source.parameters, "freq03", 234.5f);
+        source.set (source.parameters, "gain07", -12.25f);
+        source.set (source.parameters, "slope02", 4.0f);
+        source.set (source.parameters, "bypass05", 0.0f);
+        source.set (source.parameters, "output_gain", 3.3f);
+        source.set (source.parametersNA, "active04", 1.0f);
+        source.set (source.parametersNA, "match_analyzer_l_weight", 0.87f);
 
         const auto document =
             qvstate::makeParameterStateDocument (source.parameters, source.parametersNA, "p");
@@ -92,7 +70,7 @@ TEST (Document, RoundTripRestoresBothTreesThroughEitherForm)
 TEST (Document, MissingEntryKeepsValueAndUnknownEntryIsCarriedAlong)
 {
     Trees trees;
-    trees.setRaw (trees.parameters, "globalMix", 0.4f);
+    trees.set (trees.parameters, "globalMix", 0.4f);
 
     const juce::String text = R"(<?xml version="1.0" encoding="UTF-8"?>
         <OstrivoParaState>
@@ -121,7 +99,7 @@ TEST (Document, MissingEntryKeepsValueAndUnknownEntryIsCarriedAlong)
 TEST (Document, DocumentWithoutATreeLeavesThatTreeUsable)
 {
     Trees trees;
-    trees.setRaw (trees.parametersNA, "active06", 1.0f);
+    trees.set (trees.parametersNA, "active06", 1.0f);
     const auto parsed = qvstate::parseParameterStateDocument (
         R"(<OstrivoParaState><OstrivoParameters><PARAM id="gain01" value="5.0"/></OstrivoParameters>
            <ostrivoparametersna><PARAM id="active06" value="0.0"/></ostrivoparametersna>
