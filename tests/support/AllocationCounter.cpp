@@ -17,12 +17,27 @@ inline void noteAllocation() noexcept
 } // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-#define OSTRIVO_COUNTING_ALLOCATOR 0
-#else
-#define OSTRIVO_COUNTING_ALLOCATOR 1
-#endif
+// The sanitizer owns malloc and operator new; its allocator reports every allocation to a hook.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*,
+                                                                              size_t),
+                                                          void (*freeHook) (const volatile void*));
 
-#if OSTRIVO_COUNTING_ALLOCATOR
+namespace
+{
+void countingMallocHook (const volatile void*, size_t)
+{
+    noteAllocation();
+}
+void ignoringFreeHook (const volatile void*) {}
+
+bool installCountingHooks()
+{
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks (countingMallocHook, ignoringFreeHook) != 0;
+    return installed;
+}
+} // namespace
+#else
 extern "C"
 {
     void* __libc_malloc (size_t);
@@ -100,18 +115,27 @@ void operator delete[] (void* p, const std::nothrow_t&) noexcept
 {
     std::free (p);
 }
+
+namespace
+{
+bool installCountingHooks()
+{
+    return true;
+}
+} // namespace
 #endif
 
 namespace testsupport
 {
 bool allocationCountingAvailable()
 {
-    return OSTRIVO_COUNTING_ALLOCATOR != 0;
+    return installCountingHooks();
 }
 
 AllocationCounter::AllocationCounter()
     : start (allocationCount)
 {
+    installCountingHooks();
     countingArmed = true;
 }
 

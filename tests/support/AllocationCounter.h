@@ -1,11 +1,12 @@
 // Counts heap allocations made on this thread while armed, to show that audio-thread work
 // allocates nothing. The executable's operator new and the malloc family are replaced (the
-// framework's buffers allocate with malloc); under AddressSanitizer nothing is replaced.
+// framework's buffers allocate with malloc); under AddressSanitizer, whose allocator owns them, a
+// hook of the sanitizer's allocator counts instead.
 #pragma once
 
 namespace testsupport
 {
-/** True where the counting allocator is in place (not under AddressSanitizer). */
+/** True where allocations can be counted (the sanitizer's hook may fail to install). */
 bool allocationCountingAvailable();
 
 /** Counts the allocations made on the constructing thread while it lives. */
