@@ -76,6 +76,11 @@ struct BlendCase
     float attackMain;
 };
 
+void PrintTo (const BlendCase& c, std::ostream* os)
+{
+    *os << c.freq << " Hz";
+}
+
 class OneParaValsBlendTest : public ::testing::TestWithParam<BlendCase>
 {
 };

@@ -1,6 +1,6 @@
 // Lookahead delay and the fixed-block adapter, measured on impulses and counting signals.
-#include "dsp/delay/DelayRing.h"
 #include "ReferenceFifo.h"
+#include "dsp/delay/DelayRing.h"
 #include "dsp/delay/SampleDelay.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +47,11 @@ struct DelayCase
     double seconds;
     int expectedSamples;
 };
+
+void PrintTo (const DelayCase& c, std::ostream* os)
+{
+    *os << c.seconds << " s at " << c.fs << " Hz";
+}
 
 class SampleDelayTest : public ::testing::TestWithParam<DelayCase>
 {

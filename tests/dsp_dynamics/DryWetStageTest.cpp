@@ -56,6 +56,11 @@ struct DryCase
     int maximumLatency;
 };
 
+void PrintTo (const DryCase& c, std::ostream* os)
+{
+    *os << c.fs << " Hz, latency " << c.latency << " of " << c.maximumLatency;
+}
+
 class DryWetStageDryTest : public ::testing::TestWithParam<DryCase>
 {
 };

@@ -68,6 +68,11 @@ struct RampCase
     double toDb;
 };
 
+void PrintTo (const RampCase& c, std::ostream* os)
+{
+    *os << c.fromDb << " dB to " << c.toDb << " dB";
+}
+
 class GainStageRampTest : public ::testing::TestWithParam<RampCase>
 {
 };

@@ -38,6 +38,11 @@ struct SpotCase
     float expected;
 };
 
+void PrintTo (const SpotCase& c, std::ostream* os)
+{
+    *os << c.file << " [" << c.index << "]";
+}
+
 class LinkCurveSpotTest : public ::testing::TestWithParam<SpotCase>
 {
 };

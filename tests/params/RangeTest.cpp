@@ -9,11 +9,17 @@ namespace
 {
 struct Conversion
 {
+    const char* name;
     const juce::NormalisableRange<float>* range;
     float normalised;
     float value;
     float tolerance;
 };
+
+void PrintTo (const Conversion& c, std::ostream* os)
+{
+    *os << c.name << " at " << c.normalised;
+}
 
 class LogMidConversion : public testing::TestWithParam<Conversion>
 {
@@ -28,17 +34,17 @@ TEST_P (LogMidConversion, MapsBothWays)
 
 INSTANTIATE_TEST_SUITE_P (
     Ranges, LogMidConversion,
-    testing::Values (Conversion{ &qvp::kFreqRange, 0.0f, 10.0f, 1e-4f },
-                     Conversion{ &qvp::kFreqRange, 0.25f, 100.0f, 1e-3f },
-                     Conversion{ &qvp::kFreqRange, 0.5f, 1000.0f, 0.0f },
-                     Conversion{ &qvp::kFreqRange, 0.75f, 4472.136f, 5e-3f },
-                     Conversion{ &qvp::kFreqRange, 1.0f, 20000.0f, 5e-2f },
-                     Conversion{ &qvp::kQRange, 0.25f, 0.13295f, 1e-5f },
-                     Conversion{ &qvp::kTargetQRange, 0.25f, 0.13295f, 1e-5f },
-                     Conversion{ &qvp::kQRange, 0.75f, 3.2565f, 1e-4f },
-                     Conversion{ &qvp::kTargetQRange, 0.75f, 4.2042f, 1e-4f },
-                     Conversion{ &qvp::kSideQRange, 1.0f, 25.0f, 1e-4f },
-                     Conversion{ &qvp::kSideFreqRange, 0.5f, 1000.0f, 0.0f }));
+    testing::Values (Conversion{ "freq", &qvp::kFreqRange, 0.0f, 10.0f, 1e-4f },
+                     Conversion{ "freq", &qvp::kFreqRange, 0.25f, 100.0f, 1e-3f },
+                     Conversion{ "freq", &qvp::kFreqRange, 0.5f, 1000.0f, 0.0f },
+                     Conversion{ "freq", &qvp::kFreqRange, 0.75f, 4472.136f, 5e-3f },
+                     Conversion{ "freq", &qvp::kFreqRange, 1.0f, 20000.0f, 5e-2f },
+                     Conversion{ "q", &qvp::kQRange, 0.25f, 0.13295f, 1e-5f },
+                     Conversion{ "targetQ", &qvp::kTargetQRange, 0.25f, 0.13295f, 1e-5f },
+                     Conversion{ "q", &qvp::kQRange, 0.75f, 3.2565f, 1e-4f },
+                     Conversion{ "targetQ", &qvp::kTargetQRange, 0.75f, 4.2042f, 1e-4f },
+                     Conversion{ "sideQ", &qvp::kSideQRange, 1.0f, 25.0f, 1e-4f },
+                     Conversion{ "sideFreq", &qvp::kSideFreqRange, 0.5f, 1000.0f, 0.0f }));
 
 TEST (LogMidRange, MiddleIsExactlyHalf)
 {
@@ -57,10 +63,16 @@ TEST (LogMidRange, KeepsFrameworkFieldsNeutral)
 
 struct Snap
 {
+    const char* name;
     const juce::NormalisableRange<float>* range;
     float in;
     float out;
 };
+
+void PrintTo (const Snap& c, std::ostream* os)
+{
+    *os << c.name << " " << c.in;
+}
 
 class Snapping : public testing::TestWithParam<Snap>
 {
@@ -73,17 +85,18 @@ TEST_P (Snapping, LandsOnTheGrid)
 }
 
 INSTANTIATE_TEST_SUITE_P (Ranges, Snapping,
-                          testing::Values (Snap{ &qvp::kFreqRange, 9.96f, 10.0f },
-                                           Snap{ &qvp::kFreqRange, 5.0f, 10.0f },
-                                           Snap{ &qvp::kFreqRange, 1234.56f, 1234.6f },
-                                           Snap{ &qvp::kFreqRange, 20000.04f, 20000.0f },
-                                           Snap{ &qvp::kQRange, 0.7071f, 0.707f },
-                                           Snap{ &qvp::kQRange, 0.02f, 0.025f },
-                                           Snap{ &qvp::kQRange, 14.9996f, 15.0f },
+                          testing::Values (Snap{ "freq", &qvp::kFreqRange, 9.96f, 10.0f },
+                                           Snap{ "freq", &qvp::kFreqRange, 5.0f, 10.0f },
+                                           Snap{ "freq", &qvp::kFreqRange, 1234.56f, 1234.6f },
+                                           Snap{ "freq", &qvp::kFreqRange, 20000.04f, 20000.0f },
+                                           Snap{ "q", &qvp::kQRange, 0.7071f, 0.707f },
+                                           Snap{ "q", &qvp::kQRange, 0.02f, 0.025f },
+                                           Snap{ "q", &qvp::kQRange, 14.9996f, 15.0f },
                                            // linear ranges snap through the framework's interval
-                                           Snap{ &qvp::kOutputGainRange, 0.096f, 0.1f },
-                                           Snap{ &qvp::kGainRange, -30.5f, -30.0f },
-                                           Snap{ &qvp::kRatioRange, 4.04f, 4.0f }));
+                                           Snap{ "outputGain", &qvp::kOutputGainRange, 0.096f,
+                                                 0.1f },
+                                           Snap{ "gain", &qvp::kGainRange, -30.5f, -30.0f },
+                                           Snap{ "ratio", &qvp::kRatioRange, 4.04f, 4.0f }));
 
 TEST (SkewedRanges, PutTheirMidpointWhereIntended)
 {

@@ -72,6 +72,13 @@ struct LayoutCase
     int mode;
 };
 
+void PrintTo (const LayoutCase& c, std::ostream* os)
+{
+    const auto name = [] (const Set& set)
+    { return set.isDisabled() ? juce::String ("none") : set.getDescription(); };
+    *os << name (c.mainIn) << " + side " << name (c.side) << " -> " << name (c.mainOut);
+}
+
 class BusLayouts : public testing::TestWithParam<LayoutCase>
 {
 };
@@ -160,6 +167,18 @@ struct RouteCase
     std::array<int, 4> workFromHost;
 };
 
+std::string routeName (const RouteCase& c)
+{
+    const auto width = [] (const Set& set) { return set.size() == 1 ? "Mono" : "Stereo"; };
+    return std::string ("main") + width (c.main) + (c.side.isDisabled() ? "" : "Side")
+           + (c.side.isDisabled() ? "" : width (c.side));
+}
+
+void PrintTo (const RouteCase& c, std::ostream* os)
+{
+    *os << routeName (c);
+}
+
 class Routing : public testing::TestWithParam<RouteCase>
 {
 };
@@ -201,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P (
                      RouteCase{ Set::mono(), Set::stereo(), { 0, 0, 1, 2 } },
                      RouteCase{ Set::stereo(), Set::disabled(), { 0, 1, 0, 1 } },
                      RouteCase{ Set::stereo(), Set::mono(), { 0, 1, 2, 2 } },
-                     RouteCase{ Set::stereo(), Set::stereo(), { 0, 1, 2, 3 } }));
+                     RouteCase{ Set::stereo(), Set::stereo(), { 0, 1, 2, 3 } }),
+    [] (const testing::TestParamInfo<RouteCase>& p) { return routeName (p.param); });
 
 TEST (Processor, BlocksLongerThanPreparedAreProcessedInPieces)
 {
