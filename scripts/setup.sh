@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
-  libxcursor-dev libxext-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
+  libxcursor-dev libxext-dev libpng-dev libjpeg-dev zlib1g-dev
 )
 
 windows=false
