@@ -113,7 +113,9 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
     sampleRate.exchange (newSampleRate);
 
     const int k = DelayRing<FloatType>::subBlockSizeFor (newSampleRate);
-    // The dry path must be able to wait as long as the wet path can take.
+    // The dry path must be able to wait as long as the wet path can take. The mixer starts at the
+    // mix the parameter holds now rather than gliding to it from fully wet.
+    mixer.setWetMixProportion (currentMix());
     mixer.prepare (hostSpec, lookaheadDelay.getMaximumDelayInSamples() + k);
 
     delayRing.prepare (k);
@@ -294,11 +296,17 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     if (isPhaseFlip.load())
         mainView.applyGain (FloatType (-1));
 
+    mixer.setWetMixProportion (currentMix());
+    mixer.mixWetSamples (juce::dsp::AudioBlock<FloatType> (mainView));
+}
+
+template <typename FloatType>
+FloatType Controller<FloatType>::currentMix() const noexcept
+{
     const float mix = globalMixParam != nullptr
                           ? globalMixParam->convertFrom0to1 (globalMixParam->getValue())
                           : 1.0f;
-    mixer.setWetMixProportion (FloatType (juce::jlimit (0.0f, 1.0f, mix)));
-    mixer.mixWetSamples (juce::dsp::AudioBlock<FloatType> (mainView));
+    return FloatType (juce::jlimit (0.0f, 1.0f, mix));
 }
 
 template <typename FloatType>

@@ -162,6 +162,8 @@ private:
 
     void feedAnalyzers (Buffer& main) noexcept;
     void adoptSolo() noexcept;
+    /** The wet proportion that "globalMix" holds, 0 ... 1. */
+    FloatType currentMix() const noexcept;
 
     // Views of the work buffer; their channel pointer arrays hold no memory of their own.
     Buffer mainView, sideView, mainChunk, sideChunk;

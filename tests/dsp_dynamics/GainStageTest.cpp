@@ -150,6 +150,21 @@ TEST (GainStage, AChangeToUnityMidRampGlidesAndTheNextChangeStartsFromThere)
     EXPECT_NEAR (next.front(), 1.0 - 1.0 / kFs, 1e-12);
 }
 
+TEST (GainStage, PreparationStartsAtTheSetGainAndLaterChangesGlide)
+{
+    qvdsp::GainStage<double> stage;
+    stage.setGain (dbToGain (-12.0)); // a restored session, before playback
+    prepare (stage);
+    EXPECT_EQ (run (stage, kBlock).front(), dbToGain (-12.0));
+
+    stage.setGain (1.0 + 5e-7); // within 1e-6 of unity counts as unity
+    prepare (stage);
+    EXPECT_EQ (stage.getCurrentGain(), 1.0);
+
+    stage.setGain (2.0);
+    EXPECT_NEAR (run (stage, kBlock).front(), 1.0 + 1.0 / kFs, 1e-12);
+}
+
 TEST (GainStage, BlocksLongerThanPreparedAndUnpreparedStagesStillWork)
 {
     qvdsp::GainStage<double> unprepared;

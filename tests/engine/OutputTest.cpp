@@ -93,8 +93,8 @@ TEST (Output, MixZeroIsTheDryInputDelayedByTheLatency)
     auto input = silence (4, 24000);
     addNoise (input, 0.5, 1);
     const auto output = rig.run (input, 512);
-    // The mixer glides from its start at fully wet to the mix over 50 ms.
-    expectDelayedCopy (output, input, 2016, 1.0, 4800 + 2016, 0.0);
+    // From the first sample: the mixer starts at the mix it was prepared with.
+    expectDelayedCopy (output, input, 2016, 1.0, 0, 0.0);
 }
 
 struct StageCase
@@ -127,8 +127,8 @@ TEST_P (Stages, FlipGainAndMixScaleTheSignal)
     auto input = silence (4, 48000 + 4800);
     addNoise (input, 0.5, 2);
     const auto output = rig.run (input, 512);
-    // The output gain glides at 1.0 per second and the mix over 50 ms: compare after a second.
-    expectDelayedCopy (output, input, rig.latency(), c.factor, 48000, 1e-12);
+    // Set before preparation, the output gain and the mix apply from the first sample on.
+    expectDelayedCopy (output, input, rig.latency(), c.factor, 0, 1e-12);
 }
 
 // The output gain belongs to the wet path: mix 0 is the dry input, whatever the gain and flip.

@@ -1,6 +1,6 @@
 // qvdsp::GainStage: the output gain. Its linear factor glides towards the set gain at a fixed rate
-// of 1.0 per second (rising and falling), so a change never clicks; at unity the block is left
-// bit for bit unchanged.
+// of 1.0 per second (rising and falling), so a change never clicks; preparation starts it at the
+// set gain; at unity the block is left bit for bit unchanged.
 // Threads: prepare belongs to audio setup; setGain and getGain may run on any thread; process and
 // getCurrentGain run on the audio thread.
 #pragma once
@@ -20,7 +20,7 @@ class GainStage
 {
 public:
     /** Audio setup: ramp steps of 1/sampleRate per sample and per-sample gains for blocks of
-        spec.maximumBlockSize samples. */
+        spec.maximumBlockSize samples; the factor in use becomes the set gain. */
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         const SampleType step = spec.sampleRate > 0.0
@@ -29,6 +29,11 @@ public:
         upStep = step;
         downStep = -step;
         gains.assign (std::max<size_t> (1, spec.maximumBlockSize), SampleType (1));
+        // Nothing has been played with the old factor: playback starts at the set gain instead
+        // of gliding to it from unity (a restored session would otherwise fade in or out).
+        target = validTarget (gain.load(), target);
+        current = target;
+        ramping = 0;
     }
 
     /** Any thread: the linear factor to move to (0 for silence). */
@@ -41,14 +46,7 @@ public:
     /** Audio thread: multiplies every channel of the block by the gliding factor. */
     void process (juce::dsp::AudioBlock<SampleType> block) noexcept
     {
-        SampleType newTarget = gain.load();
-        if (std::isnan (newTarget))
-            newTarget = target; // keep gliding to the last valid factor
-        // A factor within 1e-6 of unity is unity: the glide then ends exactly on 1 and the stage
-        // stops touching the audio.
-        if (std::abs (newTarget - SampleType (1)) <= SampleType (1e-6))
-            newTarget = SampleType (1);
-        target = newTarget;
+        target = validTarget (gain.load(), target);
 
         // Unprepared (no ramp steps yet): take the new factor at once.
         if (gains.empty() || std::abs (target - current) < SampleType (1e-10))
@@ -97,6 +95,15 @@ public:
     }
 
 private:
+    /** The factor to glide to: a NaN keeps the last valid one, and a factor within 1e-6 of unity
+        is unity, so the glide ends exactly on 1 and the stage stops touching the audio. */
+    static SampleType validTarget (SampleType wanted, SampleType last) noexcept
+    {
+        if (std::isnan (wanted))
+            return last;
+        return std::abs (wanted - SampleType (1)) <= SampleType (1e-6) ? SampleType (1) : wanted;
+    }
+
     std::atomic<SampleType> gain{ SampleType (1) };
     SampleType current = SampleType (1);
     SampleType target = SampleType (1);
