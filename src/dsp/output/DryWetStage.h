@@ -10,7 +10,8 @@
 //
 // Threads: prepare belongs to audio setup; setWetLatency may run on any thread (the latency
 // report runs it on the message thread) and reaches the audio thread at its next pushDrySamples;
-// pushDrySamples, setWetMixProportion and mixWetSamples run on the audio thread.
+// pushDrySamples, setWetMixProportion and mixWetSamples run on the audio thread; a proportion set
+// before prepare is where the gains start.
 #pragma once
 
 #include "dsp/chore/TakeFlag.h"
