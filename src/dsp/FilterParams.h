@@ -7,9 +7,9 @@
 
 struct FilterParams
 {
-    std::atomic<size_t> order { 2 };
-    std::atomic<double> freq { 1000.0 };
-    std::atomic<double> gain { 0.0 };
-    std::atomic<double> Q { 0.707 };
-    std::atomic<int> filterType { 0 };
+    std::atomic<size_t> order{ 2 };
+    std::atomic<double> freq{ 1000.0 };
+    std::atomic<double> gain{ 0.0 };
+    std::atomic<double> Q{ 0.707 };
+    std::atomic<int> filterType{ 0 };
 };

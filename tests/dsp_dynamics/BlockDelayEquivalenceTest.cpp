@@ -2,8 +2,8 @@
 // sample-by-sample references built on the framework's own DelayLine and DryWetMixer and against
 // the adapter's two-FIFO form: random signals, random block sizes, random delay, latency and mix
 // changes, and every output sample must match bit for bit.
-#include "dsp/delay/DelayRing.h"
 #include "ReferenceFifo.h"
+#include "dsp/delay/DelayRing.h"
 #include "dsp/delay/SampleDelay.h"
 #include "dsp/output/DryWetStage.h"
 #include "processor/BypassDelay.h"
