@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -484,34 +485,23 @@ TEST (BlockDelayEquivalence, BypassDelayMatchesTheSampleBySampleRing)
                 signal.uniform (0, 9) == 0 ? maxDelay + 10 : signal.uniform (0, maxDelay);
             const bool inFloat = signal.uniform (0, 3) == 0;
 
-            if (inFloat)
+            // The same block through the delay and the reference, in either precision.
+            auto step = [&] (auto& storageA, auto& storageB)
             {
-                signal.fill (fa, n);
-                juce::AudioBuffer<float> viewA (fa.getArrayOfWritePointers(), 2, n);
-                juce::AudioBuffer<float> viewB (fb.getArrayOfWritePointers(), 2, n);
+                signal.fill (storageA, n);
+                using Buffer = std::remove_reference_t<decltype (storageA)>;
+                Buffer viewA (storageA.getArrayOfWritePointers(), 2, n);
+                Buffer viewB (storageB.getArrayOfWritePointers(), 2, n);
                 viewB.makeCopyOf (viewA);
                 if (bypassed)
                     delay.process (viewA, channels, latency);
                 else
                     delay.push (viewA, channels);
                 reference.run (viewB, channels, bypassed ? latency : -1);
-                ASSERT_TRUE (identical (viewA, viewB, 2, n))
-                    << "seed " << seed << ", block " << block;
-            }
-            else
-            {
-                signal.fill (a, n);
-                juce::AudioBuffer<double> viewA (a.getArrayOfWritePointers(), 2, n);
-                juce::AudioBuffer<double> viewB (b.getArrayOfWritePointers(), 2, n);
-                viewB.makeCopyOf (viewA);
-                if (bypassed)
-                    delay.process (viewA, channels, latency);
-                else
-                    delay.push (viewA, channels);
-                reference.run (viewB, channels, bypassed ? latency : -1);
-                ASSERT_TRUE (identical (viewA, viewB, 2, n))
-                    << "seed " << seed << ", block " << block;
-            }
+                return identical (viewA, viewB, 2, n);
+            };
+            const bool same = inFloat ? step (fa, fb) : step (a, b);
+            ASSERT_TRUE (same) << "seed " << seed << ", block " << block;
         }
     }
 }
