@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -57,6 +58,7 @@ TEST (ParaUpdater, UpdatesBeforeDeliveryCollapseIntoOneWithTheLastValue)
     updater.update (0.2f);
     updater.update (0.5f);
     updater.update (0.7f);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return recorder.events.size() >= 3; }, 10000));
     pumpMessagesFor (100);
     expectGestures (recorder, { 0.7f });
 }
@@ -74,6 +76,7 @@ TEST (ParaUpdater, AnUpdateDuringTheDeliveryPostsOneMore)
     };
 
     updater.update (1.0f);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return recorder.events.size() >= 6; }, 10000));
     pumpMessagesFor (100);
     expectGestures (recorder, { 1.0f, 0.0f });
 }
@@ -127,7 +130,13 @@ TEST (ParaUpdater, TriggeringAllocatesNothing)
     }
     EXPECT_EQ (allocations, 0);
 
-    pumpMessagesFor (100);
+    pumpMessagesUntil (
+        [&]
+        {
+            return std::abs (params.param ("knee_width05").getValue() - 0.3f) < 1e-6f
+                   && std::abs (params.param ("side_freq05").getValue() - 0.2f) < 1e-4f;
+        },
+        10000);
     EXPECT_NEAR (params.param ("knee_width05").getValue(), 0.3f, 1e-6f);
     EXPECT_NEAR (params.param ("side_freq05").getValue(), 0.2f, 1e-4f);
 }
