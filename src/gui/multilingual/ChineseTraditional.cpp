@@ -1,0 +1,6 @@
+#include "gui/multilingual/LabelTables.h"
+
+namespace qvgui::multilingual
+{
+const LabelTable kChineseTraditionalTexts{};
+} // namespace qvgui::multilingual
