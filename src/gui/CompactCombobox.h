@@ -29,7 +29,6 @@ public:
         itemWidth = width;
         itemHeight = height;
     }
-    void setFontSize (float x) { fontSize = x; }
 
     /** The colour of the box text and of highlighted items. */
     juce::Colour getAccentColour() const;
