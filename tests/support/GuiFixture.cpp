@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace testsupport
 {
