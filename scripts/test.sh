@@ -38,4 +38,6 @@ EOT
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build/all -j "$jobs" --output-on-failure
+# One virtual display for the whole run (the GUI tests open windows; the Windows tests under Wine
+# start displays of their own).
+xvfb-run -a -s "-screen 0 2560x1600x24" ctest --test-dir build/all -j "$jobs" --output-on-failure
