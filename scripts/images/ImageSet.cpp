@@ -565,14 +565,17 @@ std::vector<AssetRecipe> imageRecipes (const juce::File& fontFile)
                        return png ("knob_label.png",
                                    stretchPanel (146, 40, c::panel2, c::panel3, 8.0f, 2.0f, 0.0f));
                    } });
-    // Reference widgets: a horizontal slider of 191 x 25 (slider part 131 x 25) and a vertical
-    // one of 44 x 147; the thumb spans the bounds where the pointer maps to the value.
+    // The slider look draws a frame over the slider bounds (16 pixels cut on the left, 15 on the
+    // right), scaled by 1.25 and moved 16 pixels left. In the editor's 191 x 25 sliders (the
+    // slider part 131 x 25) the frame thus spans 125 x 26.25 pixels from x = 4, and the pointer
+    // position of value p, 16 + 100 p, falls at 12 + 100 p in the frame. The vertical strip is
+    // laid out the same way for a 44 x 147 slider (scale 1.5, moved 33 left and 32 up).
     r.push_back (
         { "slider_hor.png", []
           {
               return png (
                   "slider_hor.png",
-                  sliderStrip ({ 482, 98, 125.0f, 26.25f, { 14.26f, 9.1f }, { 114.26f, 9.1f } }));
+                  sliderStrip ({ 482, 98, 125.0f, 26.25f, { 12.0f, 9.1f }, { 112.0f, 9.1f } }));
           } });
     r.push_back (
         { "slider_ver.png", []
