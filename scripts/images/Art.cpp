@@ -68,13 +68,23 @@ juce::String hex (juce::Colour c)
 void blurLine (float* line, int n, int stride, const std::vector<float>& kernel, float* scratch)
 {
     const int r = (int) kernel.size() / 2;
+    const float* k = kernel.data();
     for (int i = 0; i < n; ++i)
         scratch[i] = line[i * stride];
     for (int i = 0; i < n; ++i)
     {
         float sum = 0.0f;
-        for (int k = -r; k <= r; ++k)
-            sum += kernel[(size_t) (k + r)] * scratch[juce::jlimit (0, n - 1, i + k)];
+        if (i >= r && i + r < n)
+        {
+            const float* s = scratch + i - r;
+            for (int j = 0; j <= 2 * r; ++j)
+                sum += k[j] * s[j];
+        }
+        else
+        {
+            for (int j = -r; j <= r; ++j)
+                sum += k[j + r] * scratch[juce::jlimit (0, n - 1, i + j)];
+        }
         line[i * stride] = sum;
     }
 }
@@ -456,16 +466,23 @@ void soften (juce::Image& image, float sigmaX, float sigmaY)
     for (int c = 0; c < channels; ++c)
     {
         for (int y = 0; y < h; ++y)
+        {
+            const auto* src = bits.getLinePointer (y) + c;
+            auto* dst = plane.data() + y * w;
             for (int x = 0; x < w; ++x)
-                plane[(size_t) (y * w + x)] = bits.getPixelPointer (x, y)[c];
+                dst[x] = src[x * channels];
+        }
         for (int y = 0; y < h; ++y)
             blurLine (plane.data() + y * w, w, 1, kx, scratch.data());
         for (int x = 0; x < w; ++x)
             blurLine (plane.data() + x, h, w, ky, scratch.data());
         for (int y = 0; y < h; ++y)
+        {
+            auto* dst = bits.getLinePointer (y) + c;
+            const auto* src = plane.data() + y * w;
             for (int x = 0; x < w; ++x)
-                bits.getPixelPointer (x, y)[c] = (juce::uint8) juce::jlimit (
-                    0, 255, (int) std::lround (plane[(size_t) (y * w + x)]));
+                dst[x * channels] = (juce::uint8) juce::jlimit (0, 255, (int) std::lround (src[x]));
+        }
     }
 }
 
