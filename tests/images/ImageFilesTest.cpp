@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -196,6 +197,65 @@ TEST (ImageFiles, EveryFilmStripFrameMovesOn)
             EXPECT_FALSE (samePixels (frame (i - 1), frame (i))) << name << " frame " << i;
         // nothing left in the last rows of a frame would bleed into the next one
         EXPECT_TRUE (strip.getPixelAt (0, h - 1).isTransparent()) << name;
+    }
+}
+
+/** The direction of a knob frame's pointer on screen, in degrees clockwise from 12 o'clock: the
+    centroid of the bright pixels well inside the value ring, the frame stretched to the size the
+    editor draws it at. */
+double pointerAngle (const juce::Image& frame, float drawnW, float drawnH)
+{
+    const float sx = drawnW / (float) frame.getWidth(), sy = drawnH / (float) frame.getHeight();
+    // the ring: its left, right and top edges give its centre and radius
+    int left = frame.getWidth(), right = -1, top = frame.getHeight();
+    for (int y = 0; y < frame.getHeight(); ++y)
+        for (int x = 0; x < frame.getWidth(); ++x)
+            if (frame.getPixelAt (x, y).getAlpha() > 128)
+                left = std::min (left, x), right = std::max (right, x), top = std::min (top, y);
+    const float radius = 0.5f * (float) (right + 1 - left) * sx;
+    const float cx = 0.5f * (float) (left + right + 1) * sx, cy = (float) top * sy + radius;
+    double sumX = 0, sumY = 0;
+    for (int y = 0; y < frame.getHeight(); ++y)
+        for (int x = 0; x < frame.getWidth(); ++x)
+        {
+            const auto c = frame.getPixelAt (x, y);
+            const float dx = ((float) x + 0.5f) * sx - cx, dy = ((float) y + 0.5f) * sy - cy;
+            // weighted by how much brighter than the knob's body a pixel is, so that the
+            // pointer's smoothed edges count in proportion
+            const float weight = c.getFloatAlpha() * std::max (0.0f, c.getBrightness() - 0.4f);
+            if (std::hypot (dx, dy) < 0.6f * radius)
+                sumX += weight * dx, sumY += weight * dy;
+        }
+    return juce::radiansToDegrees (std::atan2 (sumX, -sumY));
+}
+
+TEST (ImageFiles, KnobFramesSweepOneRangeInEvenSteps)
+{
+    struct Strip
+    {
+        const char* name;
+        float drawnW, drawnH; // as the rotary sliders of the editor draw a frame
+    };
+    for (const auto& s :
+         { Strip{ "knob_big_scaled.png", 73.0f, 73.0f }, Strip{ "knob_middle.png", 67.0f, 73.0f },
+           Strip{ "knob_small.png", 76.0f, 93.0f } })
+    {
+        const auto strip = load (kImages.getChildFile (s.name));
+        const int frames = kLayouts.at (s.name).frames;
+        const int h = strip.getHeight() / frames;
+        auto angle = [&] (int k)
+        {
+            return pointerAngle (strip.getClippedImage ({ 0, k * h, strip.getWidth(), h }),
+                                 s.drawnW, s.drawnH);
+        };
+        // 270 degrees from 7:30 to 4:30 o'clock, the same in every strip, in even steps, and
+        // mirrored about 12 o'clock (the measure is good to about two degrees)
+        const int n = frames - 1;
+        for (int k : { 0, n / 8, n / 4, n / 2, 5 * n / 8, 7 * n / 8, n })
+        {
+            EXPECT_NEAR (angle (k), -135.0 + 270.0 * k / n, 2.5) << s.name << " frame " << k;
+            EXPECT_NEAR (angle (k), -angle (n - k), 2.0) << s.name << " frame " << k;
+        }
     }
 }
 
