@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 
 namespace
 {
@@ -68,7 +69,7 @@ void BM_PrePostPass (benchmark::State& state)
     for (auto _ : state)
     {
         analyzer.push (frame, frame, frame);
-        const juce::SpinLock::ScopedLockType guard (analyzer.core.lock);
+        const std::lock_guard<std::mutex> guard (analyzer.core.lock);
         analyzer.core.runSpectrumPass();
         for (std::size_t i = 0; i < 3; ++i)
             analyzer.core.consumeOutput (i);

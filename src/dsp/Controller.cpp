@@ -270,7 +270,17 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
 
     lookaheadDelay.process (juce::dsp::AudioBlock<FloatType> (mainView));
 
-    if (isZeroLatency.load())
+    const bool zeroLatency = isZeroLatency.load();
+    if (zeroLatency != isZeroLatencyCopy)
+    {
+        // The bands' blocks are cut differently from now on: the detectors start their
+        // sub-block grid afresh.
+        isZeroLatencyCopy = zeroLatency;
+        for (auto& band : bands)
+            band.restartSubBlocks();
+    }
+
+    if (zeroLatency)
     {
         const int k = delayRing.getSubBlockSize();
         for (int offset = 0; offset < n; offset += k)
