@@ -411,6 +411,9 @@ void Controller<FloatType>::groupSweep (Buffer& main, Buffer& side) noexcept
         runList<bypassAll> (mid, mainMSSplitter.mBuffer, sideMSSplitter.mBuffer);
         runList<bypassAll> (LRType::side, mainMSSplitter.sBuffer, sideMSSplitter.sBuffer);
         mainMSSplitter.combine (main);
+        // Whatever runs after this pass (the solo, the deferred bands) hears the side chain as
+        // left and right.
+        sideMSSplitter.combine (side);
     }
 }
 
@@ -504,11 +507,13 @@ void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noe
             if (useMS)
             {
                 mainMSSplitter.split (main);
+                sideMSSplitter.split (side);
                 processParallelGroup (mid, parallelPass, mainMSSplitter.mBuffer,
                                       sideMSSplitter.mBuffer);
                 processParallelGroup (LRType::side, parallelPass, mainMSSplitter.sBuffer,
                                       sideMSSplitter.sBuffer);
                 mainMSSplitter.combine (main);
+                sideMSSplitter.combine (side);
             }
         }
 
@@ -535,9 +540,11 @@ void Controller<FloatType>::deferredPass (Buffer& main, Buffer& side) noexcept
     if (useMS)
     {
         mainMSSplitter.split (main);
+        sideMSSplitter.split (side);
         runDeferredList (mid, mainMSSplitter.mBuffer, sideMSSplitter.mBuffer);
         runDeferredList (LRType::side, mainMSSplitter.sBuffer, sideMSSplitter.sBuffer);
         mainMSSplitter.combine (main);
+        sideMSSplitter.combine (side);
     }
 }
 
