@@ -3,6 +3,8 @@
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
 
+#include "BenchTime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,5 +100,11 @@ void BM_ConflictPass (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_PrePostPass)->Apply (applySettings)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_ConflictPass)->Apply (applySettings)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PrePostPass)
+    ->Apply (applySettings)
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (benchtime::minTime (0.5));
+BENCHMARK (BM_ConflictPass)
+    ->Apply (applySettings)
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (benchtime::minTime (0.5));
