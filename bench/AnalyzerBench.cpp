@@ -3,12 +3,15 @@
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
 
+#include "BenchTime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 
 namespace
 {
@@ -68,7 +71,7 @@ void BM_PrePostPass (benchmark::State& state)
     for (auto _ : state)
     {
         analyzer.push (frame, frame, frame);
-        const juce::SpinLock::ScopedLockType guard (analyzer.core.lock);
+        const std::lock_guard<std::mutex> guard (analyzer.core.lock);
         analyzer.core.runSpectrumPass();
         for (std::size_t i = 0; i < 3; ++i)
             analyzer.core.consumeOutput (i);
@@ -97,5 +100,11 @@ void BM_ConflictPass (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_PrePostPass)->Apply (applySettings)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_ConflictPass)->Apply (applySettings)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PrePostPass)
+    ->Apply (applySettings)
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (benchtime::minTime (0.5));
+BENCHMARK (BM_ConflictPass)
+    ->Apply (applySettings)
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (benchtime::minTime (0.5));

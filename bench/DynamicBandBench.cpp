@@ -8,6 +8,8 @@
 // gain_moves, the share of blocks after which the band's gain had changed.
 #include "dsp/band/DynamicBand.h"
 
+#include "BenchTime.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -92,4 +94,4 @@ void dynamicBand (benchmark::State& state)
 BENCHMARK (dynamicBand)
     ->ArgNames ({ "hq", "moving" })
     ->ArgsProduct ({ { 0, 1 }, { quiet, moving } })
-    ->MinTime (0.3);
+    ->MinTime (benchtime::minTime (0.3));

@@ -1,14 +1,15 @@
 // The whole engine as a host drives it: PluginProcessor::processBlock in double precision at
 // 48 kHz, stereo with a stereo side chain, 512-sample host blocks, eight peak bands at 12 dB/oct
 // (static; dynamic; dynamic with "dyn_hq"; dynamic with the side chain on), beside the floor of a
-// plain stereo cascade of eight biquads over the same blocks. The signal is noise whose level
-// jumps every 8 ms, so that dynamic bands move all the time. Counters: ns_per_sample (per stereo
-// sample), floor_ns, ratio = engine / floor.
+// plain cascade of eight biquads on the two main channels of the same blocks. The signal is noise
+// whose level jumps every 8 ms, so that dynamic bands move all the time. Counters: ns_per_sample
+// (per stereo sample), floor_ns, ratio = engine / floor.
 //
 // The processor makes its folders under $XDG_CONFIG_HOME: run the benchmark with a scratch home,
 // for example tests/support/fresh-home.sh build/release/bench/ostrivo_bench.
 #include "processor/PluginProcessor.h"
 
+#include "BenchTime.h"
 #include "PlainCascade.h"
 
 #include <benchmark/benchmark.h>
@@ -54,12 +55,12 @@ double floorNsPerSample()
 {
     static const double best = []
     {
-        PlainCascade plain (8);
+        PlainCascade plain (8, 2);
         juce::AudioBuffer<double> block (4, kBlock);
         double fastest = 1e30;
-        for (int run = 0; run < 5; ++run)
+        for (int run = 0; run < benchtime::repeats (5); ++run)
         {
-            const int blocks = 4000;
+            const int blocks = benchtime::repeats (4000);
             const auto start = std::chrono::steady_clock::now();
             for (int b = 0; b < blocks; ++b)
             {
@@ -78,7 +79,7 @@ double floorNsPerSample()
 
 void floorCascade (benchmark::State& state)
 {
-    PlainCascade plain (8);
+    PlainCascade plain (8, 2);
     juce::AudioBuffer<double> block (4, kBlock);
     int b = 0;
     for (auto _ : state)
@@ -166,11 +167,11 @@ void engine (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (floorCascade)->MinTime (0.2);
+BENCHMARK (floorCascade)->MinTime (benchtime::minTime (0.2));
 BENCHMARK (engine)
     ->ArgNames ({ "mode" })
     ->Arg (staticBands)
     ->Arg (dynamicBands)
     ->Arg (dynamicHQ)
     ->Arg (sideChain)
-    ->MinTime (0.5);
+    ->MinTime (benchtime::minTime (0.5));

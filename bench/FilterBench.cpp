@@ -4,6 +4,7 @@
 // the plain cascade, ratio = band / plain.
 #include "dsp/filter/IIRFilter.h"
 
+#include "BenchTime.h"
 #include "PlainCascade.h"
 
 #include <benchmark/benchmark.h>
@@ -38,12 +39,12 @@ double plainNsPerSample (size_t sections)
     static std::map<size_t, double> cache;
     if (auto it = cache.find (sections); it != cache.end())
         return it->second;
-    PlainCascade plain (sections);
+    PlainCascade plain (sections, kChannels);
     auto block = makeBlock();
     double best = 1e30;
-    for (int run = 0; run < 5; ++run)
+    for (int run = 0; run < benchtime::repeats (5); ++run)
     {
-        const int blocks = 20000;
+        const int blocks = benchtime::repeats (20000);
         const auto start = std::chrono::steady_clock::now();
         for (int b = 0; b < blocks; ++b)
         {
@@ -59,7 +60,7 @@ double plainNsPerSample (size_t sections)
 
 void plainCascade (benchmark::State& state)
 {
-    PlainCascade plain (static_cast<size_t> (state.range (0)));
+    PlainCascade plain (static_cast<size_t> (state.range (0)), kChannels);
     auto block = makeBlock();
     for (auto _ : state)
     {
@@ -142,16 +143,16 @@ void redesign (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (plainCascade)->DenseRange (1, 16, 1)->MinTime (0.1);
+BENCHMARK (plainCascade)->DenseRange (1, 16, 1)->MinTime (benchtime::minTime (0.1));
 
 BENCHMARK (band)
     ->ArgNames ({ "type", "order", "mode" })
     ->ArgsProduct ({ { qf::peak, qf::lowShelf, qf::lowPass },
                      { 2, 4, 6, 8, 12, 16 },
                      { staticBand, gainRamp, freqRamp } })
-    ->MinTime (0.2);
+    ->MinTime (benchtime::minTime (0.2));
 
 BENCHMARK (redesign)
     ->ArgNames ({ "type", "order", "kept" })
     ->ArgsProduct ({ { qf::peak, qf::lowShelf }, { 2, 8, 16 }, { 0, 1 } })
-    ->MinTime (0.1);
+    ->MinTime (benchtime::minTime (0.1));

@@ -35,6 +35,11 @@ if(OSTRIVO_SANITIZE)
   list(APPEND OSTRIVO_WARNING_FLAGS -fsanitize=${OSTRIVO_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${OSTRIVO_SANITIZE})
 endif()
+# ThreadSanitizer must see the framework's atomics as well: a hand-over through an uninstrumented
+# one (a lock-free FIFO's indices) would look like a race to it. So there JUCE is instrumented too.
+if(OSTRIVO_SANITIZE MATCHES "thread")
+  add_compile_options(-fsanitize=thread)
+endif()
 
 function(ostrivo_own_sources)
   set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${OSTRIVO_WARNING_FLAGS}")

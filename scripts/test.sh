@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the bundle, the tests and the benchmarks in Release, builds the
-# tests once more in Debug under AddressSanitizer and UndefinedBehaviorSanitizer, cross-builds the
-# Windows bundle and its host-level tests, and runs every test of these builds in one CTest run,
-# the Windows ones under Wine (registered by the Release build). OSTRIVO_SKIP_WINDOWS=1 leaves the
-# Windows build out, for quicker local runs. The output ends with CTest's summary; the exit status
-# is CTest's.
+# tests once more in Debug under AddressSanitizer and UndefinedBehaviorSanitizer and the tests of
+# concurrent code under ThreadSanitizer, cross-builds the Windows bundle and its host-level tests,
+# and runs every test of these builds in one CTest run, the Windows ones under Wine (registered by
+# the Release build). OSTRIVO_SKIP_WINDOWS=1 leaves the Windows build out, for quicker local runs.
+# The output ends with CTest's summary; the exit status is CTest's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,15 +29,22 @@ cmake --build --preset release -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 
-# One CTest run over both builds, so that the output ends with a single summary.
+# The tests where threads meet (analyzer workers, updaters, the engine under automation), once
+# more under ThreadSanitizer.
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+
+# One CTest run over the three builds, so that the output ends with a single summary.
 mkdir -p build/all
 cat > build/all/CTestTestfile.cmake <<EOT
 subdirs("$PWD/build/release")
 subdirs("$PWD/build/asan")
+subdirs("$PWD/build/tsan")
 EOT
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # One virtual display for the whole run (the GUI tests open windows; the Windows tests under Wine
 # start displays of their own).
 xvfb-run -a -s "-screen 0 2560x1600x24" ctest --test-dir build/all -j "$jobs" --output-on-failure

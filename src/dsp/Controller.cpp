@@ -270,7 +270,17 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
 
     lookaheadDelay.process (juce::dsp::AudioBlock<FloatType> (mainView));
 
-    if (isZeroLatency.load())
+    const bool zeroLatency = isZeroLatency.load();
+    if (zeroLatency != isZeroLatencyCopy)
+    {
+        // The bands' blocks are cut differently from now on: the detectors start their
+        // sub-block grid afresh.
+        isZeroLatencyCopy = zeroLatency;
+        for (auto& band : bands)
+            band.restartSubBlocks();
+    }
+
+    if (zeroLatency)
     {
         const int k = delayRing.getSubBlockSize();
         for (int offset = 0; offset < n; offset += k)
@@ -401,6 +411,9 @@ void Controller<FloatType>::groupSweep (Buffer& main, Buffer& side) noexcept
         runList<bypassAll> (mid, mainMSSplitter.mBuffer, sideMSSplitter.mBuffer);
         runList<bypassAll> (LRType::side, mainMSSplitter.sBuffer, sideMSSplitter.sBuffer);
         mainMSSplitter.combine (main);
+        // Whatever runs after this pass (the solo, the deferred bands) hears the side chain as
+        // left and right.
+        sideMSSplitter.combine (side);
     }
 }
 
@@ -494,11 +507,13 @@ void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noe
             if (useMS)
             {
                 mainMSSplitter.split (main);
+                sideMSSplitter.split (side);
                 processParallelGroup (mid, parallelPass, mainMSSplitter.mBuffer,
                                       sideMSSplitter.mBuffer);
                 processParallelGroup (LRType::side, parallelPass, mainMSSplitter.sBuffer,
                                       sideMSSplitter.sBuffer);
                 mainMSSplitter.combine (main);
+                sideMSSplitter.combine (side);
             }
         }
 
@@ -525,9 +540,11 @@ void Controller<FloatType>::deferredPass (Buffer& main, Buffer& side) noexcept
     if (useMS)
     {
         mainMSSplitter.split (main);
+        sideMSSplitter.split (side);
         runDeferredList (mid, mainMSSplitter.mBuffer, sideMSSplitter.mBuffer);
         runDeferredList (LRType::side, mainMSSplitter.sBuffer, sideMSSplitter.sBuffer);
         mainMSSplitter.combine (main);
+        sideMSSplitter.combine (side);
     }
 }
 

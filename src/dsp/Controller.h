@@ -135,6 +135,7 @@ public:
 
     std::atomic<double> sampleRate{ 48000.0 };
     std::atomic<bool> isZeroLatency{ false }, isPhaseFlip{ false };
+    bool isZeroLatencyCopy = false;
     std::atomic<int> filterStructure{ 0 };
     int filterStructureCopy = 0;
 

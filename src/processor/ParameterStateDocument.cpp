@@ -1,5 +1,7 @@
 #include "processor/ParameterStateDocument.h"
 
+#include <cmath>
+
 namespace qvstate
 {
 juce::ValueTree makeParameterStateDocument (juce::AudioProcessorValueTreeState& parameters,
@@ -49,6 +51,30 @@ juce::StringArray parameterIDs (juce::AudioProcessorValueTreeState& tree)
     ids.sort (false);
     return ids;
 }
+
+/** A value that is not a finite number would reach the audio (and every later state) as it is:
+    such an entry takes the parameter's current value, or its default. A value beyond the range
+    takes the nearest legal one. Entries that already hold a legal value stay as they are, text
+    and all. */
+void keepLegal (juce::RangedAudioParameter& parameter, const std::atomic<float>& current,
+                juce::ValueTree& entry, const juce::Identifier& valueProperty)
+{
+    // Without a value the framework installs the default.
+    if (!entry.hasProperty (valueProperty))
+        return;
+    const auto& range = parameter.getNormalisableRange();
+    const double value = entry.getProperty (valueProperty);
+    float legal = float (value);
+    if (!std::isfinite (value))
+    {
+        legal = current.load();
+        if (!std::isfinite (legal))
+            legal = range.convertFrom0to1 (parameter.getDefaultValue());
+    }
+    else if (value >= double (range.start) && value <= double (range.end))
+        return;
+    entry.setProperty (valueProperty, range.snapToLegalValue (legal), nullptr);
+}
 } // namespace
 
 bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTree& document)
@@ -67,8 +93,12 @@ bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTre
         valueProperty{ "value" };
     for (const auto& id : parameterIDs (tree))
     {
-        if (incoming.getChildWithProperty (idProperty, id).isValid())
+        if (auto entry = incoming.getChildWithProperty (idProperty, id); entry.isValid())
+        {
+            keepLegal (*tree.getParameter (id), *tree.getRawParameterValue (id), entry,
+                       valueProperty);
             continue;
+        }
         juce::ValueTree entry (paramType);
         entry.setProperty (idProperty, id, nullptr);
         entry.setProperty (valueProperty, tree.getRawParameterValue (id)->load(), nullptr);

@@ -29,7 +29,10 @@ juce::ValueTree parseParameterStateDocument (const juce::String& text);
 
 /** Installs the document's child of the live tree's own type into the live tree: parameters
     with an entry take its value, parameters without one keep theirs, entries that name no
-    parameter stay in the tree. A document without such a child leaves the live tree as it is
-    (a tree without a valid state would lose every later save) and returns false. */
+    parameter stay in the tree. An entry whose value is not a finite number installs the
+    parameter's current value instead (its default when that is not finite either), and a value
+    beyond the parameter's range the nearest legal one. A document without such a child leaves
+    the live tree as it is (a tree without a valid state would lose every later save) and returns
+    false. */
 bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTree& document);
 } // namespace qvstate

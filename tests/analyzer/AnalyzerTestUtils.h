@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace analyzertest
@@ -55,7 +56,7 @@ void feed (qvdsp::analyzer::SpectrumCore<InputNum>& core,
         core.push (pointers);
         pos += piece;
 
-        const juce::SpinLock::ScopedLockType guard (core.lock);
+        const std::lock_guard<std::mutex> guard (core.lock);
         core.runSpectrumPass();
     }
 }

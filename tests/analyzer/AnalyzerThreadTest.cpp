@@ -1,5 +1,5 @@
-// The analyzer threads: started, woken and stopped on demand and by the destructor, and several
-// analyzers preparing their transforms at once.
+// The analyzer threads: started, woken and stopped on demand and by the destructor, several
+// analyzers preparing their transforms at once, and a preparation that waits for a pass.
 #include "AnalyzerTestUtils.h"
 
 #include "dsp/analyzer/ConflictAnalyzer.h"
@@ -10,11 +10,14 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,4 +216,45 @@ TEST (AnalyzerThreads, SeveralAnalyzersPrepareAtOnce)
         t.join();
     for (int w = 0; w < kWorkers; ++w)
         EXPECT_EQ (correct[static_cast<std::size_t> (w)], 10) << "worker " << w;
+}
+
+namespace
+{
+/** CPU time this thread has used. */
+std::chrono::nanoseconds threadCpuTime()
+{
+    timespec t{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds (t.tv_sec) + std::chrono::nanoseconds (t.tv_nsec);
+}
+} // namespace
+
+TEST (AnalyzerThreads, APreparationWaitingForAPassSleeps)
+{
+    // While a pass holds the core (held here for 400 ms, far longer than any real pass), a host
+    // preparing the analyzer waits for it without burning a core.
+    Conflict analyzer (12);
+    analyzer.prepare (48000.0);
+    auto& core = analyzer.core;
+
+    std::atomic<bool> started{ false };
+    std::chrono::nanoseconds waiterCpu{};
+    std::thread preparing;
+    {
+        const std::lock_guard<std::mutex> pass (core.lock);
+        preparing = std::thread (
+            [&]
+            {
+                started.store (true);
+                const auto before = threadCpuTime();
+                analyzer.prepare (96000.0);
+                waiterCpu = threadCpuTime() - before;
+            });
+        ASSERT_TRUE (eventually ([&] { return started.load(); }));
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        EXPECT_NE (core.fftSize.load(), 8192u) << "the preparation did not wait";
+    }
+    preparing.join();
+    EXPECT_EQ (core.fftSize.load(), 8192u);
+    EXPECT_LT (waiterCpu, std::chrono::milliseconds (100));
 }

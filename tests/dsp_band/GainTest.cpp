@@ -86,8 +86,11 @@ TEST (Gain, WithoutHQTheGainJumpsOncePerBlockWithHQItGlidesOverOneMillisecond)
         rig.holdLevel (-60.0, 30); // below the knee: static gain 0 dB
         ASSERT_EQ (rig.band.mainFilter.currentGain, 0.0);
 
-        // Half a millisecond of a loud detection signal.
+        // A loud detection signal in two pieces of half a millisecond: the first only gathers,
+        // the second completes the sub-block and moves the gain.
         rig.sideSine.amplitude = amplitudeForLevel (-20.0);
+        rig.runBlock (24);
+        ASSERT_EQ (rig.band.mainFilter.currentGain, 0.0);
         rig.runBlock (24);
         const double g = -rig.band.followerOut;
         ASSERT_LT (g, -1.0);

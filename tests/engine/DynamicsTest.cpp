@@ -155,3 +155,27 @@ INSTANTIATE_TEST_SUITE_P (
                      LayoutCase{ "monoMonoSideChainOff", Set::mono(), Set::mono(), false, 0.0 }),
     [] (const testing::TestParamInfo<LayoutCase>& p) { return p.param.name; });
 } // namespace
+
+// In the parallel structure a low-pass or high-pass band runs after the others, on their sum; its
+// detector must hear the side chain as left and right whether or not a band works on Mid or Side.
+TEST (DeferredBand, HearsTheSideChainAsLeftAndRightBesideAMidBand)
+{
+    std::array<double, 2> gains{};
+    for (const bool withMidBand : { false, true })
+    {
+        Rig rig;
+        dynamicBand (rig, 0);
+        rig.setBand (3, "f_type", float (qvp::lowPass));
+        rig.set ("filter_structure", 1.0f);
+        rig.set ("side_chain", 1.0f);
+        if (withMidBand)
+            rig.staticBand (5, qvp::peak, 4000.0f, 3.0f, 1.0f, qvp::mid);
+        rig.prepare (48000.0, 512);
+        auto input = silence (4, 24000);
+        addTone (input, 2, 1000.0, 48000.0, kLoud); // the side chain's left channel only
+        rig.run (input, 512);
+        gains[withMidBand ? 1 : 0] = rig.processor.controller.bands[3].mainFilter.currentGain;
+    }
+    EXPECT_LT (gains[0], -1.0);
+    EXPECT_NEAR (gains[1], gains[0], 0.01);
+}

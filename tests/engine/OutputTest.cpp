@@ -191,8 +191,9 @@ TEST_P (BlockSizes, SameOutputWhateverTheHostBlockSize)
 // With zero latency off the bands work in fixed 1 ms sub-blocks, so nothing of their work depends
 // on where the host's blocks begin: the output is the same to the last bit. With zero latency on
 // the bands run on the host's blocks cut into pieces of at most 1 ms; static filters do not care
-// where a piece ends, but a dynamic band measures its level once per piece, so its output depends
-// on the host's block size there (and is not compared).
+// where a piece ends, but a dynamic band moves its gain at the end of the piece in which a 1 ms
+// sub-block completes, so its output depends on the host's block size there (and is not compared;
+// its gain curve does not, which ZeroLatencyTimesTest shows).
 INSTANTIATE_TEST_SUITE_P (Engine, BlockSizes,
                           testing::Values (BlockSizeCase{ "dynamicSubBlocks", false, true },
                                            BlockSizeCase{ "staticSubBlocks", false, false },

@@ -70,6 +70,7 @@ struct SoundCase
     double freq;
     std::array<double, 4> amplitudes; // main left, main right, side-chain left, side-chain right
     double left, right;               // dB relative to 0.25, or kSilent
+    bool withMidBand = false;         // another band works on the mid signal
 };
 
 void PrintTo (const SoundCase& c, std::ostream* os)
@@ -91,6 +92,8 @@ TEST_P (SoloSound, PlaysTheBandPassOnTheBandsChannels)
     rig.setBand (3, "side_Q", 1.0f);
     rig.set ("side_chain", c.detection ? 1.0f : 0.0f);
     rig.setBand (3, c.detection ? "side_solo" : "solo", 1.0f);
+    if (c.withMidBand)
+        rig.staticBand (5, qvp::peak, 4000.0f, 3.0f, 1.0f, qvp::mid);
     rig.prepare (48000.0, 512);
 
     const int settle = 24000, window = 4800;
@@ -135,12 +138,16 @@ INSTANTIATE_TEST_SUITE_P (
         SoundCase{
             "sideBandOfAntiphase", qvp::side, false, 1000.0, { 0.25, -0.25, 0.0, 0.0 }, 0.0, 0.0 },
         // The detection filter's solo plays the side chain's left channel.
-        SoundCase{ "detectionOfLeftBand",
-                   qvp::left,
+        SoundCase{
+            "detectionOfLeftBand", qvp::left, true, 1000.0, { 0.0, 0.0, 0.25, 0.1 }, 0.0, kSilent },
+        // A band on the mid signal must not turn the side chain into mid and side.
+        SoundCase{ "detectionWithAMidBandListed",
+                   qvp::stereo,
                    true,
                    1000.0,
-                   { 0.0, 0.0, 0.25, 0.1 },
+                   { 0.0, 0.0, 0.25, 0.0 },
                    0.0,
-                   kSilent }),
+                   kSilent,
+                   true }),
     [] (const testing::TestParamInfo<SoundCase>& p) { return p.param.name; });
 } // namespace

@@ -1,10 +1,12 @@
 // Through a host: the state of one instance restored into another, corrupt chunks, the preset
 // and folders that a new instance starts with, and the bus layouts a host may ask for.
 #include "HostedPlugin.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -98,6 +100,56 @@ TEST (HostState, EveryParameterSurvivesSaveAndRestoreIntoAFreshInstance)
         juce::ByteOrder::littleEndianInt (static_cast<const char*> (a.getData()) + 4);
     EXPECT_EQ (juce::String (static_cast<const char*> (a.getData()) + 8, chunkLength),
                juce::String (static_cast<const char*> (b.getData()) + 8, chunkLength));
+}
+
+TEST (HostState, ARestoredStateIsExactlyTheSavedOne)
+{
+    for (const unsigned seed : { 3u, 11u })
+    {
+        SCOPED_TRACE (seed);
+        auto source = load();
+        ASSERT_NE (source, nullptr);
+        source->enableAllBuses();
+        source->prepareToPlay (48000.0, 512);
+        // A host's automation sets every parameter to any value inside its range (a choice
+        // anywhere inside its step); the plug-in follows some changes up ("Flux", dynamic links,
+        // manual times coming back). The automation sends its values again, as it does block
+        // after block, and a block delivers them to the audio side and brings back to the host
+        // what the plug-in changed there: what the host shows is then what the plug-in holds.
+        std::vector<float> values;
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+        for ([[maybe_unused]] auto* p : host::productParameters (*source))
+            values.push_back (unit (random));
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (int i = 0; i < int (values.size()); ++i)
+                host::productParameters (*source)[i]->setValueNotifyingHost (values[size_t (i)]);
+            testsupport::pumpMessagesFor (300);
+        }
+        juce::AudioBuffer<float> block (
+            std::max (source->getTotalNumInputChannels(), source->getTotalNumOutputChannels()),
+            512);
+        block.clear();
+        juce::MidiBuffer midi;
+        source->processBlock (block, midi);
+        testsupport::pumpMessagesFor (300);
+
+        juce::MemoryBlock saved;
+        source->getStateInformation (saved);
+        const auto expectedTexts = texts (*source);
+
+        auto target = load();
+        ASSERT_NE (target, nullptr);
+        target->setStateInformation (saved.getData(), int (saved.getSize()));
+        // Whatever the restore might have set off afterwards has its time too.
+        testsupport::pumpMessagesFor (300);
+        const auto restoredTexts = texts (*target);
+        ASSERT_EQ (restoredTexts.size(), 283);
+        for (int i = 0; i < restoredTexts.size(); ++i)
+            EXPECT_EQ (restoredTexts[i], expectedTexts[i])
+                << host::productParameters (*target)[i]->getName (64);
+    }
 }
 
 TEST (HostState, CorruptChunksChangeNothing)

@@ -16,8 +16,9 @@ inline void noteAllocation() noexcept
 }
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer owns malloc and operator new; its allocator reports every allocation to a hook.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer owns malloc and operator new (a replacement here would hide allocations from it,
+// and ThreadSanitizer must see every one); its allocator reports every allocation to a hook.
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*,
                                                                               size_t),
                                                           void (*freeHook) (const volatile void*));

@@ -1,7 +1,7 @@
 // Counts heap allocations made on this thread while armed, to show that audio-thread work
 // allocates nothing. The executable's operator new and the malloc family are replaced (the
-// framework's buffers allocate with malloc); under AddressSanitizer, whose allocator owns them, a
-// hook of the sanitizer's allocator counts instead.
+// framework's buffers allocate with malloc); under AddressSanitizer or ThreadSanitizer, whose
+// allocators own them, a hook of the sanitizer's allocator counts instead.
 #pragma once
 
 namespace testsupport

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 namespace qvdsp::analyzer
 {
@@ -105,7 +106,7 @@ public:
     void runOnePass() noexcept
     {
         {
-            const juce::SpinLock::ScopedLockType guard (core.lock);
+            const std::lock_guard<std::mutex> guard (core.lock);
             core.runSpectrumPass();
         }
         for (std::size_t i = 0; i < kInputNum; ++i)

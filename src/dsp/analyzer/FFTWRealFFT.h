@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 struct fftwf_plan_s;
@@ -58,6 +59,14 @@ public:
 
     /** Makes a plan for 2^order points (FFTW_ESTIMATE), replacing the old one. Allocates. */
     void setOrder (std::size_t order);
+
+    /** Exchanges plans, sizes and arrays with other (no planning, no allocation). */
+    void swap (FFTWRealFFT& other) noexcept
+    {
+        std::swap (size, other.size);
+        std::swap (plan, other.plan);
+        scratch.swap (other.scratch);
+    }
 
     /** The transform length; 0 before the first setOrder(). */
     std::size_t getSize() const noexcept { return size; }

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 
 namespace qvdsp::analyzer
 {
@@ -112,7 +113,7 @@ public:
         while (!threadShouldExit())
         {
             {
-                const juce::SpinLock::ScopedLockType guard (core.lock);
+                const std::lock_guard<std::mutex> guard (core.lock);
                 core.runSpectrumPass();
             }
             isFrameReady.store (true);

@@ -1,5 +1,6 @@
 #include "dsp/analyzer/SpectrumCore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qvdsp::analyzer
@@ -101,33 +102,48 @@ void SpectrumCore<InputNum>::prepare (double newSampleRate)
     if (!(newSampleRate > 0.0) || !std::isfinite (newSampleRate))
         return;
 
-    const juce::SpinLock::ScopedLockType guard (lock);
-
-    sampleRate.store (static_cast<float> (newSampleRate));
-    fft.setOrder (transformOrderFor (baseOrder, sampleRate.load()));
-    const std::size_t size = fft.getSize();
+    // Planning and allocating take long: they happen before the lock, on new objects that the
+    // lock then only swaps in. The old ones go when this function returns, outside the lock.
+    const auto rate = static_cast<float> (newSampleRate);
+    FFTWRealFFT newFft;
+    newFft.setOrder (transformOrderFor (baseOrder, rate));
+    const std::size_t size = newFft.getSize();
+    const float width = rate / static_cast<float> (size);
 
     // The window carries the 1 / size scaling, so magnitudes need no separate normalisation.
-    fillHannWindow (window, size, 1.0f / static_cast<float> (size));
+    std::vector<float> newWindow;
+    fillHannWindow (newWindow, size, 1.0f / static_cast<float> (size));
 
+    std::vector<float> newGroupFreqs (groupFreqs.size());
+    for (std::size_t g = 0; g < newGroupFreqs.size(); ++g)
+        newGroupFreqs[g] = static_cast<float> (groupStarts[g] + groupEnds[g] - 1) * width / 2.0f;
+
+    FFTWFloatVector newFftBuffer (2 * size, 0.0f);
+    // Preparation starts the signal state from silence.
+    std::array<std::vector<float>, InputNum> newFifos, newCirculars;
+    for (std::size_t i = 0; i < InputNum; ++i)
+    {
+        newFifos[i].assign (size, 0.0f);
+        newCirculars[i].assign (size, 0.0f);
+    }
+
+    const std::lock_guard<std::mutex> guard (lock);
+
+    sampleRate.store (rate);
+    fft.swap (newFft);
+    window.swap (newWindow);
     fftSize.store (size);
-    binWidth.store (sampleRate.load() / static_cast<float> (size));
-
-    for (std::size_t g = 0; g < groupFreqs.size(); ++g)
-        groupFreqs[g] =
-            static_cast<float> (groupStarts[g] + groupEnds[g] - 1) * binWidth.load() / 2.0f;
+    binWidth.store (width);
+    // Copied, not swapped: the spline keeps a pointer to the group frequencies.
+    std::copy (newGroupFreqs.begin(), newGroupFreqs.end(), groupFreqs.begin());
 
     for (auto& s : smoothedDBs)
         std::fill (s.begin(), s.end(), kResetDB);
 
-    fftBuffer.assign (2 * size, 0.0f);
+    fftBuffer.swap (newFftBuffer);
     abstractFifo.setTotalSize (static_cast<int> (size));
-    // Preparation starts the signal state from silence.
-    for (std::size_t i = 0; i < InputNum; ++i)
-    {
-        inputFifos[i].assign (size, 0.0f);
-        circularBuffers[i].assign (size, 0.0f);
-    }
+    inputFifos.swap (newFifos);
+    circularBuffers.swap (newCirculars);
 
     for (auto& r : toReset)
         r.store (true);

@@ -3,9 +3,11 @@
 // frequencies from 10 Hz to 22 kHz, a spectral tilt, and a single-slot hand-over per input.
 //
 // Threads: push() runs on the audio thread (lock-free, allocation-free). runSpectrumPass() runs on
-// the owning analyzer's worker thread while it holds `lock`. prepare() takes `lock` itself and runs
-// on the host's preparing thread while no audio block runs. The setters are atomic stores that any
-// thread may make. consumeOutput() belongs to the single consumer of the results.
+// the owning analyzer's worker thread while it holds `lock`. prepare() runs on the host's
+// preparing thread while no audio block runs; it plans and allocates first and takes `lock` only
+// to install the results. `lock` is a mutex: a thread that finds it taken sleeps until it is free.
+// The setters are atomic stores that any thread may make. consumeOutput() belongs to the single
+// consumer of the results.
 #pragma once
 
 #include "dsp/analyzer/FFTWRealFFT.h"
@@ -19,6 +21,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace qvdsp::analyzer
@@ -51,10 +54,11 @@ public:
     SpectrumCore (const SpectrumCore&) = delete;
     SpectrumCore& operator= (const SpectrumCore&) = delete;
 
-    /** Under `lock`: picks the transform order (one more than the base above 50 kHz, two above
-        100 kHz, three above 200 kHz), plans the FFT, builds the window, sizes every buffer,
-        restarts every spectrum from -144 dB and raises isPrepared. Allocates. A sample rate that
-        is not a positive finite number leaves everything as it was. */
+    /** Picks the transform order (one more than the base above 50 kHz, two above 100 kHz, three
+        above 200 kHz), plans the FFT, builds the window and sizes every buffer, then under `lock`
+        puts them in place, restarts every spectrum from -144 dB and raises isPrepared.
+        Allocates. A sample rate that is not a positive finite number leaves everything as it
+        was. */
     void prepare (double newSampleRate);
 
     /** Stores the fraction of a falling level kept per frame at 23.4375 frames per second for
@@ -81,7 +85,7 @@ public:
         the flag and returns true. */
     bool consumeOutput (std::size_t idx) noexcept;
 
-    juce::SpinLock lock;
+    std::mutex lock;
     const std::size_t baseOrder;
     const std::size_t binNum;
     std::array<std::vector<float>, InputNum> inputFifos;

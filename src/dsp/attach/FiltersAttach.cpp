@@ -73,6 +73,9 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor& processorToUse,
             std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_freq", b));
         sideQUpdaters[b] =
             std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_Q", b));
+        // A preset or host state loaded meanwhile brought its own detection filter.
+        sideFreqUpdaters[b]->dropWhenCountMoves (presetManager.getTreeReplacementCount());
+        sideQUpdaters[b]->dropWhenCountMoves (presetManager.getTreeReplacementCount());
     }
 }
 
@@ -88,16 +91,22 @@ FiltersAttach<FloatType>::~FiltersAttach()
 }
 
 template <typename FloatType>
+bool FiltersAttach<FloatType>::followUpsHeld() const noexcept
+{
+    return presetManager.isReplacingTrees() || presetManager.isLoading.load();
+}
+
+template <typename FloatType>
 bool FiltersAttach<FloatType>::restoresHeld() const noexcept
 {
     // Every replacement of the saved trees brings its own attack and release times.
-    return skipManualRestore || presetManager.isReplacingTrees();
+    return skipManualRestore || followUpsHeld();
 }
 
 template <typename FloatType>
 void FiltersAttach<FloatType>::linkRule (size_t b) noexcept
 {
-    if (singleDynLink[b].load() && !presetManager.isLoading.load())
+    if (singleDynLink[b].load() && !followUpsHeld())
         updateLinkedSide (b);
 }
 
@@ -231,11 +240,15 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& id, float v
     else if (id.startsWith ("single_dyn_link"))
     {
         singleDynLink[b].exchange (v > 0.5f);
-        if (v > 0.5f)
+        if (v > 0.5f && !followUpsHeld())
             updateLinkedSide (b);
     }
     else if (id.startsWith ("flux"))
     {
+        // A loaded document holds the knee, offset and ratio that go with its flux, or others
+        // set after it: either way they are its own.
+        if (followUpsHeld())
+            return;
         // Each write comes back into this listener and reaches the engine from there.
         const auto k = curveIndex (v);
         const auto& params = bandParameters[b];

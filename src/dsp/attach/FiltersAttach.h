@@ -2,7 +2,9 @@
 // behaviours of a band: the dynamic link (the detection filter follows the band's filter), "Flux"
 // (knee width, threshold offset and ratio set together from the link curves, and the Q-to-threshold
 // coupling), and the restore of the manual attack and release times when automatic attack or
-// release is switched off.
+// release is switched off. None of these follow-ups moves a parameter while a preset load or a
+// host-state restore replaces the trees: the document brings every value it holds, and follow-ups
+// scheduled before the replacement are withdrawn.
 //
 // Threads: parameterChanged runs on whichever thread changes a parameter, the audio thread
 // included; it stores atomics, raises flags and triggers pre-made updaters, and allocates nothing.
@@ -67,6 +69,8 @@ private:
     };
 
     void switchAutomaticTime (size_t band, bool isAttack, float value) noexcept;
+    /** True while the trees are replaced: no follow-up may move a parameter then. */
+    bool followUpsHeld() const noexcept;
     bool restoresHeld() const noexcept;
     void linkRule (size_t band) noexcept;
 

@@ -64,8 +64,10 @@ public:
 
         const double x = spec.sampleRate / static_cast<double> (spec.maximumBlockSize);
         coeffBase = -2.0 * juce::MathConstants<double>::pi * 1000.0 / x;
+        subBlockSize = static_cast<int> (spec.maximumBlockSize);
 
         followerOut = 0.0;
+        dropPartialBlock();
         toUpdateFollower.exchange (true);
         blockRate.exchange (x);
 
@@ -231,7 +233,13 @@ public:
         (mainBlock): measures the detection block, moves the main filter's gain and runs the main
         filter on mainBlock (on its own buffer in the parallel form). With isBypassed the detector,
         the follower, the gain and the automatic times move as usual and only the audio is left
-        unchanged. The detection block is not changed. */
+        unchanged. The detection block is not changed.
+
+        A block is normally one sub-block (the prepared block size). With zero latency the engine
+        hands over shorter pieces as well, cut where the host's blocks end: the detector then
+        gathers them into whole sub-blocks on a grid of its own and measures, follows and moves
+        the gain once per sub-block as it completes, so that the RMS time, attack and release
+        stay the same whatever the host's block size. */
     template <bool isBypassed>
     void process (juce::AudioBuffer<FloatType>& mainBlock,
                   const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
@@ -242,36 +250,7 @@ public:
             sideBuffer.makeCopyOf (detectionBlock, true);
             sideFilter.updateForBlock (sideBuffer);
             sideFilter.template process<false> (sideBuffer);
-
-            double energy = blockEnergy (sideBuffer);
-            float peakDB = peakLevel (detectionBlock);
-            if (!std::isfinite (energy))
-            {
-                // A NaN or infinity in the detection signal would stay in the running sum and in
-                // the detection filter's states for good, pinning the level at the floor until
-                // the next preparation. Such a block counts as silence, and the filter starts
-                // afresh at the next block.
-                energy = 0.0;
-                peakDB = -240.0f;
-                sideFilter.toReset.exchange (true);
-            }
-            const double level = pushEnergy (energy);
-            const double reduction = computeReduction (level);
-
-            updateAutoTimes (peakDB, static_cast<float> (reduction));
-
-            if (reduction >= followerOut)
-                followerOut = attackCoeff * followerOut + attackComplement * reduction;
-            else
-                followerOut = releaseCoeff * followerOut + releaseComplement * reduction;
-
-            const double staticGain = mainParams != nullptr ? mainParams->gain.load() : 0.0;
-            const double g = juce::jlimit (
-                -30.0, 30.0, isBoomCopy ? staticGain + followerOut : staticGain - followerOut);
-            if (isHQCopy)
-                mainFilter.rampGainTo (static_cast<FloatType> (g));
-            else
-                mainFilter.setGainNow (static_cast<FloatType> (g));
+            gather (detectionBlock, numSamples);
         }
 
         if (mainFilter.isParallelForm)
@@ -279,6 +258,10 @@ public:
         else
             mainFilter.template process<isBypassed> (mainBlock);
     }
+
+    /** Starts the sub-block grid afresh at the next block, forgetting a sub-block gathered so far
+        from shorter pieces (when the engine changes how it cuts the bands' blocks). */
+    void restartSubBlocks() noexcept { dropPartialBlock(); }
 
     /** Feeds the block's peak level and gain reduction (dB) to each automatic-time handler whose
         switch is on. */
@@ -316,6 +299,13 @@ public:
     size_t rmsWindow = 1;
     std::atomic<size_t> pendingRmsWindow{ 1 };
     std::atomic<bool> toUpdateRMS{ true };
+
+    // A sub-block still being gathered from pieces shorter than a sub-block: its length, its
+    // energy so far (each channel's sum of squares over the sub-block's length) and its peak.
+    int subBlockSize = 1;
+    int partialLength = 0;
+    double partialEnergy = 0.0;
+    float partialPeakDB = -240.0f;
 
     // Follower: a one-pole smoother per block that attacks when the reduction rises and releases
     // when it falls.
@@ -380,6 +370,72 @@ private:
         releaseComplement = 1.0 - releaseCoeff;
     }
 
+    /** Forgets a sub-block gathered so far. */
+    void dropPartialBlock() noexcept
+    {
+        partialLength = 0;
+        partialEnergy = 0.0;
+        partialPeakDB = -240.0f;
+    }
+
+    /** Adds the filtered detection block (sideBuffer) and the unfiltered one's peak to the
+        sub-block being gathered; where that completes, the sub-block goes into the RMS ring, the
+        automatic times and the follower, and the main filter's gain moves. A whole sub-block on
+        the grid is exactly one such step. */
+    void gather (const juce::AudioBuffer<FloatType>& detectionBlock, int numSamples) noexcept
+    {
+        const double blockEnergy = energyOf (sideBuffer, 0, numSamples);
+        const bool isFinite = std::isfinite (blockEnergy);
+        if (!isFinite)
+        {
+            // A NaN or infinity in the detection signal would stay in the running sum and in
+            // the detection filter's states for good, pinning the level at the floor until the
+            // next preparation. Such a block counts as silence, and the filter starts afresh at
+            // the next block.
+            sideFilter.toReset.exchange (true);
+        }
+
+        for (int start = 0; start < numSamples;)
+        {
+            const int count = std::min (numSamples - start, subBlockSize - partialLength);
+            if (isFinite)
+            {
+                partialEnergy +=
+                    count == numSamples ? blockEnergy : energyOf (sideBuffer, start, count);
+                partialPeakDB = std::max (partialPeakDB, peakLevel (detectionBlock, start, count));
+            }
+            partialLength += count;
+            start += count;
+            if (partialLength == subBlockSize)
+            {
+                completeSubBlock();
+                dropPartialBlock();
+            }
+        }
+    }
+
+    /** One step of the detector for the gathered sub-block. */
+    void completeSubBlock() noexcept
+    {
+        const double level = pushEnergy (partialEnergy);
+        const double reduction = computeReduction (level);
+
+        updateAutoTimes (partialPeakDB, static_cast<float> (reduction));
+
+        if (reduction >= followerOut)
+            followerOut = attackCoeff * followerOut + attackComplement * reduction;
+        else
+            followerOut = releaseCoeff * followerOut + releaseComplement * reduction;
+
+        const double staticGain = mainParams != nullptr ? mainParams->gain.load() : 0.0;
+        const double g = juce::jlimit (
+            -30.0, 30.0, isBoomCopy ? staticGain + followerOut : staticGain - followerOut);
+        if (isHQCopy)
+            mainFilter.rampGainTo (static_cast<FloatType> (g));
+        else
+            mainFilter.setGainNow (static_cast<FloatType> (g));
+    }
+
     void dropOldest() noexcept
     {
         const size_t capacity = rmsRing.size();
@@ -387,18 +443,19 @@ private:
         --rmsCount;
     }
 
-    /** The energies of the channels added (not averaged), each the mean square of its block. */
-    static double blockEnergy (const juce::AudioBuffer<FloatType>& block) noexcept
+    /** The energies of the channels over count samples from start, added (not averaged): each
+        the channel's sum of squares divided by the sub-block's length, so a whole sub-block
+        gives the mean squares. */
+    double energyOf (const juce::AudioBuffer<FloatType>& block, int start, int count) const noexcept
     {
-        const int n = block.getNumSamples();
         double energy = 0.0;
         for (int ch = 0; ch < block.getNumChannels(); ++ch)
         {
-            const FloatType* x = block.getReadPointer (ch);
+            const FloatType* x = block.getReadPointer (ch, start);
             double sum = 0.0;
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < count; ++i)
                 sum += static_cast<double> (x[i]) * static_cast<double> (x[i]);
-            energy += sum / static_cast<double> (n);
+            energy += sum / static_cast<double> (subBlockSize);
         }
         return energy;
     }
@@ -437,15 +494,16 @@ private:
         return level - out;
     }
 
-    /** Level of the largest sample of the unfiltered detection block, in single precision as the
-        automatic times take it: at least -240 dB. */
-    static float peakLevel (const juce::AudioBuffer<FloatType>& block) noexcept
+    /** Level of the largest sample of the unfiltered detection block over count samples from
+        start, in single precision as the automatic times take it: at least -240 dB. */
+    static float peakLevel (const juce::AudioBuffer<FloatType>& block, int start,
+                            int count) noexcept
     {
         float peakSquared = 0.0f;
         for (int ch = 0; ch < block.getNumChannels(); ++ch)
         {
-            const FloatType* x = block.getReadPointer (ch);
-            for (int i = 0; i < block.getNumSamples(); ++i)
+            const FloatType* x = block.getReadPointer (ch, start);
+            for (int i = 0; i < count; ++i)
             {
                 const float v = static_cast<float> (x[i]);
                 peakSquared = std::max (peakSquared, v * v);

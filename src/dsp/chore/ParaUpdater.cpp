@@ -16,7 +16,14 @@ ParaUpdater::~ParaUpdater()
 void ParaUpdater::update (float normalisedValue) noexcept
 {
     value.store (normalisedValue);
+    if (dropCount != nullptr)
+        dropCountAtUpdate.store (dropCount->load());
     triggerAsyncUpdate();
+}
+
+void ParaUpdater::dropWhenCountMoves (const std::atomic<juce::uint32>& count) noexcept
+{
+    dropCount = &count;
 }
 
 void ParaUpdater::updateSync (float normalisedValue)
@@ -26,6 +33,8 @@ void ParaUpdater::updateSync (float normalisedValue)
 
 void ParaUpdater::handleAsyncUpdate()
 {
+    if (dropCount != nullptr && dropCount->load() != dropCountAtUpdate.load())
+        return;
     setWithinGesture (value.load());
 }
 

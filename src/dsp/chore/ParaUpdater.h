@@ -25,6 +25,11 @@ public:
         message thread. Calls before that delivery collapse into one with the last value. */
     void update (float normalisedValue) noexcept;
 
+    /** Message thread, before the first update: a value handed over before this count moved is
+        dropped instead of delivered. Given the preset manager's count of tree replacements, a
+        preset load or host-state restore withdraws what was still on its way. */
+    void dropWhenCountMoves (const std::atomic<juce::uint32>& count) noexcept;
+
     /** Message thread: sets the parameter now, within a gesture; the pending value is kept. */
     void updateSync (float normalisedValue);
 
@@ -38,5 +43,7 @@ private:
 
     juce::RangedAudioParameter* parameter;
     std::atomic<float> value{ 0.0f };
+    const std::atomic<juce::uint32>* dropCount = nullptr;
+    std::atomic<juce::uint32> dropCountAtUpdate{ 0 };
 };
 } // namespace qvdsp::chore

@@ -217,9 +217,37 @@ public:
     }
 
     /** Runs the sections in place over the block (the own buffer in the parallel form). With
-        isBypassed the states and ramps advance exactly as otherwise but no sample is written. */
+        isBypassed the states and ramps advance exactly as otherwise but no sample is written.
+        A block that leaves a state not finite (a NaN or infinity in the input) clears the
+        states afterwards, so that the filter plays again from the next block on. */
     template <bool isBypassed>
     void process (juce::AudioBuffer<FloatType>& block) noexcept
+    {
+        processBlock<isBypassed> (block);
+        if (!statesAreFinite())
+            clearStates (0, numSections);
+    }
+
+    /** True while every state of the sections in use is a finite number. */
+    bool statesAreFinite() const noexcept
+    {
+        // A NaN or an infinity times zero is NaN, a finite number times zero is zero: one test
+        // after the sum instead of one per state.
+        FloatType sum{ 0 };
+        const auto channels = static_cast<size_t> (std::max (0, numChannels.load()));
+        for (size_t k = 0; k < numSections; ++k)
+        {
+            const auto& s1 = structure == svfMode ? svfSections[k].s1 : sections[k].s1;
+            const auto& s2 = structure == svfMode ? svfSections[k].s2 : sections[k].s2;
+            for (size_t c = 0; c < std::min (channels, s1.size()); ++c)
+                sum += s1[c] * FloatType (0) + s2[c] * FloatType (0);
+        }
+        return sum == FloatType (0);
+    }
+
+private:
+    template <bool isBypassed>
+    void processBlock (juce::AudioBuffer<FloatType>& block) noexcept
     {
         const bool rampsActive = isRamping();
         const int numSamples = block.getNumSamples();
@@ -267,6 +295,7 @@ public:
         }
     }
 
+public:
     //==============================================================================================
     // For the dynamic band (audio thread).
 
