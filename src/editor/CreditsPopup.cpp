@@ -1,6 +1,6 @@
 #include "editor/CreditsPopup.h"
 
-#include "processor/EmbeddedResources.h"
+#include "gui/EmbeddedImages.h"
 
 namespace qvpanel
 {
@@ -8,10 +8,7 @@ CreditsPopup::CreditsPopup()
     : juce::DocumentWindow ("TESSMAR", juce::Colours::black, juce::DocumentWindow::closeButton,
                             true)
 {
-    int size = 0;
-    juce::Image image;
-    if (const auto* data = findEmbeddedResource ("credits_png", size))
-        image = juce::ImageCache::getFromMemory (data, size);
+    const auto image = qvgui::loadEmbeddedImage ("credits.png");
     imageComponent.setImage (image, juce::RectanglePlacement::centred);
     setContentNonOwned (&imageComponent, true);
     if (image.isValid())

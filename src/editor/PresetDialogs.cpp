@@ -1,20 +1,11 @@
 #include "editor/PresetDialogs.h"
 
-#include "processor/EmbeddedResources.h"
+#include "gui/EmbeddedImages.h"
 
 namespace qvgui
 {
 namespace
 {
-/** An embedded image by resource name; invalid when the plug-in was built without it. */
-juce::Image embeddedImage (const char* resourceName)
-{
-    int size = 0;
-    if (const auto* data = findEmbeddedResource (resourceName, size))
-        return juce::ImageCache::getFromMemory (data, size);
-    return {};
-}
-
 void setWindowColours (juce::AlertWindow& window, juce::Colour text)
 {
     window.setColour (juce::AlertWindow::backgroundColourId, juce::Colours::black);
@@ -46,8 +37,8 @@ void resizeKeepingCorner (juce::AlertWindow& window, int width, int height)
 } // namespace
 
 AlertWindowLookAndFeel::AlertWindowLookAndFeel()
-    : background (embeddedImage ("preset_popup_background_png"))
-    , buttonBackground (embeddedImage ("preset_popup_button_background_png"))
+    : background (loadEmbeddedImage ("preset popup background.png"))
+    , buttonBackground (loadEmbeddedImage ("preset popup button background.png"))
 {
 }
 
