@@ -6,11 +6,35 @@
 #include <gtest/gtest.h>
 
 #if JUCE_LINUX
-    #include <dlfcn.h>
+#include <dlfcn.h>
 #endif
+
+namespace juce
+{
+// The message loop's single step (see support/MessagePump.cpp).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace
 {
+/** Dispatches until nothing has arrived for quietMs (an editor that is not showing posts
+    nothing of its own). The host's window embedding answers some X
+    events with a callback that it posts with a plain pointer to itself, so a hosted editor is
+    deleted only once the window system has gone quiet. */
+void pumpUntilQuiet (int quietMs = 150)
+{
+    auto quietSince = juce::Time::getMillisecondCounter();
+    const auto limit = quietSince + 5000;
+    while (juce::Time::getMillisecondCounter() - quietSince < juce::uint32 (quietMs)
+           && juce::Time::getMillisecondCounter() < limit)
+    {
+        if (juce::dispatchNextMessageOnSystemQueue (true))
+            quietSince = juce::Time::getMillisecondCounter();
+        else
+            juce::Thread::sleep (1);
+    }
+}
+
 /** Without a window manager the framework's X calls raise errors that Xlib's default handler
     turns into an exit; the host and the plug-in share one Xlib, so one ignoring handler serves
     both. */
@@ -48,15 +72,17 @@ TEST (Editor, OpensResizesAndClosesRepeatedly)
         EXPECT_EQ (editor->getHeight(), round == 0 ? 700 : 840) << round;
         editor->addToDesktop (0);
         editor->setVisible (true);
-        testsupport::pumpMessagesFor (200);
+        testsupport::pumpMessagesFor (300);
         if (round == 0)
         {
             editor->setSize (1200, 840);
-            testsupport::pumpMessagesFor (200);
+            testsupport::pumpMessagesFor (300);
             EXPECT_EQ (editor->getWidth(), 1200);
         }
+        editor->setVisible (false);
+        pumpUntilQuiet();
         editor.reset();
-        testsupport::pumpMessagesFor (100);
+        pumpUntilQuiet();
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
     }
 }
