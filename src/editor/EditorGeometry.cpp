@@ -27,4 +27,15 @@ bool isInCreditsCorner (juce::Point<int> p, int width, int height) noexcept
     const int bottom = std::min (height, 100);
     return p.x >= left && p.x < width && p.y >= 0 && p.y < bottom;
 }
+RendererChoice chooseRenderer (const juce::StringArray& engines, int storedChoice)
+{
+    RendererChoice choice;
+    choice.stored = storedChoice;
+    if (storedChoice <= 0 || engines.isEmpty())
+        return choice;
+    choice.stored = std::min (storedChoice, engines.size());
+    choice.engine = choice.stored - 1;
+    choice.hardware = !engines[choice.engine].contains ("Software");
+    return choice;
+}
 } // namespace qvpanel

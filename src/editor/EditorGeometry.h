@@ -31,4 +31,17 @@ juce::AffineTransform editorTransform (int windowWidth) noexcept;
 /** Whether a press at p on the design-sized main panel lies in the top-right square that opens
     and closes the credits view: at most 100 x 100, right edge and bottom edge excluded. */
 bool isInCreditsCorner (juce::Point<int> p, int width, int height) noexcept;
+/** What a stored renderer choice means for a peer's rendering engines ("Auto" is choice 0, engine
+    k is choice k + 1). */
+struct RendererChoice
+{
+    /** The engine to make current, or -1 for "Auto" (the peer keeps its own). */
+    int engine = -1;
+    /** The choice to store back: a choice beyond the engines becomes the last one. */
+    int stored = 0;
+    /** Whether the engine draws in hardware (its name does not say "Software"). */
+    bool hardware = false;
+};
+
+RendererChoice chooseRenderer (const juce::StringArray& engines, int storedChoice);
 } // namespace qvpanel

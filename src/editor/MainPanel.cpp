@@ -180,19 +180,17 @@ void MainPanel::parentHierarchyChanged()
     auto* peer = getPeer();
     if (peer == nullptr)
         return;
-    auto engines = peer->getAvailableRenderingEngines();
-    engines.insert (0, "Auto");
-    int r = uiBase.getRendererIdx();
-    if (r <= 0)
+    const auto choice =
+        chooseRenderer (peer->getAvailableRenderingEngines(), uiBase.getRendererIdx());
+    if (choice.engine < 0)
         return;
-    if (r >= engines.size())
+    if (choice.stored != uiBase.getRendererIdx())
     {
-        r = engines.size() - 1;
-        uiBase.setRendererIdx (r);
+        uiBase.setRendererIdx (choice.stored);
         uiBase.saveToAPVTS();
     }
-    peer->setCurrentRenderingEngine (r - 1);
-    uiBase.setIsRenderingHardware (!engines[r].contains ("Software"));
+    peer->setCurrentRenderingEngine (choice.engine);
+    uiBase.setIsRenderingHardware (choice.hardware);
 }
 
 void MainPanel::lookAndFeelChanged()

@@ -90,6 +90,29 @@ TEST (EditorGeometry, CreditsCornerIsTheTopRightSquare)
             << c.x << "," << c.y << " in " << c.w << "x" << c.h;
 }
 
+TEST (EditorGeometry, RendererChoiceFollowsThePeersEngines)
+{
+    const juce::StringArray engines{ "Software Renderer", "Direct2D" };
+    struct Case
+    {
+        int stored, engine, storedAfter;
+        bool hardware;
+    };
+    const Case cases[]{ { 0, -1, 0, false },
+                        { 1, 0, 1, false },
+                        { 2, 1, 2, true },
+                        { 5, 1, 2, true },
+                        { -3, -1, -3, false } };
+    for (const auto& c : cases)
+    {
+        const auto choice = qvpanel::chooseRenderer (engines, c.stored);
+        EXPECT_EQ (choice.engine, c.engine) << c.stored;
+        EXPECT_EQ (choice.stored, c.storedAfter) << c.stored;
+        EXPECT_EQ (choice.hardware, c.hardware) << c.stored;
+    }
+    EXPECT_EQ (qvpanel::chooseRenderer ({}, 1).engine, -1);
+}
+
 TEST (UIChangeFlags, SizeChangesNeverHideALookChange)
 {
     struct Case
