@@ -73,6 +73,10 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor& processorToUse,
             std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_freq", b));
         sideQUpdaters[b] =
             std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_Q", b));
+        dynamicOffFollowUps[b] = std::make_unique<DynamicOffFollowUp> (
+            parameters.getParameter (appendSuffix ("dynamic_on", b)),
+            parameters.getRawParameterValue (appendSuffix ("f_type", b)),
+            presetManager.getTreeReplacementCount());
     }
 }
 
@@ -138,6 +142,9 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& id, float v
         mirror.setFilterType (type);
         plainMirror.setFilterType (type);
         linkRule (b);
+        if (DynamicOffFollowUp::cannotBeDynamic (type) && dynamicOffFollowUps[b] != nullptr
+            && !presetManager.isReplacingTrees())
+            dynamicOffFollowUps[b]->request();
     }
     else if (id.startsWith ("slope"))
     {
