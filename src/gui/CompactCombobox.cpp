@@ -1,0 +1,292 @@
+#include "gui/CompactCombobox.h"
+
+#include "gui/EmbeddedImages.h"
+
+namespace qvgui
+{
+namespace
+{
+/** A pop-up item that carries a tooltip (the framework's menu items have none) and draws itself
+    through the menu's look like a plain item. */
+class TooltipMenuItem : public juce::PopupMenu::CustomComponent, public juce::SettableTooltipClient
+{
+public:
+    TooltipMenuItem (const juce::String& itemText, const juce::String& tooltip)
+        : juce::PopupMenu::CustomComponent (true)
+        , text (itemText)
+    {
+        setTooltip (tooltip);
+    }
+
+    void getIdealSize (int& idealWidth, int& idealHeight) override
+    {
+        getLookAndFeel().getIdealPopupMenuItemSize (text, false, -1, idealWidth, idealHeight);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        const auto* menuItem = getItem();
+        const bool active = menuItem == nullptr || menuItem->isEnabled;
+        const bool ticked = menuItem != nullptr && menuItem->isTicked;
+        getLookAndFeel().drawPopupMenuItem (g, getLocalBounds(), false, active, isItemHighlighted(),
+                                            ticked, false, text, {}, nullptr, nullptr);
+    }
+
+private:
+    juce::String text;
+};
+} // namespace
+
+CompactComboboxLookAndFeel::CompactComboboxLookAndFeel (UIBase& base)
+    : uiBase (base)
+{
+    applyBaseSettings();
+}
+
+CompactComboboxLookAndFeel::~CompactComboboxLookAndFeel() = default;
+
+void CompactComboboxLookAndFeel::applyBaseSettings()
+{
+    setColour (juce::PopupMenu::backgroundColourId,
+               uiBase.getColourByIdx (backgroundColour).withAlpha (juce::uint8 (0xcc)));
+    int size = 0;
+    if (const char* data = getEmbeddedData ("Nunito-Regular.ttf", size))
+        setDefaultSansSerifTypeface (
+            juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size)));
+    backgroundImage = loadEmbeddedImage ("popup background.png");
+}
+
+juce::Colour CompactComboboxLookAndFeel::getAccentColour() const
+{
+    switch (colourMode)
+    {
+        case 0:
+            return getColourMapColour (uiBase.getColourMap1Idx(), colourIdx.load());
+        case 1:
+            return getColourMapColour (uiBase.getColourMap2Idx(), 0);
+        default:
+            return juce::Colours::lightgrey;
+    }
+}
+
+void CompactComboboxLookAndFeel::drawComboBox (juce::Graphics&, int, int, bool, int, int, int, int,
+                                               juce::ComboBox&)
+{
+}
+
+void CompactComboboxLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    label.setBounds (-4, 0, box.getWidth(), box.getHeight());
+}
+
+juce::PopupMenu::Options
+CompactComboboxLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    juce::Component* parent = nullptr;
+    if (auto* top = box.getTopLevelComponent(); top != nullptr && top->getNumChildComponents() > 0)
+        parent = top->getChildComponent (0);
+    return juce::PopupMenu::Options()
+        .withParentComponent (parent)
+        .withTargetComponent (&box)
+        .withItemThatMustBeVisible (box.getSelectedId())
+        .withInitiallySelectedItem (box.getSelectedId())
+        .withMinimumWidth (box.getWidth())
+        .withMaximumNumColumns (1)
+        .withStandardItemHeight (label.getHeight());
+}
+
+void CompactComboboxLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.setColour (editable.load()
+                     ? getAccentColour()
+                     : uiBase.getColourByIdx (textColour).withAlpha (juce::uint8 (0x80)));
+    g.setFont (fontSize);
+    g.drawText (label.getText(), label.getLocalBounds().toFloat(), label.getJustificationType(),
+                true);
+}
+
+void CompactComboboxLookAndFeel::drawBackgroundImage (juce::Graphics& g, float width, float height)
+{
+    if (!backgroundImage.isValid())
+        return;
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (0.97f);
+    g.drawImage (backgroundImage, { 0.0f, 0.0f, width, height },
+                 juce::RectanglePlacement::stretchToFit);
+}
+
+void CompactComboboxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    drawBackgroundImage (g, float (width), float (height));
+}
+
+void CompactComboboxLookAndFeel::drawPopupMenuItem (juce::Graphics& g,
+                                                    const juce::Rectangle<int>& area, bool,
+                                                    bool isActive, bool isHighlighted,
+                                                    bool isTicked, bool, const juce::String& text,
+                                                    const juce::String&, const juce::Drawable* icon,
+                                                    const juce::Colour*)
+{
+    const auto dimmed = uiBase.getColourByIdx (textColour);
+    if ((isHighlighted || isTicked) && isActive && editable.load())
+        g.setColour (getAccentColour());
+    else
+        g.setColour (dimmed.withAlpha (juce::uint8 (isActive ? 0x80 : 0x20)));
+
+    g.setFont (uiBase.getFontSize() > 0.0f ? float (itemFontSize)
+                                           : 0.35f * float (area.getHeight()));
+    g.drawText (text, area, juce::Justification::centred, true);
+
+    if (icon != nullptr)
+    {
+        const int w = area.getWidth(), h = area.getHeight();
+        const juce::Rectangle<float> square (float (area.getX() + w / 10),
+                                             float (area.getY() + h / 10), float (8 * h / 10),
+                                             float (8 * h / 10));
+        icon->drawWithin (
+            g, square,
+            juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+    }
+}
+
+void CompactComboboxLookAndFeel::getIdealPopupMenuItemSize (const juce::String&, bool, int,
+                                                            int& idealWidth, int& idealHeight)
+{
+    idealWidth = static_cast<int> (itemWidth);
+    idealHeight = itemHeight;
+}
+
+int CompactComboboxLookAndFeel::getPopupMenuBorderSize()
+{
+    return juce::roundToInt (uiBase.getFontSize() * 0.125f);
+}
+
+FilterComboboxLookAndFeel::FilterComboboxLookAndFeel (UIBase& base)
+    : CompactComboboxLookAndFeel (base)
+{
+    applyBaseSettings();
+}
+
+juce::PopupMenu::Options
+FilterComboboxLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    return CompactComboboxLookAndFeel::getOptionsForComboBoxPopupMenu (box, label)
+        .withTargetScreenArea (box.getScreenBounds().translated (0, 2 * box.getHeight()));
+}
+
+void FilterComboboxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    drawBackgroundImage (g, float (width), 0.6f * float (height));
+}
+
+void FilterComboboxLookAndFeel::drawPopupMenuItem (
+    juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+    bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+    const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour)
+{
+    if (!isActive)
+        return;
+    CompactComboboxLookAndFeel::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted,
+                                                   isTicked, hasSubMenu, text, shortcutKeyText,
+                                                   icon, textColour);
+}
+
+CompactCombobox::CompactCombobox (const juce::StringArray& choices, UIBase& base,
+                                  multilingual::Labels tipLabel,
+                                  const std::vector<multilingual::Labels>& itemTips)
+    : uiBase (base)
+    , boxLookAndFeel (base)
+    , filterLookAndFeel (base)
+    , tip (tipLabel)
+{
+    auto* menu = comboBox.getRootMenu();
+    const bool withItemTips = itemTips.size() >= static_cast<size_t> (choices.size());
+    for (int i = 0; i < choices.size(); ++i)
+    {
+        if (withItemTips)
+        {
+            const auto tooltip = juce::String::fromUTF8 (
+                multilingual::getLabel (uiBase.getLanguage(), itemTips[static_cast<size_t> (i)])
+                    .c_str());
+            juce::PopupMenu::Item item (choices[i]);
+            item.setID (i + 1);
+            item.setEnabled (true);
+            item.setTicked (false);
+            item.setCustomComponent (new TooltipMenuItem (choices[i], tooltip));
+            menu->addItem (std::move (item));
+        }
+        else
+        {
+            menu->addItem (i + 1, choices[i], true, false);
+        }
+    }
+
+    comboBox.setScrollWheelEnabled (false);
+    comboBox.setInterceptsMouseClicks (false, false);
+    comboBox.setLookAndFeel (&boxLookAndFeel);
+    comboBox.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (comboBox);
+
+    setEditable (true);
+
+    if (tip != multilingual::Labels::none)
+        setTooltip (
+            juce::String::fromUTF8 (multilingual::getLabel (uiBase.getLanguage(), tip).c_str()));
+}
+
+CompactCombobox::~CompactCombobox()
+{
+    comboBox.setLookAndFeel (nullptr);
+}
+
+void CompactCombobox::setEditable (bool x)
+{
+    boxLookAndFeel.setEditable (x);
+    setInterceptsMouseClicks (x, false);
+}
+
+void CompactCombobox::setColourIdx (size_t x)
+{
+    boxLookAndFeel.setColourIdx (x);
+    filterLookAndFeel.setColourIdx (x);
+}
+
+void CompactCombobox::enableFilterLook()
+{
+    comboBox.setEnabled (true);
+    comboBox.setLookAndFeel (&filterLookAndFeel);
+    setTooltip (tip != multilingual::Labels::none ? juce::String::fromUTF8 (
+                    multilingual::getLabel (uiBase.getLanguage(), tip).c_str())
+                                                  : juce::String());
+}
+
+void CompactCombobox::mouseEnter (const juce::MouseEvent&)
+{
+    comboBox.repaint();
+}
+
+void CompactCombobox::mouseExit (const juce::MouseEvent&)
+{
+    comboBox.repaint();
+}
+
+void CompactCombobox::mouseDown (const juce::MouseEvent& e)
+{
+    comboBox.mouseDown (e);
+}
+
+void CompactCombobox::mouseDrag (const juce::MouseEvent& e)
+{
+    comboBox.mouseDrag (e);
+}
+
+void CompactCombobox::mouseUp (const juce::MouseEvent& e)
+{
+    comboBox.mouseUp (e);
+}
+
+void CompactCombobox::resized()
+{
+    comboBox.setBounds (getLocalBounds());
+}
+} // namespace qvgui

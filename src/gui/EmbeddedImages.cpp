@@ -1,0 +1,37 @@
+#include "gui/EmbeddedImages.h"
+
+#include "processor/EmbeddedResources.h"
+
+#include <cstring>
+
+namespace qvgui
+{
+const char* getEmbeddedData (const char* fileName, int& dataSizeInBytes)
+{
+    dataSizeInBytes = 0;
+    if (fileName == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < embeddedResourceCount(); ++i)
+        if (std::strcmp (embeddedResourceFilename (i), fileName) == 0)
+            return findEmbeddedResource (embeddedResourceName (i), dataSizeInBytes);
+    return nullptr;
+}
+
+juce::Image loadEmbeddedImage (const char* fileName)
+{
+    int size = 0;
+    const char* data = getEmbeddedData (fileName, size);
+    if (data == nullptr || size <= 0)
+        return {};
+    return juce::ImageCache::getFromMemory (data, size);
+}
+
+std::unique_ptr<juce::Drawable> loadEmbeddedDrawable (const char* fileName)
+{
+    int size = 0;
+    const char* data = getEmbeddedData (fileName, size);
+    if (data == nullptr || size <= 0)
+        return nullptr;
+    return juce::Drawable::createFromImageData (data, static_cast<size_t> (size));
+}
+} // namespace qvgui

@@ -1,0 +1,21 @@
+// Lookup of the embedded pictures and data by their original file names ("solo off.png"). A
+// resource that is not embedded gives null data, a null image or no drawable, which draw nothing.
+// Message thread (the image cache and the drawables are GUI objects).
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace qvgui
+{
+/** The bytes of the embedded file with this name and their size; null and 0 when it is missing. */
+const char* getEmbeddedData (const char* fileName, int& dataSizeInBytes);
+
+/** The decoded picture, shared through juce::ImageCache; a null image when it is missing. */
+juce::Image loadEmbeddedImage (const char* fileName);
+
+/** A new drawable parsed from the embedded SVG or picture; null when it is missing or unreadable.
+ */
+std::unique_ptr<juce::Drawable> loadEmbeddedDrawable (const char* fileName);
+} // namespace qvgui
