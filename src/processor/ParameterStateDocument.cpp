@@ -14,6 +14,13 @@ juce::ValueTree makeParameterStateDocument (juce::AudioProcessorValueTreeState& 
     return document;
 }
 
+void setPresetOfLiveTree (juce::AudioProcessorValueTreeState& tree, const juce::String& preset)
+{
+    auto copy = tree.copyState();
+    copy.setProperty (kPresetProperty, preset, nullptr);
+    tree.replaceState (copy);
+}
+
 juce::String toSingleLineText (const juce::ValueTree& document)
 {
     if (auto xml = document.createXml())

@@ -18,6 +18,12 @@ juce::ValueTree makeParameterStateDocument (juce::AudioProcessorValueTreeState& 
                                             juce::AudioProcessorValueTreeState& parametersNA,
                                             const juce::String& preset);
 
+/** Sets the current preset on the live tree itself. The host may copy the tree on another thread
+    at the same time (a state save), so the property is set on a copy and the copy is installed
+    under the tree's lock, as every other writer of the tree installs its state. Parameter values
+    stay as they are. Message thread. */
+void setPresetOfLiveTree (juce::AudioProcessorValueTreeState& tree, const juce::String& preset);
+
 /** The XML declaration, one space and the whole document on one line. */
 juce::String toSingleLineText (const juce::ValueTree& document);
 

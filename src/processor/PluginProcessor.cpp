@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
+
 #include "params/ParamDefs.h"
 #include "params/ParameterLayouts.h"
 #include "processor/ParameterStateDocument.h"
@@ -230,6 +232,11 @@ void PluginProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer)
     if (layoutMode < 0 || layoutMode > 5)
         return;
     bypassDelay.process (buffer, mainChannels(), controller.reportedLatency.load());
+}
+
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new PluginEditor (*this);
 }
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -68,6 +68,107 @@ bool PresetManager::isFactoryPresetName (const juce::String& path) const
     return path.isNotEmpty() && settings->factoryPresetNames.contains (name, false);
 }
 
+/** One save in progress. Every step runs from a dialog's callback and goes on only while the
+    preset manager and the dialogs both still exist. */
+struct PresetManager::SaveFlow
+{
+    juce::WeakReference<PresetManager> manager;
+    juce::WeakReference<PresetSaveDialogs> dialogs;
+    std::function<void (PresetSaveOutcome)> onFinished;
+
+    bool alive() const { return manager != nullptr && dialogs != nullptr; }
+
+    void end (PresetSaveOutcome outcome) const
+    {
+        if (!alive())
+            return abandon();
+        dialogs->finished();
+        if (onFinished)
+            onFinished (outcome);
+    }
+
+    /** What is gone is not touched; the caller is not told, since it may be gone too. */
+    void abandon() const
+    {
+        if (auto* d = dialogs.get())
+            d->finished();
+    }
+};
+
+void PresetManager::savePreset (PresetSaveDialogs& dialogs,
+                                std::function<void (PresetSaveOutcome)> onFinished)
+{
+    auto flow = std::make_shared<SaveFlow>();
+    flow->manager = this;
+    flow->dialogs = &dialogs;
+    flow->onFinished = std::move (onFinished);
+
+    const auto currentName = juce::File::getCurrentWorkingDirectory()
+                                 .getChildFile (getCurrentPreset())
+                                 .getFileNameWithoutExtension();
+    dialogs.askForName (currentName,
+                        [flow] (bool save, const juce::String& name)
+                        {
+                            if (!flow->alive())
+                                return flow->abandon();
+                            if (!save)
+                                return flow->end (PresetSaveOutcome::cancelled);
+                            flow->manager->saveUnderName (name, flow);
+                        });
+}
+
+void PresetManager::saveUnderName (const juce::String& name, const std::shared_ptr<SaveFlow>& flow)
+{
+    auto& dialogs = *flow->dialogs;
+    // Exactly, letter case included: "default" is a user's name.
+    if (settings->factoryPresetNames.contains (name, false))
+        return dialogs.refuseFactoryName ([flow]
+                                          { flow->end (PresetSaveOutcome::refusedFactoryName); });
+
+    const auto folder =
+        presetSaveFolder (settings->presetFolder, getCurrentPreset(), isFactoryPreset.load());
+    auto problem = problemWithPresetName (name);
+    const auto target = folder.getChildFile (name + ".preset");
+    if (problem.isEmpty() && target.getParentDirectory() != folder)
+        problem = "A preset name cannot lead out of the preset folder.";
+    if (problem.isNotEmpty())
+        return dialogs.showProblem ("Invalid preset name", problem,
+                                    [flow] { flow->end (PresetSaveOutcome::refusedName); });
+
+    // Asked about the file that would actually be replaced, wherever the preset goes.
+    if (target.existsAsFile())
+        return dialogs.confirmOverwrite (
+            [flow, target] (bool replace)
+            {
+                if (!flow->alive())
+                    return flow->abandon();
+                if (!replace)
+                    return flow->end (PresetSaveOutcome::declinedOverwrite);
+                flow->manager->writePreset (target, flow);
+            });
+
+    writePreset (target, flow);
+}
+
+void PresetManager::writePreset (const juce::File& target, const std::shared_ptr<SaveFlow>& flow)
+{
+    const auto name = target.getFileNameWithoutExtension();
+    const auto text = toIndentedText (makeParameterStateDocument (parameters, parametersNA, name));
+    auto result = text.isEmpty() ? juce::Result::fail ("The preset could not be prepared.")
+                                 : replaceFileWithText (target, text);
+    if (result.failed())
+        return flow->dialogs->showProblem ("Preset not saved",
+                                           "The preset could not be written to\n"
+                                               + target.getFullPathName() + "\n\n"
+                                               + result.getErrorMessage(),
+                                           [flow] { flow->end (PresetSaveOutcome::writeFailed); });
+
+    // Only a complete file becomes the current preset.
+    setPresetOfLiveTree (parametersNA, name);
+    setCurrentPreset (target.getFullPathName());
+    flow->end (PresetSaveOutcome::saved);
+}
+
 bool PresetManager::replaceTrees (const juce::ValueTree& document)
 {
     if (!document.isValid())

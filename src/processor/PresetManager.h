@@ -1,10 +1,12 @@
 // Loads factory presets and user preset files into the automatable and non-automatable trees,
-// remembers the current preset, and keeps the table of embedded resources through which other
-// parts find embedded text files by file name. Loads run on the message thread or on the thread
-// that constructs the processor; the flags and the current preset may be read from any thread.
+// saves the trees as user preset files, remembers the current preset, and keeps the table of
+// embedded resources through which other parts find embedded text files by file name. Loads run
+// on the message thread or on the thread that constructs the processor, saves on the message
+// thread; the flags and the current preset may be read from any thread.
 #pragma once
 
 #include "processor/ApplicationSettings.h"
+#include "processor/PresetSaving.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -35,6 +37,16 @@ public:
         from the working folder). Any failure leaves the trees and the current preset as they
         were. */
     void loadPreset (const juce::String& nameOrPath);
+
+    /** Saves the two trees as a user preset file, asking through dialogs for the name and, when
+        a file of that name exists where the preset goes, for leave to replace it. Returns at
+        once; the dialogs run asynchronously and onFinished gets the outcome when the flow ends.
+        A refused name, a declined overwrite and a failed write change nothing; after a write
+        the current preset becomes the new file. If the preset manager or the dialogs are
+        destroyed while a dialog is open, the flow is abandoned without touching either and
+        onFinished is not called. Message thread only. */
+    void savePreset (PresetSaveDialogs& dialogs,
+                     std::function<void (PresetSaveOutcome)> onFinished = {});
 
     /** The text of the embedded file with exactly this name, up to its first zero byte; empty
         when there is none. */
@@ -88,6 +100,9 @@ public:
     std::atomic<bool> isFactoryPreset{ true };
 
 private:
+    struct SaveFlow;
+    void saveUnderName (const juce::String& name, const std::shared_ptr<SaveFlow>& flow);
+    void writePreset (const juce::File& target, const std::shared_ptr<SaveFlow>& flow);
     bool replaceTrees (const juce::ValueTree& document);
 
     juce::AudioProcessorValueTreeState& parameters;
@@ -99,6 +114,7 @@ private:
     mutable juce::SpinLock currentPresetLock;
     juce::String currentPreset;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetManager)
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };
 } // namespace qvstate

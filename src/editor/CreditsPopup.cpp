@@ -1,0 +1,42 @@
+#include "editor/CreditsPopup.h"
+
+#include "gui/EmbeddedImages.h"
+
+namespace qvpanel
+{
+CreditsPopup::CreditsPopup()
+    : juce::DocumentWindow ("TESSMAR", juce::Colours::black, juce::DocumentWindow::closeButton,
+                            true)
+{
+    const auto image = qvgui::loadEmbeddedImage ("credits.png");
+    imageComponent.setImage (image, juce::RectanglePlacement::centred);
+    setContentNonOwned (&imageComponent, true);
+    if (image.isValid())
+        setSize (image.getWidth() / 2, image.getHeight() / 2);
+}
+
+CreditsPopup::~CreditsPopup()
+{
+    clearContentComponent();
+}
+
+void CreditsPopup::closeButtonPressed()
+{
+    delete this;
+}
+
+void toggleCreditsPopup (juce::Component::SafePointer<CreditsPopup>& popup,
+                         juce::Component& centreOn)
+{
+    if (popup != nullptr)
+    {
+        popup->closeButtonPressed();
+        return;
+    }
+    popup = new CreditsPopup();
+    popup->setResizable (false, false);
+    popup->setUsingNativeTitleBar (true);
+    popup->centreAroundComponent (&centreOn, popup->getWidth(), popup->getHeight());
+    popup->setVisible (true);
+}
+} // namespace qvpanel

@@ -1,0 +1,231 @@
+#include "editor/MainPanel.h"
+
+#include "editor/EditorGeometry.h"
+#include "gui/AttachHelpers.h"
+#include "gui/EmbeddedImages.h"
+#include "processor/PluginProcessor.h"
+
+namespace qvpanel
+{
+namespace
+{
+/** Frames per second of each refresh-rate choice. */
+constexpr float kRefreshRatesHz[]{ 25.0f, 30.0f, 60.0f, 90.0f, 120.0f };
+
+const juce::String kTipKey{ "tip" };
+} // namespace
+
+MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
+    : processorRef (processor)
+    , presetLoadedFlag (processor.presetManager.hasLoaded)
+    , stateRef (processor.state)
+    , uiBase (base)
+    , tooltipLAF (base)
+    // The tooltip window belongs on the curve display, which joins later; until then the panel.
+    , tooltipWindow (this, 700)
+    , infoButton (base, qvgui::ImageToggleButton::info, qvgui::multilingual::Labels::none)
+    , sideChainButton (base, qvgui::SvgToggleButton::external,
+                       qvgui::multilingual::Labels::sideChain)
+    , bypassButton (base, qvgui::ImageToggleButton::powerWide, qvgui::multilingual::Labels::bypass)
+    , phaseButton (base, qvgui::ImageToggleButton::phase, qvgui::multilingual::Labels::phaseFlip)
+    , collisionButton (base, qvgui::ImageToggleButton::collision,
+                       qvgui::multilingual::Labels::collision)
+    , structureBox (qvp::kFilterStructureChoices, base,
+                    qvgui::multilingual::Labels::filterStructure,
+                    { qvgui::multilingual::Labels::structureEqualizer,
+                      qvgui::multilingual::Labels::structureCrossover })
+    , bandButtonPanel (processor.parameters, processor.parametersNA, base)
+    , settings (ApplicationSettings::get())
+{
+    backgroundImage = qvgui::loadEmbeddedImage ("background.png");
+    noDynamicBackgroundImage = qvgui::loadEmbeddedImage ("no_dynamic_background.png");
+    makerLogoImage = qvgui::loadEmbeddedImage ("TessMar_White.png");
+    productLogoImage = qvgui::loadEmbeddedImage ("Ostrivo.png");
+
+    processorRef.controller.isEditorOn.exchange (true);
+
+    tooltipWindow.setLookAndFeel (&tooltipLAF);
+    tooltipWindow.setOpaque (false);
+    tooltipWindow.setBufferedToImage (true);
+
+    updateAnalyzerSettings();
+
+    stateRef.addParameterListener ("fft_extra_tilt", this);
+    stateRef.addParameterListener ("fft_extra_speed", this);
+    stateRef.addParameterListener ("refresh_rate", this);
+    processorRef.parametersNA.addParameterListener ("selected_band_idx", this);
+
+    qvgui::attachButtons ({ &bypassButton, &sideChainButton, &phaseButton },
+                          { "effect_on", "side_chain", "phase_flip" }, processorRef.parameters,
+                          buttonAttachments);
+    qvgui::attachButtons ({ &collisionButton }, { "conflict_on" }, processorRef.parametersNA,
+                          buttonAttachments);
+    sideChainButton.onClick = [this] { sideChainClicked(); };
+    addAndMakeVisible (bypassButton);
+    addAndMakeVisible (phaseButton);
+    infoButton.setTooltip ("Show Tooltip help");
+    addAndMakeVisible (sideChainButton);
+
+    qvgui::attachBoxes ({ &structureBox.getBox() }, { "filter_structure" }, processorRef.parameters,
+                        boxAttachments);
+    structureBox.setColourIdx (16);
+    addAndMakeVisible (structureBox);
+    addAndMakeVisible (infoButton);
+
+    infoButton.onClick = [this] { infoClicked(); };
+    setTooltipsFromSettings();
+
+    lastSideChainOn = sideChainButton.getToggleState();
+    addChildComponent (collisionButton);
+    collisionButton.setVisible (lastSideChainOn);
+    // A click, not every state change: hovering and pressing change the button's state too.
+    collisionButton.onClick = [this] { collisionClicked(); };
+
+    parameterChanged ("selected_band_idx",
+                      processorRef.parametersNA.getRawParameterValue ("selected_band_idx")->load());
+    addAndMakeVisible (bandButtonPanel);
+}
+
+MainPanel::~MainPanel()
+{
+    processorRef.controller.isEditorOn.exchange (false);
+    cancelPendingUpdate();
+    stateRef.removeParameterListener ("fft_extra_tilt", this);
+    stateRef.removeParameterListener ("fft_extra_speed", this);
+    stateRef.removeParameterListener ("refresh_rate", this);
+    processorRef.parametersNA.removeParameterListener ("selected_band_idx", this);
+    if (creditsPopup != nullptr)
+        delete creditsPopup.getComponent();
+    tooltipWindow.setLookAndFeel (nullptr);
+}
+
+void MainPanel::setTooltipsFromSettings()
+{
+    // The settings file is the switch's only record: the button and the tooltip window show it.
+    const bool on = settings->userSettings != nullptr
+                    && settings->userSettings->getValue (kTipKey, {}).equalsIgnoreCase ("1");
+    infoButton.setToggleState (on, juce::dontSendNotification);
+    tooltipWindow.tipEnabled = on;
+}
+
+void MainPanel::infoClicked()
+{
+    if (settings->userSettings != nullptr)
+        settings->userSettings->setValue (kTipKey, juce::var (infoButton.getToggleState()));
+    setTooltipsFromSettings();
+}
+
+void MainPanel::sideChainClicked()
+{
+    if (auto* p = processorRef.parametersNA.getParameter ("fft_side_on"))
+    {
+        const auto choices = float (qvstate::kAnalyzerModeChoices.size() - 1);
+        p->beginChangeGesture();
+        p->setValueNotifyingHost ((sideChainButton.getToggleState() ? 1.0f : 0.0f) / choices);
+        p->endChangeGesture();
+    }
+    triggerAsyncUpdate();
+}
+
+void MainPanel::collisionClicked()
+{
+    processorRef.controller.conflictAnalyzer.setON (collisionButton.getToggleState());
+}
+
+void MainPanel::updateAnalyzerSettings()
+{
+    auto& spectrum = processorRef.controller.prePostAnalyzer.core;
+    spectrum.setExtraTilt (uiBase.getFFTExtraTilt());
+    spectrum.setExtraSpeed (uiBase.getFFTExtraSpeed());
+    const auto rateIdx = std::min (uiBase.getRefreshRateIdx(), std::size (kRefreshRatesHz) - 1);
+    const auto rate = kRefreshRatesHz[rateIdx];
+    spectrum.setRefreshRate (rate);
+    processorRef.controller.conflictAnalyzer.core.setRefreshRate (rate);
+}
+
+void MainPanel::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == "selected_band_idx")
+        selectedBand.exchange (size_t (std::max (0.0f, newValue)));
+    triggerAsyncUpdate();
+}
+
+void MainPanel::handleAsyncUpdate()
+{
+    updateAnalyzerSettings();
+
+    // The collision display follows the side chain only when the side chain was switched: an
+    // update for a band change or a refresh-rate change keeps the saved switch and the conflicts
+    // collected so far.
+    const bool on = sideChainButton.getToggleState();
+    if (on != lastSideChainOn)
+    {
+        collisionButton.setVisible (on);
+        collisionButton.setToggleState (on, juce::sendNotification);
+        processorRef.controller.conflictAnalyzer.setON (collisionButton.getToggleState());
+    }
+    lastSideChainOn = on;
+
+    repaint();
+}
+
+void MainPanel::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.originalComponent == this && isInCreditsCorner (e.getPosition(), getWidth(), getHeight()))
+        toggleCreditsPopup (creditsPopup, *this);
+}
+
+void MainPanel::parentHierarchyChanged()
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+    auto engines = peer->getAvailableRenderingEngines();
+    engines.insert (0, "Auto");
+    int r = uiBase.getRendererIdx();
+    if (r <= 0)
+        return;
+    if (r >= engines.size())
+    {
+        r = engines.size() - 1;
+        uiBase.setRendererIdx (r);
+        uiBase.saveToAPVTS();
+    }
+    peer->setCurrentRenderingEngine (r - 1);
+    uiBase.setIsRenderingHardware (!engines[r].contains ("Software"));
+}
+
+void MainPanel::lookAndFeelChanged()
+{
+    // The tooltip switch is the info button's (the settings file's "tip"): a look refresh
+    // leaves it alone.
+}
+
+void MainPanel::paint (juce::Graphics& g)
+{
+    // The settings' background colour under the picture: the editor is opaque whatever loads.
+    g.fillAll (uiBase.getColourByIdx (qvgui::backgroundColour).withAlpha (1.0f));
+    const auto band = selectedBand.load();
+    const auto& background =
+        (band == 0 || band == qvp::kBandNum - 1) ? noDynamicBackgroundImage : backgroundImage;
+    if (background.isValid())
+        g.drawImage (background, getLocalBounds().toFloat(),
+                     juce::RectanglePlacement::stretchToFit);
+    if (makerLogoImage.isValid())
+        g.drawImageTransformed (makerLogoImage,
+                                juce::AffineTransform (0.05f, 0.0f, 901.0f, 0.0f, 0.05f, -13.0f));
+    if (productLogoImage.isValid())
+        g.drawImageTransformed (productLogoImage,
+                                juce::AffineTransform (0.3f, 0.0f, 885.0f, 0.0f, 0.3f, 33.0f));
+}
+
+void MainPanel::resized()
+{
+    uiBase.setFontSize (float (getWidth()) * 0.014287762f);
+    bypassButton.setBounds (8, 10, 54, 23);
+    sideChainButton.setBounds (905, 515, 59, 23);
+    collisionButton.setBounds (820, 515, 59, 23);
+    infoButton.setBounds (8, 66, 22, 22);
+    bandButtonPanel.setBounds (36, 514, 370, 25);
+}
+} // namespace qvpanel

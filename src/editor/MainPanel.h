@@ -1,0 +1,89 @@
+// The editor's only child, laid out in the 1000 x 700 design space and scaled by the editor: the
+// background and logos, the global controls bound to their parameters, the tooltip window, the
+// band selector buttons and the credits corner. Later views (curve display, control strip,
+// preset box, settings pages) join it as members. Message thread, except parameterChanged, which
+// runs on whatever thread writes one of the four watched parameters.
+#pragma once
+
+#include "editor/BandButtonPanel.h"
+#include "editor/CreditsPopup.h"
+#include "gui/CompactCombobox.h"
+#include "gui/ToggleButtons.h"
+#include "gui/TooltipLookAndFeel.h"
+#include "gui/TooltipWindow.h"
+#include "gui/UIBase.h"
+#include "processor/ApplicationSettings.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+class PluginProcessor;
+
+namespace qvpanel
+{
+class MainPanel : public juce::Component,
+                  public juce::AudioProcessorValueTreeState::Listener,
+                  public juce::AsyncUpdater
+{
+public:
+    MainPanel (PluginProcessor& processor, qvgui::UIBase& base);
+    ~MainPanel() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void parentHierarchyChanged() override;
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    /** Passes the UI settings' analyzer tilt, speed and refresh rate to both analyzers. */
+    void updateAnalyzerSettings();
+
+    /** The preset manager's loaded flag, which the editor's frame callback takes back. */
+    std::atomic<bool>& getPresetLoadedFlag() noexcept { return presetLoadedFlag; }
+
+    /** For tests and the editor. */
+    qvgui::ImageToggleButton& getBypassButton() noexcept { return bypassButton; }
+    qvgui::ImageToggleButton& getInfoButton() noexcept { return infoButton; }
+    qvgui::ImageToggleButton& getCollisionButton() noexcept { return collisionButton; }
+    qvgui::SvgToggleButton& getSideChainButton() noexcept { return sideChainButton; }
+    qvgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+    BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
+    CreditsPopup* getCreditsPopup() const noexcept { return creditsPopup.getComponent(); }
+
+private:
+    void sideChainClicked();
+    void infoClicked();
+    void collisionClicked();
+    void setTooltipsFromSettings();
+
+    PluginProcessor& processorRef;
+    std::atomic<bool>& presetLoadedFlag;
+    juce::AudioProcessorValueTreeState& stateRef;
+    qvgui::UIBase& uiBase;
+
+    qvgui::TooltipLookAndFeel tooltipLAF;
+    qvgui::TooltipWindow tooltipWindow;
+    qvgui::ImageToggleButton infoButton;
+    juce::Image backgroundImage, noDynamicBackgroundImage, makerLogoImage, productLogoImage;
+    qvgui::SvgToggleButton sideChainButton;
+    qvgui::ImageToggleButton bypassButton, phaseButton, collisionButton;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    qvgui::CompactCombobox structureBox;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
+    BandButtonPanel bandButtonPanel;
+
+    std::atomic<size_t> selectedBand{ 0 };
+    /** The side-chain state the collision display was last set for: opening the editor shows
+        or hides the display but leaves the saved collision switch as it is. */
+    bool lastSideChainOn = false;
+    std::shared_ptr<ApplicationSettings> settings;
+    juce::Component::SafePointer<CreditsPopup> creditsPopup;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainPanel)
+};
+} // namespace qvpanel

@@ -1,0 +1,61 @@
+// The plug-in's editor window: holds the UI settings model and the main panel, keeps its size in
+// the UI-state tree at a fixed 10:7 down to 500 x 350, scales the 1000 x 700 design to the window,
+// refreshes the look when a UI setting other than the size changes, and paces the display from
+// the vertical blank while it is showing. Created by the processor on the message thread;
+// parameterChanged runs on whatever thread writes one of the listened UI settings.
+#pragma once
+
+#include "editor/MainPanel.h"
+#include "editor/PresetDialogs.h"
+#include "editor/UIChangeFlags.h"
+#include "editor/VBlankPacing.h"
+#include "gui/UIBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class PluginProcessor;
+
+class PluginEditor : public juce::AudioProcessorEditor,
+                     public juce::Timer,
+                     public juce::AudioProcessorValueTreeState::Listener,
+                     public juce::AsyncUpdater
+{
+public:
+    explicit PluginEditor (PluginProcessor& processorToEdit);
+    ~PluginEditor() override;
+
+    void visibilityChanged() override;
+    void minimisationStateChanged (bool) override;
+    void parentHierarchyChanged() override;
+    void resized() override;
+    void timerCallback() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    /** Starts or stops the vertical-blank pacing when the showing state changed. */
+    void updateIsShowing();
+
+    qvpanel::MainPanel& getMainPanel() noexcept { return mainPanel; }
+    bool isPacing() const noexcept { return pacing.isRunning(); }
+    /** The dialogs of a preset save started from this editor; they close with it. */
+    qvgui::PresetSaveDialogWindows& getPresetSaveDialogs() noexcept { return presetSaveDialogs; }
+
+    /** The vertical-blank frame: takes back the preset manager's loaded flag. */
+    void frame (double timestampSeconds);
+
+    /** How many look refreshes the editor has sent (for tests). */
+    int getLookRefreshCount() const noexcept { return lookRefreshes; }
+
+private:
+    PluginProcessor& processorRef;
+    qvpanel::UIChangeFlags changeFlags;
+    qvgui::UIBase uiBase;
+    qvpanel::MainPanel mainPanel;
+    juce::ComponentBoundsConstrainer constrainer;
+    qvpanel::VBlankPacing pacing;
+    juce::Value windowW, windowH;
+    qvgui::PresetSaveDialogWindows presetSaveDialogs;
+    int lookRefreshes = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
+};

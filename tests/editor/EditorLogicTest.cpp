@@ -1,0 +1,202 @@
+// The editor window's logic without a window: the size constraint, the scale, the credits corner,
+// the change flags with the identifiers they listen to, the pacing switch and the default face.
+#include "editor/EditorGeometry.h"
+#include "editor/EditorTypeface.h"
+#include "editor/UIChangeFlags.h"
+#include "editor/VBlankPacing.h"
+#include "params/ParameterLayouts.h"
+#include "processor/DummyProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+struct Resize
+{
+    int w, h;
+    bool right, bottom;
+    int expectedW, expectedH;
+};
+
+std::ostream& operator<< (std::ostream& os, const Resize& r)
+{
+    return os << r.w << "x" << r.h << (r.right ? " right" : "") << (r.bottom ? " bottom" : "");
+}
+
+// Expected sizes follow from w = round (h * 10/7) or h = round (w * 7/10), limited to 500 x 350.
+const Resize kResizes[]{
+    { 1200, 840, true, true, 1200, 840 },    { 500, 350, true, true, 500, 350 },
+    { 400, 280, true, true, 500, 350 },      { 100, 50, true, true, 500, 350 },
+    { 1200, 700, true, true, 1200, 840 },    { 1000, 1000, true, true, 1429, 1000 },
+    { 700, 700, true, false, 700, 490 },     { 300, 700, true, false, 500, 350 },
+    { 1000, 350, false, true, 500, 350 },    { 1000, 100, false, true, 500, 350 },
+    { 1000, 1400, false, true, 2000, 1400 }, { 777, 555, true, true, 793, 555 },
+};
+
+class ConstrainedResize : public testing::TestWithParam<Resize>
+{
+};
+
+TEST_P (ConstrainedResize, KeepsTenToSevenAndTheMinimum)
+{
+    const auto& r = GetParam();
+    juce::ComponentBoundsConstrainer constrainer;
+    qvpanel::configureEditorConstrainer (constrainer);
+    EXPECT_EQ (constrainer.getFixedAspectRatio(), 1.4285714626312256);
+    EXPECT_EQ (constrainer.getMinimumWidth(), 500);
+    EXPECT_EQ (constrainer.getMinimumHeight(), 350);
+
+    juce::Rectangle<int> bounds (0, 0, r.w, r.h);
+    constrainer.checkBounds (bounds, { 0, 0, 1000, 700 }, {}, false, false, r.bottom, r.right);
+    EXPECT_EQ (bounds.getWidth(), r.expectedW);
+    EXPECT_EQ (bounds.getHeight(), r.expectedH);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, ConstrainedResize, testing::ValuesIn (kResizes));
+
+TEST (EditorGeometry, DesignScalesWithTheWindowWidth)
+{
+    const std::pair<int, float> cases[]{
+        { 1000, 1.0f }, { 500, 0.5f }, { 2000, 2.0f }, { 1200, 1.2f }, { 777, 0.777f }
+    };
+    for (const auto& [width, scale] : cases)
+    {
+        EXPECT_FLOAT_EQ (qvpanel::editorScale (width), scale) << width;
+        float x = 1000.0f, y = 700.0f;
+        qvpanel::editorTransform (width).transformPoint (x, y);
+        EXPECT_FLOAT_EQ (x, float (width)) << width;
+        EXPECT_FLOAT_EQ (y, 0.7f * float (width)) << width;
+    }
+}
+
+TEST (EditorGeometry, CreditsCornerIsTheTopRightSquare)
+{
+    struct Case
+    {
+        int x, y, w, h;
+        bool inside;
+    };
+    const Case cases[]{
+        { 950, 50, 1000, 700, true },   { 899, 50, 1000, 700, false },
+        { 900, 0, 1000, 700, true },    { 999, 99, 1000, 700, true },
+        { 1000, 50, 1000, 700, false }, { 950, 100, 1000, 700, false },
+        { 950, -1, 1000, 700, false },  { 0, 10, 60, 40, true },
+        { 59, 39, 60, 40, true },       { 30, 40, 60, 40, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (qvpanel::isInCreditsCorner ({ c.x, c.y }, c.w, c.h), c.inside)
+            << c.x << "," << c.y << " in " << c.w << "x" << c.h;
+}
+
+TEST (UIChangeFlags, SizeChangesNeverHideALookChange)
+{
+    struct Case
+    {
+        std::vector<const char*> ids;
+        bool refresh;
+    };
+    const Case cases[]{
+        { {}, false },
+        { { "text_r" }, true },
+        { { "window_w" }, false },
+        { { "window_w", "window_h" }, false },
+        { { "text_r", "window_w" }, true }, // a colour change, then a resize before the update
+        { { "window_h", "refresh_rate" }, true },
+        { { "pre_o", "window_h", "window_w" }, true },
+    };
+    for (const auto& c : cases)
+    {
+        qvpanel::UIChangeFlags flags;
+        for (auto* id : c.ids)
+            flags.note (id);
+        EXPECT_EQ (flags.takeLookRefresh(), c.refresh) << c.ids.size();
+        EXPECT_FALSE (flags.takeLookRefresh());
+        EXPECT_FALSE (flags.isSizeChange);
+    }
+}
+
+TEST (UIChangeFlags, ListensToEveryUIStateSettingButTheUnwatchedOnes)
+{
+    qvstate::DummyProcessor processor;
+    juce::AudioProcessorValueTreeState state (processor, nullptr, "OstrivoState",
+                                              createStateParameterLayout());
+    const std::set<juce::String> unwatched{
+        "text_o",
+        "background_o",
+        "shadow_o",
+        "glow_o",
+        "tag_r",
+        "tag_g",
+        "tag_b",
+        "tag_o",
+        "drag_sensitivity",
+        "drag_fine_sensitivity",
+        "wheel_shift_reverse",
+        "fft_order",
+        "global_dyn_link",
+        "renderer",
+        "tool_tip_on",
+        "tool_tip_lang",
+    };
+    std::set<juce::String> listened;
+    for (auto* id : qvpanel::kEditorListenedIDs)
+    {
+        EXPECT_NE (state.getParameter (id), nullptr) << id;
+        EXPECT_EQ (unwatched.count (id), 0u) << id;
+        listened.insert (id);
+    }
+    EXPECT_EQ (listened.size(), 51u);
+
+    for (auto* p : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (state.getParameter (ranged->getParameterID()) == ranged)
+            {
+                const auto& id = ranged->getParameterID();
+                EXPECT_NE (listened.count (id) + unwatched.count (id), 0u) << id;
+            }
+    EXPECT_EQ (juce::String (qvpanel::kEditorListenedIDs[0]), "window_w");
+    EXPECT_EQ (juce::String (qvpanel::kEditorListenedIDs[50]), "default_pass_filter_slope");
+}
+
+TEST (VBlankPacing, RunsExactlyWhileShowing)
+{
+    juce::Component panel;
+    int frames = 0;
+    qvpanel::VBlankPacing pacing (panel, [&] (double) { ++frames; });
+    bool lastShowing = false;
+
+    const std::pair<bool, bool> steps[]{ // showing now, changed
+                                         { false, false }, { true, true },   { true, false },
+                                         { false, true },  { false, false }, { true, true }
+    };
+    for (const auto& [showing, changed] : steps)
+    {
+        EXPECT_EQ (pacing.update (lastShowing, showing), changed);
+        EXPECT_EQ (lastShowing, showing);
+        EXPECT_EQ (pacing.isRunning(), showing);
+    }
+    EXPECT_EQ (frames, 0);
+}
+
+TEST (VBlankPacing, FrameCarriesTheTimeInSeconds)
+{
+    juce::Component panel;
+    double seen = 0.0;
+    qvpanel::VBlankPacing pacing (panel, [&] (double t) { seen = t; });
+    const double before = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    pacing.frame();
+    const double after = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    EXPECT_GE (seen, before);
+    EXPECT_LE (seen, after);
+}
+
+TEST (EditorTypeface, NunitoBecomesTheDefaultSansSerifFace)
+{
+    ASSERT_NE (qvpanel::installDefaultTypeface(), nullptr);
+    auto face = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (14.0f));
+    ASSERT_NE (face, nullptr);
+    EXPECT_EQ (face->getName(), "Nunito");
+}
+} // namespace

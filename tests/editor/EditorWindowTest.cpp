@@ -1,0 +1,424 @@
+// The editor on a display (Xvfb): size, scale and the size parameters, pacing while showing, look
+// refreshes, the global controls and band buttons under the mouse, the credits corner, the
+// tooltip switch, the collision switch, the preset dialogs closing with the editor, and pictures.
+#include "editor/EditorGeometry.h"
+#include "editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace
+{
+/** Xlib's default error handler ends the process on the errors that a display without a window
+    manager gives; the framework installs none outside a standalone application. */
+bool prepareDisplay()
+{
+    const char* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0)
+        return false;
+    static const bool installed = []
+    {
+        using Handler = int (*) (void*, void*);
+        using SetHandler = Handler (*) (Handler);
+        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
+        if (x11 == nullptr)
+            return false;
+        auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler"));
+        if (set == nullptr)
+            return false;
+        set ([] (void*, void*) { return 0; });
+        return true;
+    }();
+    return installed;
+}
+
+bool pumpUntil (const std::function<bool()>& done)
+{
+    return testsupport::pumpMessagesUntil (done, 5000);
+}
+
+/** Counts the change gestures and value changes of a parameter. */
+struct Gestures : juce::AudioProcessorParameter::Listener
+{
+    juce::AudioProcessorParameter& p;
+    int begins = 0, ends = 0, changes = 0;
+    explicit Gestures (juce::AudioProcessorParameter& parameter)
+        : p (parameter)
+    {
+        p.addListener (this);
+    }
+    ~Gestures() override { p.removeListener (this); }
+    void parameterValueChanged (int, float) override { ++changes; }
+    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
+    bool one() const { return begins == 1 && ends == 1 && changes >= 1; }
+};
+
+struct EditorFixture : testing::Test
+{
+    std::unique_ptr<PluginProcessor> processor;
+    std::unique_ptr<PluginEditor> editor;
+    juce::int64 clock = juce::Time::currentTimeMillis();
+
+    void SetUp() override
+    {
+        if (!prepareDisplay())
+            GTEST_SKIP() << "No X display: GUI tests need one (xvfb-run)";
+        processor = std::make_unique<PluginProcessor>();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+    }
+
+    PluginEditor& open()
+    {
+        editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        EXPECT_TRUE (pumpUntil ([this] { return editor->isShowing(); }));
+        return *editor;
+    }
+
+    float raw (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+    {
+        return tree.getRawParameterValue (id)->load();
+    }
+
+    static void setRaw (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float v)
+    {
+        auto* p = tree.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (v));
+    }
+
+    /** A mouse event at a point of the window (the editor's own coordinates). */
+    void send (juce::Point<float> p, juce::ModifierKeys mods)
+    {
+        clock += 30;
+        editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p,
+                                             mods, juce::MouseInputSource::defaultPressure,
+                                             juce::MouseInputSource::defaultOrientation, clock);
+    }
+    void move (juce::Point<float> p) { send (p, {}); }
+    void click (juce::Point<float> p)
+    {
+        move (p);
+        send (p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        send (p, {});
+        clock += 600; // the next press starts a new click
+    }
+    void doubleClick (juce::Point<float> p)
+    {
+        move (p);
+        send (p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        send (p, {});
+        send (p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        send (p, {});
+        clock += 600;
+    }
+    /** The centre of a main-panel child in window coordinates. */
+    juce::Point<float> centreOf (juce::Component& c)
+    {
+        return editor->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+    }
+};
+
+TEST_F (EditorFixture, OpensAtTheStoredSizeResizesAtTenToSevenAndKeepsTheSize)
+{
+    auto& e = open();
+    EXPECT_EQ (e.getWidth(), 1000);
+    EXPECT_EQ (e.getHeight(), 700);
+    ASSERT_NE (e.getConstrainer(), nullptr);
+    EXPECT_EQ (e.getConstrainer()->getFixedAspectRatio(), 1.4285714626312256);
+    EXPECT_TRUE (e.getMainPanel().getTransform().isIdentity());
+    EXPECT_EQ (e.getMainPanel().getBounds(), juce::Rectangle<int> (0, 0, 1000, 700));
+
+    e.setBoundsConstrained ({ 0, 0, 400, 300 });
+    EXPECT_EQ (e.getWidth(), 500);
+    EXPECT_EQ (e.getHeight(), 350);
+    EXPECT_EQ (e.getMainPanel().getTransform().mat00, 0.5f);
+    EXPECT_EQ (e.getMainPanel().getTransform().mat11, 0.5f);
+    EXPECT_EQ (raw (processor->state, "window_w"), 500.0f);
+    EXPECT_EQ (raw (processor->state, "window_h"), 350.0f);
+
+    e.setBoundsConstrained ({ 0, 0, 1200, 800 });
+    EXPECT_EQ (e.getWidth(), 1200);
+    EXPECT_EQ (e.getHeight(), 840);
+    EXPECT_FLOAT_EQ (e.getMainPanel().getTransform().mat00, 1.2f);
+    EXPECT_EQ (e.getMainPanel().getWidth(), 1000); // the design size; the transform scales it
+
+    // The next editor of this processor opens where the last one left off; a new processor not.
+    editor.reset();
+    auto& second = open();
+    EXPECT_EQ (second.getWidth(), 1200);
+    EXPECT_EQ (second.getHeight(), 840);
+    editor.reset();
+    processor = std::make_unique<PluginProcessor>();
+    EXPECT_EQ (open().getWidth(), 1000);
+}
+
+TEST_F (EditorFixture, NunitoIsTheDefaultFaceOnceAnEditorExists)
+{
+    open();
+    auto face = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (14.0f));
+    EXPECT_EQ (face->getName(), "Nunito");
+}
+
+TEST_F (EditorFixture, PacingRunsOnlyWhileShowingAndStopsWithinTheRecheck)
+{
+    // The editor inside a host's window: hiding a part of that window tells the editor nothing.
+    juce::Component hostWindow, frame;
+    hostWindow.setSize (1000, 700);
+    frame.setSize (1000, 700);
+    editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
+    EXPECT_FALSE (editor->isPacing());
+    frame.addAndMakeVisible (*editor);
+    hostWindow.addAndMakeVisible (frame);
+    hostWindow.addToDesktop (0);
+    hostWindow.setVisible (true);
+    ASSERT_TRUE (pumpUntil ([&] { return editor->isPacing(); }));
+
+    frame.setVisible (false);
+    EXPECT_TRUE (editor->isPacing()); // no callback told it
+    EXPECT_TRUE (pumpUntil ([&] { return !editor->isPacing(); }));
+
+    frame.setVisible (true);
+    EXPECT_TRUE (pumpUntil ([&] { return editor->isPacing(); }));
+    frame.removeChildComponent (editor.get());
+    EXPECT_FALSE (editor->isPacing()); // a parent change re-checks at once
+}
+
+TEST_F (EditorFixture, LookRefreshesForSettingsButNotForTheSize)
+{
+    auto& e = open();
+    testsupport::pumpMessagesFor (100);
+    const int before = e.getLookRefreshCount();
+
+    setRaw (processor->state, "text_r", 12.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return e.getLookRefreshCount() == before + 1; }));
+
+    setRaw (processor->state, "fft_order", 2.0f); // not listened to
+    setRaw (processor->state, "tag_g", 3.0f);
+    e.setBoundsConstrained ({ 0, 0, 700, 490 });
+    testsupport::pumpMessagesFor (200);
+    EXPECT_EQ (e.getLookRefreshCount(), before + 1);
+
+    // A colour change and then a resize before the update: the refresh still comes.
+    setRaw (processor->state, "grid_o", 0.5f);
+    e.setBoundsConstrained ({ 0, 0, 1000, 700 });
+    ASSERT_TRUE (pumpUntil ([&] { return e.getLookRefreshCount() == before + 2; }));
+}
+
+TEST_F (EditorFixture, GlobalSwitchesMoveTheirParametersInOneGesture)
+{
+    setRaw (processor->parameters, "side_chain", 0.0f);
+    auto& e = open();
+    auto& panel = e.getMainPanel();
+
+    {
+        Gestures g (*processor->parameters.getParameter ("effect_on"));
+        const float before = raw (processor->parameters, "effect_on");
+        click (centreOf (panel.getBypassButton()));
+        EXPECT_EQ (raw (processor->parameters, "effect_on"), 1.0f - before);
+        EXPECT_TRUE (g.one());
+    }
+    {
+        Gestures side (*processor->parameters.getParameter ("side_chain"));
+        Gestures fft (*processor->parametersNA.getParameter ("fft_side_on"));
+        click (centreOf (panel.getSideChainButton()));
+        EXPECT_EQ (raw (processor->parameters, "side_chain"), 1.0f);
+        EXPECT_EQ (raw (processor->parametersNA, "fft_side_on"), 1.0f); // "ON"
+        EXPECT_TRUE (side.one());
+        EXPECT_TRUE (fft.one());
+        ASSERT_TRUE (pumpUntil ([&] { return panel.getCollisionButton().isVisible(); }));
+        EXPECT_EQ (raw (processor->parametersNA, "conflict_on"), 1.0f);
+    }
+    {
+        Gestures g (*processor->parametersNA.getParameter ("conflict_on"));
+        click (centreOf (panel.getCollisionButton()));
+        EXPECT_EQ (raw (processor->parametersNA, "conflict_on"), 0.0f);
+        EXPECT_TRUE (g.one());
+        EXPECT_FALSE (processor->controller.conflictAnalyzer.isON.load());
+    }
+    click (centreOf (panel.getSideChainButton()));
+    EXPECT_EQ (raw (processor->parametersNA, "fft_side_on"), 0.0f); // "OFF"
+    EXPECT_TRUE (pumpUntil ([&] { return !panel.getCollisionButton().isVisible(); }));
+}
+
+TEST_F (EditorFixture, CollisionSwitchKeepsItsSavedStateAndHoverResetsNothing)
+{
+    setRaw (processor->parameters, "side_chain", 1.0f);
+    setRaw (processor->parametersNA, "conflict_on", 0.0f);
+    auto& e = open();
+    auto& panel = e.getMainPanel();
+    ASSERT_TRUE (pumpUntil ([&] { return panel.getCollisionButton().isVisible(); }));
+    EXPECT_EQ (raw (processor->parametersNA, "conflict_on"), 0.0f); // opening keeps it
+
+    auto& analyzer = processor->controller.conflictAnalyzer;
+    analyzer.toResetConflict = false;
+    click (centreOf (panel.getBandButtonPanel().getBandButton (4)));
+    testsupport::pumpMessagesFor (100);
+    EXPECT_EQ (raw (processor->parametersNA, "conflict_on"), 0.0f); // a band click keeps it
+    EXPECT_FALSE (analyzer.toResetConflict.load());
+
+    move (centreOf (panel.getCollisionButton()));
+    move (centreOf (panel.getCollisionButton()) + juce::Point<float> (3.0f, 1.0f));
+    move ({ 500.0f, 300.0f });
+    testsupport::pumpMessagesFor (50);
+    EXPECT_FALSE (analyzer.toResetConflict.load()); // hovering collected conflicts survive
+}
+
+TEST_F (EditorFixture, BandButtonsSelectAndToggleBypass)
+{
+    auto& e = open();
+    auto& row = e.getMainPanel().getBandButtonPanel();
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+        EXPECT_EQ (row.getBandButton (b).getBounds(),
+                   juce::Rectangle<int> (47 * int (b), 0, 40, 25));
+
+    click (centreOf (row.getBandButton (3)));
+    EXPECT_EQ (raw (processor->parametersNA, "selected_band_idx"), 3.0f);
+
+    const float bypass = raw (processor->parameters, "bypass05");
+    Gestures g (*processor->parameters.getParameter ("bypass05"));
+    doubleClick (centreOf (row.getBandButton (5)));
+    EXPECT_EQ (raw (processor->parametersNA, "selected_band_idx"), 5.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return raw (processor->parameters, "bypass05") != bypass; }));
+    EXPECT_TRUE (g.one());
+
+    EXPECT_EQ (BandButton::iconForFilterType (3.0f), 3);
+    EXPECT_EQ (BandButton::iconForFilterType (4.0f), 4);
+    EXPECT_EQ (BandButton::iconForFilterType (5.0f), -1);
+}
+
+TEST_F (EditorFixture, CornerClickOpensAndClosesTheCredits)
+{
+    auto& e = open();
+    auto& panel = e.getMainPanel();
+    click ({ 899.0f, 50.0f });
+    EXPECT_EQ (panel.getCreditsPopup(), nullptr);
+    click ({ 950.0f, 50.0f });
+    ASSERT_NE (panel.getCreditsPopup(), nullptr);
+    EXPECT_TRUE (panel.getCreditsPopup()->isOnDesktop());
+    EXPECT_FALSE (panel.getCreditsPopup()->isResizable());
+    click ({ 950.0f, 50.0f });
+    EXPECT_EQ (panel.getCreditsPopup(), nullptr);
+
+    click ({ 950.0f, 50.0f });
+    ASSERT_NE (panel.getCreditsPopup(), nullptr);
+    panel.getCreditsPopup()->closeButtonPressed();
+    EXPECT_EQ (panel.getCreditsPopup(), nullptr);
+    click ({ 950.0f, 50.0f });
+    EXPECT_NE (panel.getCreditsPopup(), nullptr); // left open: the editor closes it
+}
+
+TEST_F (EditorFixture, TooltipSwitchHasOneSourceOfTruth)
+{
+    processor->settings->userSettings->setValue ("tip", "1");
+    auto& e = open();
+    auto& panel = e.getMainPanel();
+    EXPECT_TRUE (panel.getInfoButton().getToggleState());
+    EXPECT_TRUE (panel.getTooltipWindow().tipEnabled);
+
+    click (centreOf (panel.getInfoButton()));
+    EXPECT_EQ (processor->settings->userSettings->getValue ("tip"), "0");
+    EXPECT_FALSE (panel.getInfoButton().getToggleState());
+    EXPECT_FALSE (panel.getTooltipWindow().tipEnabled);
+
+    // A look refresh (any colour change) must not switch tooltips back on behind the button.
+    const int refreshes = e.getLookRefreshCount();
+    setRaw (processor->state, "text_g", 40.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return e.getLookRefreshCount() > refreshes; }));
+    EXPECT_FALSE (panel.getTooltipWindow().tipEnabled);
+    EXPECT_FALSE (panel.getInfoButton().getToggleState());
+}
+
+TEST_F (EditorFixture, ClosingTheEditorDismissesAnOpenSaveDialog)
+{
+    auto& e = open();
+    bool finished = false;
+    processor->presetManager.savePreset (e.getPresetSaveDialogs(),
+                                         [&] (qvstate::PresetSaveOutcome) { finished = true; });
+    auto* nameWindow = e.getPresetSaveDialogs().getNameWindow();
+    ASSERT_NE (nameWindow, nullptr);
+    EXPECT_TRUE (nameWindow->isCurrentlyModal());
+    EXPECT_EQ (nameWindow->getTextEditorContents ("PresetName"), "Default");
+    nameWindow->getTextEditor ("PresetName")->setText ("closing");
+
+    editor.reset(); // the host closes the window under the dialog
+    testsupport::pumpMessagesFor (300);
+    EXPECT_FALSE (finished);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_FALSE (processor->settings->presetFolder.getChildFile ("closing.preset").exists());
+}
+
+TEST_F (EditorFixture, SaveDialogsWriteThePresetAndAskBeforeReplacing)
+{
+    auto& e = open();
+    auto& dialogs = e.getPresetSaveDialogs();
+    std::vector<qvstate::PresetSaveOutcome> outcomes;
+    auto save = [&]
+    { processor->presetManager.savePreset (dialogs, [&] (auto o) { outcomes.push_back (o); }); };
+
+    save();
+    dialogs.getNameWindow()->getTextEditor ("PresetName")->setText ("mine");
+    dialogs.getNameWindow()->triggerButtonClick ("Save");
+    ASSERT_TRUE (pumpUntil ([&] { return outcomes.size() == 1; }));
+    EXPECT_EQ (outcomes[0], qvstate::PresetSaveOutcome::saved);
+    EXPECT_TRUE (processor->settings->presetFolder.getChildFile ("mine.preset").existsAsFile());
+    EXPECT_EQ (dialogs.getNameWindow(), nullptr);
+
+    save();
+    dialogs.getNameWindow()->triggerButtonClick ("Save"); // "mine" again
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs.getFollowUpWindow() != nullptr; }));
+    EXPECT_EQ (dialogs.getFollowUpWindow()->getName(), "Confirm overwrite");
+    dialogs.getFollowUpWindow()->triggerButtonClick ("Cancel");
+    ASSERT_TRUE (pumpUntil ([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ (outcomes[1], qvstate::PresetSaveOutcome::declinedOverwrite);
+
+    save();
+    dialogs.getNameWindow()->getTextEditor ("PresetName")->setText ("../escape");
+    dialogs.getNameWindow()->triggerButtonClick ("Save");
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs.getFollowUpWindow() != nullptr; }));
+    EXPECT_EQ (dialogs.getFollowUpWindow()->getName(), "Invalid preset name");
+    dialogs.getFollowUpWindow()->triggerButtonClick ("OK");
+    ASSERT_TRUE (pumpUntil ([&] { return outcomes.size() == 3; }));
+    EXPECT_EQ (outcomes[2], qvstate::PresetSaveOutcome::refusedName);
+}
+
+TEST_F (EditorFixture, PicturesAtTheDesignAndTheMinimumSize)
+{
+    auto& e = open();
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
+    ASSERT_TRUE (folder.createDirectory());
+    for (const auto& [w, h] : { std::pair (1000, 700), std::pair (500, 350) })
+    {
+        e.setBoundsConstrained ({ 0, 0, w, h });
+        testsupport::pumpMessagesFor (50);
+        const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ (image.getWidth(), w);
+        const auto file =
+            folder.getChildFile ("editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+
+    processor->presetManager.savePreset (e.getPresetSaveDialogs());
+    auto* dialog = e.getPresetSaveDialogs().getNameWindow();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getWidth(), 350);
+    EXPECT_EQ (dialog->getHeight(), 210);
+    const auto file = folder.getChildFile ("preset-name-dialog.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (
+        dialog->createComponentSnapshot (dialog->getLocalBounds()), out));
+}
+} // namespace

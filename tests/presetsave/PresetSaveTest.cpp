@@ -1,0 +1,451 @@
+// Saving a user preset through dialogs that a script answers: the name checks, the folder a preset
+// goes to, overwrites, failed writes, and dialogs that outlive the preset manager or vanish.
+#include "processor/ParameterStateDocument.h"
+#include "processor/PresetManager.h"
+#include "support/SavedTrees.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <thread>
+
+namespace
+{
+using qvstate::PresetSaveOutcome;
+
+/** Answers every dialog at once, as a script says, and records what was shown. With holdAnswers
+    set, each answer waits in `held` until the test gives it. */
+struct ScriptedDialogs : qvstate::PresetSaveDialogs
+{
+    juce::String typedName;
+    bool pressSave = true;
+    bool allowOverwrite = true;
+    bool holdAnswers = false;
+
+    juce::StringArray shown;
+    juce::String initialName;
+    juce::String problemMessage;
+    int finishedCalls = 0;
+    std::function<void()> held;
+
+    void answer (std::function<void()> reply)
+    {
+        if (holdAnswers)
+            held = std::move (reply);
+        else
+            reply();
+    }
+
+    void askForName (const juce::String& initial,
+                     std::function<void (bool, const juce::String&)> onClosed) override
+    {
+        shown.add ("name");
+        initialName = initial;
+        // The answer holds its own values: it may run after this object is gone.
+        answer ([onClosed, save = pressSave, name = typedName] { onClosed (save, name); });
+    }
+    void refuseFactoryName (std::function<void()> onClosed) override
+    {
+        shown.add ("factory");
+        answer (onClosed);
+    }
+    void confirmOverwrite (std::function<void (bool)> onClosed) override
+    {
+        shown.add ("overwrite");
+        answer ([onClosed, replace = allowOverwrite] { onClosed (replace); });
+    }
+    void showProblem (const juce::String& title, const juce::String& message,
+                      std::function<void()> onClosed) override
+    {
+        shown.add (title);
+        problemMessage = message;
+        answer (onClosed);
+    }
+    void finished() override { ++finishedCalls; }
+};
+
+struct SaveFixture : testing::Test
+{
+    std::unique_ptr<testsupport::PresetTrees> trees = std::make_unique<testsupport::PresetTrees>();
+    qvstate::PresetManager& presets = trees->presets;
+    ScriptedDialogs dialogs;
+    juce::File folder;
+    std::vector<PresetSaveOutcome> outcomes;
+
+    void SetUp() override
+    {
+        presets.settings->setUpSettingsFile();
+        folder = presets.settings->presetFolder;
+        ASSERT_TRUE (folder.isDirectory());
+        presets.loadPreset ("Default");
+    }
+
+    PresetSaveOutcome save (const juce::String& name)
+    {
+        dialogs.typedName = name;
+        outcomes.clear();
+        presets.savePreset (dialogs, [this] (PresetSaveOutcome o) { outcomes.push_back (o); });
+        EXPECT_EQ (outcomes.size(), 1u);
+        return outcomes.empty() ? PresetSaveOutcome::cancelled : outcomes.front();
+    }
+
+    juce::String livePreset() const
+    {
+        return trees->parametersNA.state.getProperty (qvstate::kPresetProperty).toString();
+    }
+
+    /** Makes the current preset a user file, as a load or a host-state restore does. */
+    void makeCurrent (const juce::String& path)
+    {
+        presets.setCurrentPreset (path);
+        presets.isFactoryPreset = false;
+    }
+};
+
+TEST_F (SaveFixture, FactoryNameIsRefusedButOtherLetterCaseSaves)
+{
+    EXPECT_EQ (save ("Default"), PresetSaveOutcome::refusedFactoryName);
+    EXPECT_EQ (dialogs.initialName, "Default");
+    EXPECT_EQ (dialogs.shown, juce::StringArray ("name", "factory"));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (dialogs.finishedCalls, 1);
+
+    dialogs.shown.clear();
+    EXPECT_EQ (save ("default"), PresetSaveOutcome::saved);
+    EXPECT_EQ (dialogs.shown, juce::StringArray ("name"));
+    EXPECT_TRUE (folder.getChildFile ("default.preset").existsAsFile());
+    EXPECT_EQ (presets.getCurrentPreset(),
+               folder.getChildFile ("default.preset").getFullPathName());
+}
+
+TEST_F (SaveFixture, CancelSavesNothing)
+{
+    dialogs.pressSave = false;
+    EXPECT_EQ (save ("mine"), PresetSaveOutcome::cancelled);
+    EXPECT_FALSE (folder.getChildFile ("mine.preset").exists());
+    EXPECT_EQ (juce::File (presets.getCurrentPreset()).getFileName(), "Default.preset");
+}
+
+TEST_F (SaveFixture, ExistingFileIsReplacedOnlyAfterConfirmation)
+{
+    const auto file = folder.getChildFile ("mine.preset");
+    ASSERT_TRUE (file.replaceWithText ("old"));
+    const auto before = presets.getCurrentPreset();
+
+    dialogs.allowOverwrite = false;
+    EXPECT_EQ (save ("mine"), PresetSaveOutcome::declinedOverwrite);
+    EXPECT_EQ (dialogs.shown, juce::StringArray ("name", "overwrite"));
+    EXPECT_EQ (file.loadFileAsString(), "old");
+    EXPECT_EQ (presets.getCurrentPreset(), before);
+
+    dialogs.allowOverwrite = true;
+    EXPECT_EQ (save ("mine"), PresetSaveOutcome::saved);
+    EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml"));
+    EXPECT_EQ (presets.getCurrentPreset(), file.getFullPathName());
+}
+
+TEST_F (SaveFixture, SavedFileLoadsBackWithTheNameAsItsPreset)
+{
+    testsupport::SavedTrees::set (trees->parameters, "freq04", 345.0f);
+    testsupport::SavedTrees::set (trees->parameters, "threshold02", -31.0f);
+    testsupport::SavedTrees::set (trees->parametersNA, "fft_speed", 5.0f);
+    // A name with characters that the document must escape.
+    const juce::String name = juce::CharPointer_UTF8 ("Kick & \"Snare\" \xc3\xa9t\xc3\xa9");
+    ASSERT_EQ (save (name), PresetSaveOutcome::saved);
+
+    const auto file = folder.getChildFile (name + ".preset");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"));
+    const auto document = qvstate::parseParameterStateDocument (text);
+    EXPECT_EQ (document.getChildWithName ("OstrivoParametersNA")
+                   .getProperty (qvstate::kPresetProperty)
+                   .toString(),
+               name);
+    EXPECT_EQ (livePreset(), name);
+}
+
+TEST_F (SaveFixture, SavedFileLoadsBackIntoFreshTrees)
+{
+    testsupport::SavedTrees::set (trees->parameters, "freq04", 345.0f);
+    testsupport::SavedTrees::set (trees->parametersNA, "fft_speed", 5.0f);
+    ASSERT_EQ (save ("round trip"), PresetSaveOutcome::saved);
+    EXPECT_TRUE (presets.isFactoryPreset); // a save changes neither flag
+    EXPECT_TRUE (presets.hasLoaded);
+
+    testsupport::PresetTrees fresh;
+    fresh.presets.loadPreset (folder.getChildFile ("round trip.preset").getFullPathName());
+    EXPECT_EQ (fresh.raw ("freq04"), 345.0f);
+    EXPECT_EQ (fresh.raw ("fft_speed"), 5.0f);
+    EXPECT_EQ (fresh.presets.getCurrentPreset(), presets.getCurrentPreset());
+}
+
+TEST_F (SaveFixture, NamesThatWouldLeaveTheFolderAreRefused)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto outside = home.getChildFile ("outside");
+    const auto before = presets.getCurrentPreset();
+    for (const auto& name :
+         { juce::String ("../x"), juce::String ("..\\x"), juce::String ("../../../outside"),
+           outside.getFullPathName(), juce::String ("sub/x"), juce::String ("C:x"),
+           juce::String ("C:\\x"), juce::String ("x:stream"), juce::String (""),
+           juce::String ("   "), juce::String ("\t"), juce::String ("a\nb") })
+    {
+        dialogs.shown.clear();
+        EXPECT_EQ (save (name), PresetSaveOutcome::refusedName) << name;
+        EXPECT_EQ (dialogs.shown, juce::StringArray ("name", "Invalid preset name")) << name;
+        EXPECT_TRUE (dialogs.problemMessage.isNotEmpty()) << name;
+        EXPECT_EQ (presets.getCurrentPreset(), before) << name;
+    }
+    // Nothing anywhere: not in the folder, not beside it, not at the absolute path.
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (
+        folder.getParentDirectory().findChildFiles (juce::File::findFiles, true, "*.preset").size(),
+        0);
+    EXPECT_FALSE (outside.withFileExtension ("preset").exists());
+    EXPECT_EQ (home.findChildFiles (juce::File::findFiles, true, "*x*.preset").size(), 0);
+}
+
+TEST (PresetSaveFolder, RestoredOrLoadedPathsCountOnlyInsideThePresetFolder)
+{
+    const juce::File presets ("/home/u/.config/Tessmar/Ostrivo/Presets");
+    struct Case
+    {
+        juce::String current;
+        bool factory;
+        juce::File expected;
+    };
+    const Case cases[]{
+        { presets.getChildFile ("sub/a.preset").getFullPathName(), true, presets },
+        { presets.getChildFile ("a.preset").getFullPathName(), false, presets },
+        { presets.getChildFile ("sub/deeper/a.preset").getFullPathName(), false,
+          presets.getChildFile ("sub/deeper") },
+        { "/elsewhere/a.preset", false, presets },
+        { "/home/u/.config/Tessmar/Ostrivo/Presets/../../a.preset", false, presets },
+        { "/home/u/.config/Tessmar/Ostrivo/Presets/sub/../../x/a.preset", false, presets },
+        { "/home/u/.config/Tessmar/Ostrivo/PresetsX/a.preset", false, presets },
+        { "/a.preset", false, presets },
+        { "", false, presets },
+        { "a.preset", false, presets },
+        { "sub/a.preset", false, presets },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (qvstate::presetSaveFolder (presets, c.current, c.factory).getFullPathName(),
+                   c.expected.getFullPathName())
+            << c.current;
+}
+
+TEST_F (SaveFixture, RestoredPathOutsideThePresetFolderSavesIntoThePresetFolder)
+{
+    const auto elsewhere =
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    makeCurrent (elsewhere.getChildFile ("theirs.preset").getFullPathName());
+
+    EXPECT_EQ (save ("mine"), PresetSaveOutcome::saved);
+    EXPECT_TRUE (folder.getChildFile ("mine.preset").existsAsFile());
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST_F (SaveFixture, OverwriteIsAskedInTheFolderThePresetGoesTo)
+{
+    const auto sub = folder.getChildFile ("sub");
+    ASSERT_TRUE (sub.createDirectory());
+    ASSERT_TRUE (sub.getChildFile ("b.preset").replaceWithText ("old b"));
+    ASSERT_TRUE (folder.getChildFile ("c.preset").replaceWithText ("old c"));
+    makeCurrent (sub.getChildFile ("a.preset").getFullPathName());
+
+    dialogs.allowOverwrite = false;
+    EXPECT_EQ (save ("b"), PresetSaveOutcome::declinedOverwrite);
+    EXPECT_EQ (sub.getChildFile ("b.preset").loadFileAsString(), "old b");
+
+    dialogs.shown.clear();
+    EXPECT_EQ (save ("c"), PresetSaveOutcome::saved);
+    EXPECT_EQ (dialogs.shown, juce::StringArray ("name"));
+    EXPECT_TRUE (sub.getChildFile ("c.preset").existsAsFile());
+    EXPECT_EQ (folder.getChildFile ("c.preset").loadFileAsString(), "old c");
+}
+
+struct FailedWrite
+{
+    const char* what;
+    std::function<void (const juce::File& folder)> breakIt;
+};
+
+/** Failures that even root cannot write through. */
+const FailedWrite kFailedWrites[]{
+    { "preset folder is a regular file",
+      [] (const juce::File& folder)
+      {
+          ASSERT_TRUE (folder.deleteRecursively());
+          ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+      } },
+    { "a folder in the preset's place",
+      [] (const juce::File& folder)
+      {
+          const auto inTheWay = folder.getChildFile ("mine.preset");
+          ASSERT_TRUE (inTheWay.createDirectory());
+          ASSERT_TRUE (inTheWay.getChildFile ("keep").replaceWithText ("x"));
+      } },
+    { "an empty folder in the preset's place", [] (const juce::File& folder)
+      { ASSERT_TRUE (folder.getChildFile ("mine.preset").createDirectory()); } },
+};
+
+void PrintTo (const FailedWrite& f, std::ostream* os)
+{
+    *os << f.what;
+}
+
+struct FailedWriteTest : SaveFixture, testing::WithParamInterface<FailedWrite>
+{
+};
+
+TEST_P (FailedWriteTest, IsReportedAndChangesNothing)
+{
+    const auto before = presets.getCurrentPreset();
+    const auto liveBefore = livePreset();
+    GetParam().breakIt (folder);
+
+    EXPECT_EQ (save ("mine"), PresetSaveOutcome::writeFailed);
+    EXPECT_TRUE (dialogs.shown.contains ("Preset not saved"));
+    EXPECT_TRUE (dialogs.problemMessage.contains ("mine.preset"));
+    EXPECT_EQ (presets.getCurrentPreset(), before);
+    EXPECT_EQ (livePreset(), liveBefore);
+    EXPECT_FALSE (folder.getChildFile ("mine.preset").existsAsFile());
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, FailedWriteTest, testing::ValuesIn (kFailedWrites),
+                          [] (const auto& testCase)
+                          {
+                              return juce::String (testCase.param.what)
+                                  .retainCharacters ("abcdefghijklmnopqrstuvwxyz")
+                                  .toStdString();
+                          });
+
+TEST_F (SaveFixture, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    const auto file = folder.getChildFile ("mine.preset");
+    ASSERT_TRUE (file.replaceWithText ("old"));
+    const auto before = presets.getCurrentPreset();
+
+    // A file size limit stands in for a full disk: writes stop part-way, root or not.
+    std::signal (SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+    const auto outcome = save ("mine");
+    setrlimit (RLIMIT_FSIZE, &old);
+
+    EXPECT_EQ (outcome, PresetSaveOutcome::writeFailed);
+    EXPECT_EQ (file.loadFileAsString(), "old");
+    EXPECT_EQ (presets.getCurrentPreset(), before);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+}
+
+TEST_F (SaveFixture, PresetManagerDestroyedUnderAnOpenDialogIsNotTouched)
+{
+    dialogs.holdAnswers = true;
+    bool finishedCalled = false;
+    dialogs.typedName = "late";
+    presets.savePreset (dialogs, [&] (PresetSaveOutcome) { finishedCalled = true; });
+    ASSERT_EQ (dialogs.shown, juce::StringArray ("name"));
+
+    trees.reset(); // the host releases the plug-in while the name dialog is open
+    dialogs.held();
+
+    EXPECT_FALSE (finishedCalled);
+    EXPECT_EQ (dialogs.finishedCalls, 1);
+    EXPECT_FALSE (folder.getChildFile ("late.preset").exists());
+}
+
+TEST_F (SaveFixture, PresetManagerDestroyedUnderTheOverwriteDialogIsNotTouched)
+{
+    ASSERT_TRUE (folder.getChildFile ("late.preset").replaceWithText ("old"));
+    dialogs.typedName = "late";
+    dialogs.holdAnswers = true;
+    bool finishedCalled = false;
+    presets.savePreset (dialogs, [&] (PresetSaveOutcome) { finishedCalled = true; });
+    dialogs.held();
+    ASSERT_EQ (dialogs.shown, juce::StringArray ("name", "overwrite"));
+
+    trees.reset();
+    dialogs.held();
+    EXPECT_FALSE (finishedCalled);
+    EXPECT_EQ (folder.getChildFile ("late.preset").loadFileAsString(), "old");
+}
+
+TEST_F (SaveFixture, DialogsDestroyedUnderAnOpenDialogAbandonTheSave)
+{
+    auto owned = std::make_unique<ScriptedDialogs>();
+    owned->holdAnswers = true;
+    owned->typedName = "late";
+    bool finishedCalled = false;
+    presets.savePreset (*owned, [&] (PresetSaveOutcome) { finishedCalled = true; });
+
+    // A dialog's callback can outlive its window and editor (the framework calls it later).
+    auto answer = std::move (owned->held);
+    owned.reset();
+    answer();
+
+    EXPECT_FALSE (finishedCalled);
+    EXPECT_FALSE (folder.getChildFile ("late.preset").exists());
+    EXPECT_EQ (juce::File (presets.getCurrentPreset()).getFileName(), "Default.preset");
+}
+
+/** When the live tree's current preset turns to the awaited name, a "host" thread tries to copy
+    the tree: while the writer holds the tree's lock, as it must, the copy has to wait. */
+struct LockProbe : juce::ValueTree::Listener
+{
+    juce::AudioProcessorValueTreeState& tree;
+    juce::String awaited;
+    std::thread host;
+    std::atomic<bool> copied{ false };
+    bool probed = false, copyHadToWait = false;
+
+    LockProbe (juce::AudioProcessorValueTreeState& t, juce::String name)
+        : tree (t)
+        , awaited (std::move (name))
+    {
+    }
+
+    ~LockProbe() override
+    {
+        if (host.joinable())
+            host.join();
+    }
+
+    void check()
+    {
+        if (probed || tree.state.getProperty (qvstate::kPresetProperty).toString() != awaited)
+            return;
+        probed = true;
+        host = std::thread (
+            [this]
+            {
+                tree.copyState();
+                copied = true;
+            });
+        // Far longer than an uncontended copy takes; a copy still waiting then is blocked.
+        juce::WaitableEvent().wait (300);
+        copyHadToWait = !copied;
+    }
+
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { check(); }
+    void valueTreeRedirected (juce::ValueTree&) override { check(); }
+};
+
+TEST_F (SaveFixture, CurrentPresetOfTheLiveTreeIsSetUnderTheTreesLock)
+{
+    LockProbe probe (trees->parametersNA, "locked");
+    trees->parametersNA.state.addListener (&probe);
+    EXPECT_EQ (save ("locked"), PresetSaveOutcome::saved);
+    trees->parametersNA.state.removeListener (&probe);
+
+    ASSERT_TRUE (probe.probed);
+    EXPECT_TRUE (probe.copyHadToWait);
+    EXPECT_EQ (livePreset(), "locked");
+}
+} // namespace
