@@ -12,6 +12,9 @@ namespace
 {
 using namespace qvpanel;
 
+/** The builder runs at low priority: on a busy machine a pass can take a while to be scheduled. */
+constexpr int kBuildWaitMs = 10000;
+
 struct PanelRig
 {
     PanelRig()
@@ -69,7 +72,7 @@ TEST (CurvePanel, PathsFollowAPaintedRepaint)
 {
     PanelRig rig;
     rig.tickAndPaint (100.0);
-    ASSERT_TRUE (testsupport::pumpMessagesUntil ([&] { return rig.hasCurve(); }));
+    ASSERT_TRUE (testsupport::pumpMessagesUntil ([&] { return rig.hasCurve(); }, kBuildWaitMs));
 
     // A +12 dB peak: after the next painted repaint the curve rises above the centre line.
     const float flatTop = rig.curveBounds().getY();
@@ -79,7 +82,7 @@ TEST (CurvePanel, PathsFollowAPaintedRepaint)
 
     rig.tickAndPaint (100.1);
     ASSERT_TRUE (testsupport::pumpMessagesUntil (
-        [&] { return rig.curveBounds().getY() < flatTop - 50.0f; }));
+        [&] { return rig.curveBounds().getY() < flatTop - 50.0f; }, kBuildWaitMs));
 }
 
 TEST (CurvePanel, TheDbSpanReachesEveryLayer)

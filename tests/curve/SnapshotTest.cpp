@@ -57,7 +57,7 @@ TEST (Snapshot, FourBandsOfDifferentTypes)
     panel.repaintCallBack (100.0);
     panel.createComponentSnapshot (panel.getLocalBounds(), false);
     auto& peak = panel.singlePanels[0]->curve;
-    ASSERT_TRUE (testsupport::pumpMessagesUntil ([&] { return !peak.noCurveYet.load(); }));
+    ASSERT_TRUE (testsupport::pumpMessagesUntil ([&] { return !peak.noCurveYet.load(); }, 10000));
     testsupport::pumpMessagesFor (100);
     panel.repaintCallBack (101.0);
 

@@ -34,6 +34,9 @@ bool prepareDisplay()
     return installed;
 }
 
+/** The builder runs at low priority: on a busy machine a pass can take a while to be scheduled. */
+constexpr int kBuildWaitMs = 10000;
+
 struct BandSetting
 {
     int type, slope;
@@ -136,12 +139,12 @@ TEST_F (EditorCurves, TheVerticalBlankDrivesTheCurves)
     open();
     ASSERT_TRUE (editor->isPacing());
     // The real vertical blank: a repaint is requested, painted, and the builder follows it.
-    ASSERT_TRUE (testsupport::pumpMessagesUntil ([&] { return bandHasCurve (1); }, 5000));
+    ASSERT_TRUE (testsupport::pumpMessagesUntil ([&] { return bandHasCurve (1); }, kBuildWaitMs));
 
     const float flatTop = bandCurveBounds (1).getY();
     set (1, "gain", 12.0f);
     ASSERT_TRUE (testsupport::pumpMessagesUntil (
-        [&] { return bandCurveBounds (1).getY() < flatTop - 50.0f; }, 5000))
+        [&] { return bandCurveBounds (1).getY() < flatTop - 50.0f; }, kBuildWaitMs))
         << "the paced repaints keep the curve in step with the parameters";
 }
 
@@ -163,7 +166,7 @@ TEST_F (EditorCurves, PicturesWithFourBandsOfDifferentTypes)
                         return false;
                 return true;
             },
-            5000));
+            kBuildWaitMs));
         testsupport::pumpMessagesFor (300);
         const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
         ASSERT_EQ (image.getWidth(), w);

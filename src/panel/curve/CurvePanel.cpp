@@ -119,6 +119,9 @@ void CurvePanel::run()
     while (!threadShouldExit())
     {
         wait (-1);
+        // Stopping the thread wakes it too: then it leaves without another pass.
+        if (threadShouldExit())
+            break;
         buildCurves();
     }
 }
