@@ -1,0 +1,99 @@
+// Painting inside the editor with eight active bands: the whole window and the curve panel alone
+// (at its place in the main panel, through the editor's scale), at the design size 1000 x 700 and
+// at 2000 x 1400, for the renderer that strokes at paint time and the one that fills the
+// builder's outlines. The builder has made every path before the timing starts.
+#include "editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+struct EditorRig
+{
+    EditorRig (int width, bool hardware)
+    {
+        const int types[]{ 0, 1, 2, 3, 4, 0, 0, 2 };
+        const float freqs[]{ 100.0f, 60.0f, 9000.0f, 15000.0f, 30.0f, 1500.0f, 4000.0f, 600.0f };
+        for (size_t b = 0; b < qvp::kBandNum; ++b)
+        {
+            p.parametersNA.getParameter (qvp::appendSuffix ("active", b))
+                ->setValueNotifyingHost (1.0f);
+            set (b, "bypass", 0.0f);
+            set (b, "f_type", float (types[b]));
+            set (b, "freq", freqs[b]);
+            set (b, "gain", b % 2 == 0 ? 6.0f : -4.0f);
+            set (b, "slope", float (b % 4));
+            set (b, "lr_type", float (b % 5));
+        }
+        editor.reset (dynamic_cast<PluginEditor*> (p.createEditor()));
+        editor->setSize (width, width * 7 / 10);
+        auto& curves = editor->getMainPanel().getCurvePanel();
+        curves.uiBase.setIsRenderingHardware (hardware);
+        // One painted repaint at this size wakes the builder; the next paints show its paths.
+        curves.repaintCallBack (100.0);
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+        juce::Thread::sleep (300);
+    }
+
+    void set (size_t band, const char* stem, float plain)
+    {
+        auto* param = p.parameters.getParameter (qvp::appendSuffix (stem, band));
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    PluginProcessor p;
+    std::unique_ptr<PluginEditor> editor;
+};
+
+std::string label (int width, bool hardware)
+{
+    return std::string (hardware ? "stroked " : "outlines ")
+           + (width == 1000 ? "1000x700" : "2000x1400");
+}
+
+void editorPaint (benchmark::State& state)
+{
+    const int width = int (state.range (0));
+    const bool hardware = state.range (1) != 0;
+    EditorRig rig (width, hardware);
+    juce::Image image (juce::Image::ARGB, rig.editor->getWidth(), rig.editor->getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        rig.editor->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (width / 2, width * 7 / 20));
+    }
+    state.SetLabel (label (width, hardware));
+}
+
+void curvePanelInEditorPaint (benchmark::State& state)
+{
+    const int width = int (state.range (0));
+    const bool hardware = state.range (1) != 0;
+    EditorRig rig (width, hardware);
+    auto& curves = rig.editor->getMainPanel().getCurvePanel();
+    const auto area = rig.editor->getLocalArea (&curves, curves.getLocalBounds());
+    juce::Image image (juce::Image::ARGB, rig.editor->getWidth(), rig.editor->getHeight(), true);
+    const float scale = float (width) / 1000.0f;
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale).translated (float (area.getX()),
+                                                                         float (area.getY())));
+        curves.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (area.getCentreX(), area.getCentreY()));
+    }
+    state.SetLabel (label (width, hardware));
+}
+
+BENCHMARK (editorPaint)->ArgsProduct ({ { 1000, 2000 }, { 1, 0 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (curvePanelInEditorPaint)
+    ->ArgsProduct ({ { 1000, 2000 }, { 1, 0 } })
+    ->Unit (benchmark::kMicrosecond);
+} // namespace
