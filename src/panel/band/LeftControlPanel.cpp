@@ -196,15 +196,22 @@ void LeftControlPanel::handleAsyncUpdate()
                           : kHasGain[static_cast<size_t> (type)];
     hasGain.exchange (gain);
 
-    if (type == 3 || type == 4)
+    // The box's look and tooltip change only when the type's changeability does: frequency
+    // updates arrive here at automation rate.
+    const bool locked = type == 3 || type == 4;
+    if (locked != typeLocked)
     {
-        fTypeBox.getBox().setEnabled (false);
-        fTypeBox.getBox().setLookAndFeel (&fTypeBox.getBoxLookAndFeel());
-        fTypeBox.setTooltip ("Current filter type (not changeable)");
-    }
-    else
-    {
-        makeEditable (fTypeBox);
+        typeLocked = locked;
+        if (locked)
+        {
+            fTypeBox.getBox().setEnabled (false);
+            fTypeBox.getBox().setLookAndFeel (&fTypeBox.getBoxLookAndFeel());
+            fTypeBox.setTooltip ("Current filter type (not changeable)");
+        }
+        else
+        {
+            makeEditable (fTypeBox);
+        }
     }
 
     gainSlider.setEditable (gain);

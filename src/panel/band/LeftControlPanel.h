@@ -78,6 +78,8 @@ private:
 
     std::atomic<size_t> bandIdx{ 0 };
     std::atomic<bool> hasGain{ true };
+    // Whether the filter-type box was last set unchangeable (a pass filter); message thread.
+    bool typeLocked = false;
 
     float rawValue (const char* stem, size_t band) const;
 
