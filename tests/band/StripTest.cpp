@@ -148,6 +148,18 @@ TEST_F (StripRig, ReattachedToBandFiveEveryControlMovesBandFiveOnlyOneGestureEac
         throw std::runtime_error (stem);
     };
 
+    // Recoloured with band 5's colour.
+    const auto bandColour = qvgui::getColourMapColour (ui->getColourMap1Idx(), 4);
+    ASSERT_NE (bandColour, qvgui::getColourMapColour (ui->getColourMap1Idx(), 0));
+    for (auto* label :
+         { &left().getFreqSlider().getNameLabel(), &right().getAttackSlider().getNameLabel(),
+           &left().getPitchLabel().getLabel() })
+    {
+        auto* look = dynamic_cast<qvgui::NameLookAndFeel*> (&label->getLookAndFeel());
+        ASSERT_NE (look, nullptr);
+        EXPECT_EQ (look->getTextColour(), bandColour);
+    }
+
     // The knobs first, while nothing is bypassed or automatic.
     for (auto* knob : { &left().getFreqSlider(), &left().getQSlider(), &left().getGainSlider(),
                         &right().getThresholdSlider(), &right().getRatioSlider(),
