@@ -35,6 +35,8 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
                     { qvgui::multilingual::Labels::structureEqualizer,
                       qvgui::multilingual::Labels::structureCrossover })
     , bandButtonPanel (processor.parameters, processor.parametersNA, base)
+    , controlPanel (processor, base)
+    , oldRightControlPanel (processor, base)
     , settings (ApplicationSettings::get())
 {
     backgroundImage = qvgui::loadEmbeddedImage ("background.png");
@@ -86,6 +88,21 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     parameterChanged ("selected_band_idx",
                       processorRef.parametersNA.getRawParameterValue ("selected_band_idx")->load());
     addAndMakeVisible (bandButtonPanel);
+
+    controlPanel.func1 = [this] (size_t band) { oldRightControlPanel.attachGroup (band); };
+    addAndMakeVisible (controlPanel);
+    // Kept without a size: only its attachments act.
+    addAndMakeVisible (oldRightControlPanel);
+}
+
+void MainPanel::presetLoaded()
+{
+    controlPanel.getLeftControlPanel().showIdleLabels();
+    auto& dynamics = controlPanel.getRightControlPanel();
+    dynamics.showIdleLabels();
+    dynamics.attackModeChanged.exchange (true);
+    dynamics.releaseModeChanged.exchange (true);
+    dynamics.triggerAsyncUpdate();
 }
 
 MainPanel::~MainPanel()
@@ -228,5 +245,6 @@ void MainPanel::resized()
     collisionButton.setBounds (820, 515, 59, 23);
     infoButton.setBounds (8, 66, 22, 22);
     bandButtonPanel.setBounds (36, 514, 370, 25);
+    controlPanel.setBounds (38, 526, 1100, 135);
 }
 } // namespace qvpanel

@@ -12,6 +12,8 @@
 #include "gui/TooltipLookAndFeel.h"
 #include "gui/TooltipWindow.h"
 #include "gui/UIBase.h"
+#include "panel/band/ControlPanel.h"
+#include "panel/band/OldRightControlPanel.h"
 #include "panel/curve/CurvePanel.h"
 #include "processor/ApplicationSettings.h"
 
@@ -59,6 +61,12 @@ public:
     BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
     CreditsPopup* getCreditsPopup() const noexcept { return creditsPopup.getComponent(); }
 
+    ControlPanel& getControlPanel() noexcept { return controlPanel; }
+    OldRightControlPanel& getDynamicsDetailPanel() noexcept { return oldRightControlPanel; }
+    /** After a completed preset load: the strip's knobs return to their idle labels and the
+        dynamics half re-applies the loaded automatic attack and release state. */
+    void presetLoaded();
+
 private:
     void sideChainClicked();
     void infoClicked();
@@ -82,6 +90,10 @@ private:
     qvgui::CompactCombobox structureBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
     BandButtonPanel bandButtonPanel;
+
+    // The control strip of the selected band and the dynamics detail panel.
+    ControlPanel controlPanel;
+    OldRightControlPanel oldRightControlPanel;
 
     std::atomic<size_t> selectedBand{ 0 };
     /** The side-chain state the collision display was last set for: opening the editor shows

@@ -96,5 +96,6 @@ void PluginEditor::frame (double timestampSeconds)
 
     // Once per completed preset load; the views that re-attach after a load hook in here.
     bool expected = true;
-    mainPanel.getPresetLoadedFlag().compare_exchange_strong (expected, false);
+    if (mainPanel.getPresetLoadedFlag().compare_exchange_strong (expected, false))
+        mainPanel.presetLoaded();
 }

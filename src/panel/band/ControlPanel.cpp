@@ -1,0 +1,92 @@
+#include "panel/band/ControlPanel.h"
+
+#include "processor/PluginProcessor.h"
+
+#include <cmath>
+
+namespace qvpanel
+{
+ControlPanel::ControlPanel (PluginProcessor& processor, qvgui::UIBase& base)
+    : parametersRef (processor.parameters)
+    , parametersNARef (processor.parametersNA)
+    , uiBase (base)
+    , leftControlPanel (processor, base)
+    , rightControlPanel (processor, base)
+{
+    addAndMakeVisible (leftControlPanel);
+    addChildComponent (rightControlPanel);
+
+    for (size_t i = 0; i < qvp::kBandNum; ++i)
+    {
+        const auto id = qvp::appendSuffix ("dynamic_on", i);
+        if (auto* v = parametersRef.getRawParameterValue (id))
+            dynamicOn[i].exchange (v->load() > 0.5f);
+        parametersRef.addParameterListener (id, this);
+    }
+    if (auto* v = parametersNARef.getRawParameterValue ("selected_band_idx"))
+        parameterChanged ("selected_band_idx", v->load());
+    parametersNARef.addParameterListener ("selected_band_idx", this);
+    setOpaque (false);
+    // The strip's empty areas let clicks through to what lies below (the band buttons' lower
+    // edge); its controls still take theirs.
+    setInterceptsMouseClicks (false, true);
+    leftControlPanel.setInterceptsMouseClicks (false, true);
+    rightControlPanel.setInterceptsMouseClicks (false, true);
+}
+
+ControlPanel::~ControlPanel()
+{
+    cancelPendingUpdate();
+    parametersNARef.removeParameterListener ("selected_band_idx", this);
+    for (size_t i = 0; i < qvp::kBandNum; ++i)
+        parametersRef.removeParameterListener (qvp::appendSuffix ("dynamic_on", i), this);
+    juce::Desktop::getInstance().getAnimator().cancelAnimation (&rightControlPanel, false);
+}
+
+void ControlPanel::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == "selected_band_idx")
+    {
+        // A value outside the bands (a corrupt state) reads as the last band.
+        const auto b = static_cast<size_t> (std::max (0.0f, newValue));
+        bandIdx.exchange (std::min (b, qvp::kBandNum - 1));
+        triggerAsyncUpdate();
+        return;
+    }
+    const auto b = static_cast<size_t> (std::max (0, parameterID.getTrailingIntValue()));
+    if (b >= qvp::kBandNum)
+        return;
+    dynamicOn[b].exchange (newValue > 0.5f);
+    if (b == bandIdx.load())
+        triggerAsyncUpdate();
+}
+
+void ControlPanel::handleAsyncUpdate()
+{
+    const auto b = bandIdx.load();
+    leftControlPanel.attachGroup (b);
+    rightControlPanel.attachGroup (b);
+    if (func1)
+        func1 (b);
+
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    if (!dynamicOn[b].load())
+    {
+        animator.cancelAnimation (&rightControlPanel, false);
+        rightControlPanel.setVisible (false);
+        return;
+    }
+    if (rightControlPanel.isVisible() && std::abs (rightControlPanel.getAlpha() - 1.0f) < 1.0e-5f)
+        return;
+    rightControlPanel.setAlpha (0.0f);
+    rightControlPanel.setVisible (true);
+    animator.animateComponent (&rightControlPanel, rightControlPanel.getBounds(), 1.0f, 100, false,
+                               1.0, 1.0);
+}
+
+void ControlPanel::resized()
+{
+    leftControlPanel.setBounds (0, 7, 370, getHeight() - 5);
+    rightControlPanel.setBounds (387, 0, 370, getHeight());
+}
+} // namespace qvpanel

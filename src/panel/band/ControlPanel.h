@@ -1,0 +1,50 @@
+// The strip below the curve display that edits the selected band: the filter half on the left and
+// the dynamics half on the right, which shows (with a 100 ms fade-in) only while the selected
+// band's dynamics are on. Message thread, except parameterChanged, which runs on whatever thread
+// writes "selected_band_idx" or a band's "dynamic_on" and only stores and posts.
+#pragma once
+
+#include "gui/UIBase.h"
+#include "panel/band/LeftControlPanel.h"
+#include "panel/band/RightControlPanel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+class PluginProcessor;
+
+namespace qvpanel
+{
+class ControlPanel : public juce::Component,
+                     public juce::AudioProcessorValueTreeState::Listener,
+                     public juce::AsyncUpdater
+{
+public:
+    ControlPanel (PluginProcessor& processor, qvgui::UIBase& base);
+    ~ControlPanel() override;
+
+    /** Called with the band after both halves were re-attached to it. */
+    std::function<void (size_t)> func1 = [] (size_t) {};
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+    void resized() override;
+
+    LeftControlPanel& getLeftControlPanel() noexcept { return leftControlPanel; }
+    RightControlPanel& getRightControlPanel() noexcept { return rightControlPanel; }
+
+private:
+    juce::AudioProcessorValueTreeState& parametersRef;
+    juce::AudioProcessorValueTreeState& parametersNARef;
+    qvgui::UIBase& uiBase;
+    std::atomic<size_t> bandIdx{ 0 };
+    std::array<std::atomic<bool>, qvp::kBandNum> dynamicOn{};
+    LeftControlPanel leftControlPanel;
+    RightControlPanel rightControlPanel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlPanel)
+};
+} // namespace qvpanel

@@ -1,0 +1,291 @@
+#include "panel/band/LeftControlPanel.h"
+
+#include "gui/AttachHelpers.h"
+#include "gui/multilingual/Labels.h"
+#include "panel/band/FilterTypeItems.h"
+#include "panel/band/NoteNames.h"
+#include "processor/PluginProcessor.h"
+
+namespace qvpanel
+{
+namespace
+{
+using L = qvgui::multilingual::Labels;
+
+constexpr int kDragDistance = 500;
+
+void setBoxColour (qvgui::CompactCombobox& box, size_t band)
+{
+    box.setColourIdx (band);
+    box.repaint();
+}
+} // namespace
+
+LeftControlPanel::LeftControlPanel (PluginProcessor& processor, qvgui::UIBase& base)
+    : processorRef (processor)
+    , uiBase (base)
+    , parametersRef (processor.parameters)
+    , parametersNARef (processor.parametersNA)
+    , fTypeBox (qvp::kFTypeChoices, base, L::filterType, {})
+    , slopeBox (qvp::kSlopeChoices, base, L::slope, {})
+    , lrTypeBox (qvp::kLRTypeChoices, base, L::stereoMode, {})
+    , bandBox (qvstate::kBandIdxChoices, base, L::bandSwitch)
+    , freqSlider (0, "Freq", base, L::freq)
+    , gainSlider (0, "Gain", base, L::gain)
+    , qSlider (0, "Q", base, L::q)
+    , pitchLabel (base, nullptr)
+    , resetComponent (processor.parameters, processor.parametersNA, base)
+{
+    for (auto* box : { &fTypeBox, &slopeBox, &lrTypeBox })
+    {
+        addAndMakeVisible (*box);
+        box->getBoxLookAndFeel().setItemSize (100.0f, 25);
+    }
+    setFilterTypeItems (fTypeBox);
+    fTypeBox.getFilterLookAndFeel().setItemSize (175.0f, 25);
+    makeEditable (fTypeBox);
+
+    addAndMakeVisible (freqSlider);
+    freqSlider.setTextToValueFunction (
+        [this] (juce::String text)
+        { return parseFrequencyOr (text, freqSlider.getSlider().getValue()); });
+    freqSlider.setAllowedChars ("0123456789.kKABCDEFGabcdefg#");
+
+    addAndMakeVisible (gainSlider);
+    addAndMakeVisible (qSlider);
+    gainSlider.setAllowedChars ("-0123456789.");
+    qSlider.setAllowedChars ("0123456789.");
+
+    addAndMakeVisible (bandBox);
+    addAndMakeVisible (resetComponent);
+    addAndMakeVisible (pitchLabel);
+}
+
+LeftControlPanel::~LeftControlPanel()
+{
+    cancelPendingUpdate();
+    for (size_t i = 0; i < qvp::kBandNum; ++i)
+    {
+        parametersRef.removeParameterListener (qvp::appendSuffix ("f_type", i), this);
+        parametersRef.removeParameterListener (qvp::appendSuffix ("bypass", i), this);
+    }
+    if (pitchLabel.parameter != nullptr)
+        parametersRef.removeParameterListener (pitchLabel.parameter->paramID, this);
+    // The attachments go before the controls they serve.
+    buttonAttachments.clear();
+    boxAttachments.clear();
+    sliderAttachments.clear();
+}
+
+double LeftControlPanel::parseFrequencyOr (const juce::String& text, double current)
+{
+    if (const auto f = parseFrequency (text))
+        return *f;
+    return current;
+}
+
+float LeftControlPanel::rawValue (const char* stem, size_t band) const
+{
+    if (auto* v = parametersRef.getRawParameterValue (qvp::appendSuffix (stem, band)))
+        return v->load();
+    return 0.0f;
+}
+
+void LeftControlPanel::attachGroup (size_t band)
+{
+    const auto oldBand = bandIdx.load();
+    parametersRef.removeParameterListener (qvp::appendSuffix ("f_type", oldBand), this);
+    parametersRef.removeParameterListener (qvp::appendSuffix ("bypass", oldBand), this);
+
+    bandIdx.exchange (band);
+
+    setBoxColour (fTypeBox, band);
+    setBoxColour (slopeBox, band);
+    setBoxColour (lrTypeBox, band);
+    bandBox.setColourIdx (band);
+    bandBox.repaint();
+
+    // The old attachments still point at the old buttons: they go first.
+    buttonAttachments.clear();
+    boxAttachments.clear();
+    sliderAttachments.clear();
+
+    const auto imageBand = static_cast<int> (std::min (band, qvp::kBandNum - 1));
+    bypassButton = std::make_unique<qvgui::ImageToggleButton> (
+        uiBase,
+        qvgui::ImageToggleButton::ImageSet (qvgui::ImageToggleButton::filterPower1 + imageBand),
+        L::bandOn);
+    addAndMakeVisible (*bypassButton);
+    bypassButton->toFront (false);
+    soloButton = std::make_unique<qvgui::ImageToggleButton> (
+        uiBase, qvgui::ImageToggleButton::ImageSet (qvgui::ImageToggleButton::solo1 + imageBand),
+        L::bandSolo);
+    addAndMakeVisible (*soloButton);
+    soloButton->toFront (false);
+
+    freqSlider.setColourIdx (band);
+    gainSlider.setColourIdx (band);
+    qSlider.setColourIdx (band);
+    pitchLabel.getLook().setColourIdx (band);
+    pitchLabel.getLabel().repaint();
+    resetComponent.band.exchange (band);
+
+    parametersRef.addParameterListener (qvp::appendSuffix ("f_type", band), this);
+    parametersRef.addParameterListener (qvp::appendSuffix ("bypass", band), this);
+
+    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (
+        parametersRef, qvp::appendSuffix ("bypass", band), *bypassButton));
+    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (
+        parametersRef, qvp::appendSuffix ("solo", band), *soloButton));
+
+    qvgui::attachBoxes ({ &fTypeBox.getBox(), &slopeBox.getBox(), &lrTypeBox.getBox() },
+                        { qvp::appendSuffix ("f_type", band), qvp::appendSuffix ("slope", band),
+                          qvp::appendSuffix ("lr_type", band) },
+                        parametersRef, boxAttachments);
+    qvgui::attachBoxes ({ &bandBox.getBox() }, { "selected_band_idx" }, parametersNARef,
+                        boxAttachments);
+    qvgui::attachSliders (
+        { &freqSlider.getSlider(), &gainSlider.getSlider(), &qSlider.getSlider() },
+        { qvp::appendSuffix ("freq", band), qvp::appendSuffix ("gain", band),
+          qvp::appendSuffix ("Q", band) },
+        parametersRef, sliderAttachments);
+
+    parameterChanged (qvp::appendSuffix ("f_type", band), rawValue ("f_type", band));
+
+    freqSlider.setUnitIdx (1);
+    gainSlider.setUnitIdx (2);
+
+    if (pitchLabel.parameter != nullptr)
+        parametersRef.removeParameterListener (pitchLabel.parameter->paramID, this);
+    pitchLabel.parameter = parametersRef.getParameter (qvp::appendSuffix ("freq", band));
+    if (auto* p = pitchLabel.parameter)
+    {
+        pitchLabel.updateFreq (p->convertFrom0to1 (p->getValue()));
+        parametersRef.addParameterListener (p->paramID, this);
+    }
+
+    resized();
+    showIdleLabels();
+}
+
+void LeftControlPanel::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    // Any thread: store and post; the components change in the update.
+    if (parameterID.startsWith ("f_type"))
+    {
+        const auto t = static_cast<int> (newValue);
+        if (t >= 0 && t < static_cast<int> (kHasGain.size()))
+            hasGain.exchange (kHasGain[static_cast<size_t> (t)]);
+        if (static_cast<size_t> (parameterID.getTrailingIntValue()) == bandIdx.load())
+            triggerAsyncUpdate();
+    }
+    else if (parameterID.startsWith ("bypass") || parameterID.startsWith ("freq"))
+    {
+        triggerAsyncUpdate();
+    }
+}
+
+void LeftControlPanel::handleAsyncUpdate()
+{
+    // The attached band's values as they are now: coalesced updates (a state restore) must not
+    // act on widgets that their attachments have not refreshed yet.
+    const auto band = bandIdx.load();
+    const auto type = static_cast<int> (rawValue ("f_type", band));
+    const bool gain = type < 0 || type >= static_cast<int> (kHasGain.size())
+                          ? hasGain.load()
+                          : kHasGain[static_cast<size_t> (type)];
+    hasGain.exchange (gain);
+
+    // The box's look and tooltip change only when the type's changeability does: frequency
+    // updates arrive here at automation rate.
+    const bool locked = type == 3 || type == 4;
+    if (locked != typeLocked)
+    {
+        typeLocked = locked;
+        if (locked)
+        {
+            fTypeBox.getBox().setEnabled (false);
+            fTypeBox.getBox().setLookAndFeel (&fTypeBox.getBoxLookAndFeel());
+            fTypeBox.setTooltip ("Current filter type (not changeable)");
+        }
+        else
+        {
+            makeEditable (fTypeBox);
+        }
+    }
+
+    gainSlider.setEditable (gain);
+
+    const bool bypassed = rawValue ("bypass", band) >= 0.5f;
+    const float alpha = bypassed ? 0.5f : 1.0f;
+    for (auto* box : { &fTypeBox, &slopeBox, &lrTypeBox })
+    {
+        box->setAlpha (alpha);
+        box->setEnabled (!bypassed);
+    }
+    if (!gain)
+    {
+        fTypeBox.setAlpha (128.0f / 255.0f);
+        fTypeBox.setEnabled (false);
+    }
+    for (auto* knob : { &freqSlider, &gainSlider, &qSlider })
+    {
+        for (auto* label : { &knob->getNameLabel(), &knob->getValueLabel() })
+        {
+            label->setAlpha (alpha);
+            label->setEnabled (!bypassed);
+        }
+    }
+    for (auto* knob : { &freqSlider, &gainSlider, &qSlider })
+        knob->setEnabled (!bypassed);
+    pitchLabel.setAlpha (alpha);
+    pitchLabel.setEnabled (!bypassed);
+
+    if (auto* p = pitchLabel.parameter)
+        pitchLabel.updateFreq (p->convertFrom0to1 (p->getValue()));
+    repaint();
+}
+
+void LeftControlPanel::showIdleLabels()
+{
+    for (auto* knob : { &freqSlider, &gainSlider, &qSlider })
+    {
+        knob->getNameLabel().setVisible (true);
+        knob->getValueLabel().setVisible (false);
+    }
+}
+
+void LeftControlPanel::visibilityChanged()
+{
+    showIdleLabels();
+}
+
+void LeftControlPanel::lookAndFeelChanged()
+{
+    for (auto* knob : { &freqSlider, &gainSlider, &qSlider })
+    {
+        knob->updateSliderStyle();
+        // Divided by the drag sensitivity, which the widget keeps above a small floor.
+        knob->setMouseDragSensitivity (kDragDistance);
+    }
+}
+
+void LeftControlPanel::resized()
+{
+    if (bypassButton != nullptr)
+        bypassButton->setBounds (15, 31, 20, 20);
+    if (soloButton != nullptr)
+        soloButton->setBounds (14, 97, 22, 22);
+    fTypeBox.setBounds (274, 28, 80, 20);
+    slopeBox.setTransform (juce::AffineTransform (1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f));
+    slopeBox.setBounds (274, 64, 80, 20);
+    lrTypeBox.setBounds (274, 100, 80, 20);
+    freqSlider.setBounds (46, 25, 73, 95);
+    qSlider.setBounds (117, 25, 73, 95);
+    gainSlider.setBounds (188, 25, 73, 95);
+    pitchLabel.setBounds (10, 63, 30, 22);
+    // The reset button beside the filter type: a small close mark at the strip's right edge.
+    resetComponent.setBounds (355, 31, 14, 14);
+    lookAndFeelChanged();
+}
+} // namespace qvpanel

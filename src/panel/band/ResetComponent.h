@@ -1,0 +1,40 @@
+// The band reset button: switches the selected band off ("active" = 0 in the non-automatable
+// tree), and every lasso-selected band with it when the selected band is one of them; the bands'
+// own listeners then return their settings to the defaults. Message thread; band is written by the
+// owner and read once per click.
+#pragma once
+
+#include "gui/ToggleButtons.h"
+#include "gui/UIBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+namespace qvpanel
+{
+class ResetComponent : public juce::Component
+{
+public:
+    ResetComponent (juce::AudioProcessorValueTreeState& parameters,
+                    juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base);
+
+    void resized() override;
+
+    /** Resets band b (and the lasso selection that holds it), each band in its own gesture. */
+    void resetBand (size_t b);
+
+    qvgui::SvgToggleButton& getButton() noexcept { return button; }
+
+    /** The band a click resets. */
+    std::atomic<size_t> band{ 0 };
+
+private:
+    juce::AudioProcessorValueTreeState& parametersRef;
+    juce::AudioProcessorValueTreeState& parametersNARef;
+    qvgui::UIBase& uiBase;
+    qvgui::SvgToggleButton button;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResetComponent)
+};
+} // namespace qvpanel
