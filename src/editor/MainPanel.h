@@ -7,6 +7,7 @@
 
 #include "editor/BandButtonPanel.h"
 #include "editor/CreditsPopup.h"
+#include "editor/PresetBox.h"
 #include "gui/CompactCombobox.h"
 #include "gui/ToggleButtons.h"
 #include "gui/TooltipLookAndFeel.h"
@@ -54,6 +55,7 @@ public:
     qvgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
     CreditsPopup* getCreditsPopup() const noexcept { return creditsPopup.getComponent(); }
+    qvgui::PresetBox& getPresetBox() noexcept { return presetBox; }
 
 private:
     void sideChainClicked();
@@ -75,6 +77,7 @@ private:
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
     qvgui::CompactCombobox structureBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
+    qvgui::PresetBox presetBox;
     BandButtonPanel bandButtonPanel;
 
     std::atomic<size_t> selectedBand{ 0 };
