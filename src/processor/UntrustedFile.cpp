@@ -1,6 +1,7 @@
 #include "processor/UntrustedFile.h"
 
 #if !JUCE_WINDOWS
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
