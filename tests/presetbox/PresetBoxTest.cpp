@@ -471,6 +471,8 @@ TEST_F (EditorFixture, SavePresetShowsTheEditorsNameDialog)
     editor->getMainPanel().getPresetBox().getSaveButton().triggerClick();
     EXPECT_TRUE (
         pumpUntil ([&] { return editor->getPresetSaveDialogs().getNameWindow() != nullptr; }));
+    // The dialog takes the focus after a moment: let that run before the editor closes it.
+    testsupport::pumpMessagesFor (200);
 }
 
 TEST_F (EditorFixture, PictureWithTheMenuOpen)
