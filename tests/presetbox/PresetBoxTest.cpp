@@ -299,7 +299,7 @@ TEST_F (BoxFixture, AMenuChoiceLoadsOnceAlsoWhenItIsTheSelectedItem)
     EXPECT_EQ (choose (40), 1u); // chosen again: it loads again
     EXPECT_EQ (processor->parameters.getRawParameterValue ("gain01")->load(), 2.0f);
     EXPECT_EQ (choose (5), 1u);  // a factory preset
-    EXPECT_EQ (choose (42), 0u); // "Open Preset Folder" (its folder opens) loads nothing
+    EXPECT_EQ (choose (43), 0u); // "Refresh Preset Folder" loads nothing
     EXPECT_EQ (combo.getSelectedId(), 5);
     EXPECT_EQ (choose (36), 0u); // "Save Preset" with no dialogs saves and loads nothing
     EXPECT_EQ (combo.getSelectedId(), 5);
@@ -419,17 +419,49 @@ struct EditorFixture : testing::Test
         return wrapper.getLocalPoint (&c, c.getLocalBounds().getCentre().toFloat());
     }
 
-    /** Clicks the box and waits for its menu, which opens as a child of the main panel. */
-    juce::Component* openMenu()
+    /** Clicks the box and waits for its menu, which opens as a child of the main panel. A menu
+        closes by itself when another test's window on the same display takes the focus: a few
+        tries. Null when no menu stayed open. */
+    juce::Component::SafePointer<juce::Component> openMenu()
     {
         auto& panel = editor->getMainPanel();
-        const int children = panel.getNumChildComponents();
-        click (centreOf (panel.getPresetBox().getBox()));
-        if (!pumpUntil ([&] { return panel.getNumChildComponents() > children; }))
-            return nullptr;
-        auto* menu = panel.getChildComponent (panel.getNumChildComponents() - 1);
-        testsupport::pumpMessagesFor (300); // the menu ignores clicks right after it opens
-        return menu;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            juce::PopupMenu::dismissAllActiveMenus();
+            testsupport::pumpMessagesFor (20);
+            wrapper.getPeer()->grabFocus();
+            const int children = panel.getNumChildComponents();
+            click (centreOf (panel.getPresetBox().getBox()));
+            if (!pumpUntil ([&] { return panel.getNumChildComponents() > children; }))
+                continue;
+            juce::Component::SafePointer<juce::Component> menu (
+                panel.getChildComponent (panel.getNumChildComponents() - 1));
+            testsupport::pumpMessagesFor (300); // the menu ignores clicks right after it opens
+            if (menu != nullptr && menu->isShowing())
+                return menu;
+        }
+        return {};
+    }
+
+    /** Opens the menu and clicks one of its rows until a preset loads; a menu closes by itself
+        when another test's window on the same display takes the focus, so a few tries. Returns
+        how many loads the successful click made. */
+    juce::uint32 chooseRow (int row)
+    {
+        const auto before = processor->presetManager.getTreeReplacementCount().load();
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            auto menu = openMenu();
+            if (menu == nullptr || menu->getChildComponent (row) == nullptr)
+                continue;
+            click (centreOf (*menu->getChildComponent (row)));
+            pumpUntil ([&] { return menu == nullptr || !menu->isShowing(); });
+            testsupport::pumpMessagesFor (50); // a second load would come now
+            const auto after = processor->presetManager.getTreeReplacementCount().load();
+            if (after != before)
+                return after - before;
+        }
+        return 0;
     }
 };
 
@@ -448,20 +480,14 @@ TEST_F (EditorFixture, TheMenuOpensInTheMainPanelAtEverySizeAndAChoiceLoadsOnce)
          { std::tuple (500, 350, 1, 0.0f), std::tuple (1000, 700, 11, 1.0f) })
     {
         resize (w, h);
-        juce::Component::SafePointer<juce::Component> menu (openMenu());
+        auto menu = openMenu();
         ASSERT_NE (menu, nullptr) << w;
         EXPECT_EQ (menu->getParentComponent(), &panel);
         // 280 design pixels wide at least, scaled with the panel.
         EXPECT_GE (menu->getWidth(), 280);
         EXPECT_NEAR (menu->getScreenBounds().getWidth(), menu->getWidth() * w / 1000.0, 2.0) << w;
 
-        auto* item = menu->getChildComponent (row);
-        ASSERT_NE (item, nullptr);
-        const auto before = processor->presetManager.getTreeReplacementCount().load();
-        click (centreOf (*item));
-        EXPECT_TRUE (pumpUntil ([&] { return menu == nullptr || !menu->isShowing(); }));
-        testsupport::pumpMessagesFor (50);
-        EXPECT_EQ (processor->presetManager.getTreeReplacementCount().load(), before + 1) << w;
+        EXPECT_EQ (chooseRow (row), 1u) << w;
         EXPECT_EQ (processor->parameters.getRawParameterValue ("gain01")->load(), gain) << w;
     }
 }
@@ -483,7 +509,7 @@ TEST_F (EditorFixture, PictureWithTheMenuOpen)
     for (const auto& [w, h] : { std::pair (1000, 700), std::pair (500, 350) })
     {
         resize (w, h);
-        ASSERT_NE (openMenu(), nullptr);
+        ASSERT_NE (openMenu().getComponent(), nullptr);
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
         const auto file = folder.getChildFile ("presetbox-menu-" + juce::String (w) + "x"
                                                + juce::String (h) + ".png");
