@@ -7,6 +7,7 @@
 
 #include "editor/BandButtonPanel.h"
 #include "editor/CreditsPopup.h"
+#include "editor/PresetBox.h"
 #include "gui/CompactCombobox.h"
 #include "gui/ToggleButtons.h"
 #include "gui/TooltipLookAndFeel.h"
@@ -60,6 +61,7 @@ public:
     qvgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
     CreditsPopup* getCreditsPopup() const noexcept { return creditsPopup.getComponent(); }
+    qvgui::PresetBox& getPresetBox() noexcept { return presetBox; }
 
     ControlPanel& getControlPanel() noexcept { return controlPanel; }
     OldRightControlPanel& getDynamicsDetailPanel() noexcept { return oldRightControlPanel; }
@@ -89,6 +91,7 @@ private:
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
     qvgui::CompactCombobox structureBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
+    qvgui::PresetBox presetBox;
     BandButtonPanel bandButtonPanel;
 
     // The control strip of the selected band and the dynamics detail panel.
