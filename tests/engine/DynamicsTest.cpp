@@ -166,6 +166,9 @@ TEST (DeferredBand, HearsTheSideChainAsLeftAndRightBesideAMidBand)
         Rig rig;
         dynamicBand (rig, 0);
         rig.setBand (3, "f_type", float (qvp::lowPass));
+        // The type change switches the band's dynamics off; a host may switch them on again.
+        rig.settle();
+        rig.setBand (3, "dynamic_on", 1.0f);
         rig.set ("filter_structure", 1.0f);
         rig.set ("side_chain", 1.0f);
         if (withMidBand)
