@@ -1,4 +1,5 @@
-// Painting inside the editor with eight active bands: the whole window and the curve panel alone
+// Painting inside the editor with eight active bands: the whole window, the window within the
+// curve panel's area (one paced repaint), and the curve panel alone
 // (at its place in the main panel, through the editor's scale), at the design size 1000 x 700 and
 // at 2000 x 1400, for the renderer that strokes at paint time and the one that fills the
 // builder's outlines. The builder has made every path before the timing starts.
@@ -92,7 +93,30 @@ void curvePanelInEditorPaint (benchmark::State& state)
     state.SetLabel (label (width, hardware));
 }
 
+/** What one paced repaint of the curve panel costs: the window painted within the panel's area,
+    the main panel's background under it included. */
+void curveAreaRepaint (benchmark::State& state)
+{
+    const int width = int (state.range (0));
+    const bool hardware = state.range (1) != 0;
+    EditorRig rig (width, hardware);
+    auto& curves = rig.editor->getMainPanel().getCurvePanel();
+    const auto area = rig.editor->getLocalArea (&curves, curves.getLocalBounds());
+    juce::Image image (juce::Image::ARGB, rig.editor->getWidth(), rig.editor->getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (area);
+        rig.editor->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (area.getCentreX(), area.getCentreY()));
+    }
+    state.SetLabel (label (width, hardware));
+}
+
 BENCHMARK (editorPaint)->ArgsProduct ({ { 1000, 2000 }, { 1, 0 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (curveAreaRepaint)
+    ->ArgsProduct ({ { 1000, 2000 }, { 1, 0 } })
+    ->Unit (benchmark::kMicrosecond);
 BENCHMARK (curvePanelInEditorPaint)
     ->ArgsProduct ({ { 1000, 2000 }, { 1, 0 } })
     ->Unit (benchmark::kMicrosecond);

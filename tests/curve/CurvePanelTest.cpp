@@ -109,6 +109,44 @@ TEST (CurvePanel, RepaintsArePacedAndBandLayersFollowActive)
     EXPECT_TRUE (rig.panel->pacing.isRepaintPending());
 }
 
+TEST (CurvePanel, PaintSkipsALayerWhoseHandOverIsBusyAndResizingLaysOutEveryLayer)
+{
+    PanelRig rig;
+    rig.ui.setIsRenderingHardware (true);
+    rig.set ("gain", 12.0f);
+    rig.tickAndPaint (100.0);
+    ASSERT_TRUE (testsupport::pumpMessagesUntil ([&] { return rig.hasCurve(); }, kBuildWaitMs));
+    rig.panel->repaintCallBack (101.0); // shows the band layer
+
+    // Only the band's curve lies 6 dB up, at its 1 kHz peak: the sum coincides with it there, so
+    // the sum layer is hidden for this check.
+    rig.panel->sumPanel.setVisible (false);
+    const auto peakTop = rig.curveBounds().getY();
+    auto countLit = [&]
+    {
+        juce::Image image (juce::Image::ARGB, 1000, 600, true);
+        juce::Graphics g (image);
+        rig.panel->paintEntireComponent (g, true);
+        int lit = 0;
+        for (int x = 0; x < 1000; ++x)
+            for (int y = int (peakTop) - 4; y <= int (peakTop) + 4; ++y)
+                lit += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        return lit;
+    };
+    {
+        auto& curve = rig.panel->singlePanels[1]->curve;
+        const juce::SpinLock::ScopedLockType busy (curve.pathLock); // the builder handing over
+        EXPECT_EQ (countLit(), 0) << "the paint tries the lock once and moves on";
+    }
+    EXPECT_GT (countLit(), 0);
+
+    rig.panel->setBounds (0, 0, 500, 300);
+    for (auto* layer : rig.panel->getChildren())
+        EXPECT_EQ (layer->getBounds(), juce::Rectangle<int> (0, 0, 500, 300));
+    for (auto& panel : rig.panel->singlePanels)
+        EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (0, 0, 500, 300));
+}
+
 TEST (CurvePanel, DestroyingItWhileItBuildsIsSafe)
 {
     for (int round = 0; round < 20; ++round)
