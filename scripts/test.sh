@@ -38,9 +38,10 @@ EOT
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The GUI tests need a display: without one, CTest runs inside a virtual one.
+# The GUI tests need a display: without one, CTest runs inside one virtual display for the whole run
+# (the Windows tests under Wine start displays of their own).
 display=()
 if [[ -z "${DISPLAY:-}" ]]; then
-  display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  display=(xvfb-run -a -s "-screen 0 2560x1600x24")
 fi
 "${display[@]}" ctest --test-dir build/all -j "$jobs" --output-on-failure

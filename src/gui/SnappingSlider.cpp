@@ -24,6 +24,20 @@ SnappingSlider::SnappingSlider (UIBase& base, const juce::String& name)
 
 SnappingSlider::~SnappingSlider() = default;
 
+void SnappingSlider::setValueAsGestureAsync (double newValue)
+{
+    juce::Component::SafePointer<SnappingSlider> safe (this);
+    juce::MessageManager::callAsync (
+        [safe, newValue]
+        {
+            if (auto* s = safe.getComponent())
+            {
+                const juce::Slider::ScopedDragNotification gesture (*s);
+                s->setValue (newValue, juce::sendNotificationSync);
+            }
+        });
+}
+
 juce::MouseWheelDetails SnappingSlider::scaleWheel (const juce::ModifierKeys& mods,
                                                     const juce::MouseWheelDetails& wheel) const
 {

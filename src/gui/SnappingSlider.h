@@ -39,6 +39,10 @@ public:
 
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
+    /** Sets the value from the message loop, asynchronously, as one change gesture (a typed
+        value reaches a bound parameter inside begin and end, like a drag). */
+    void setValueAsGestureAsync (double newValue);
+
     /** The wheel details after the UI settings' scaling for an event with these modifiers. */
     juce::MouseWheelDetails scaleWheel (const juce::ModifierKeys& mods,
                                         const juce::MouseWheelDetails& wheel) const;

@@ -2,11 +2,44 @@
 
 #include "gui/EmbeddedImages.h"
 #include "gui/TooltipFonts.h"
+#include "gui/multilingual/LineBreaks.h"
 
 #include <cmath>
 
 namespace qvgui
 {
+namespace
+{
+/** The text with line ends where it must wrap to fit the width. The layout itself wraps only at
+    spaces, and Chinese and Japanese put none between words, so the lines are broken here at
+    every place the language allows. A piece wider than the width keeps a line of its own. */
+juce::String wrapToWidth (const juce::String& text, const juce::Font& font, float maxWidth)
+{
+    juce::String wrapped, line;
+    for (const auto& piece : multilingual::splitAtLineBreaks (text))
+    {
+        if (piece == "\n" || piece == "\r" || piece == "\r\n")
+        {
+            wrapped << line.trimEnd() << piece;
+            line.clear();
+            continue;
+        }
+        if (line.isEmpty() && piece.isNotEmpty() && piece.containsOnly (" \t"))
+            continue; // a wrapped line starts with its first word
+        if (line.trimEnd().isNotEmpty()
+            && font.getStringWidthFloat (line + piece.trimEnd()) > maxWidth)
+        {
+            wrapped << line.trimEnd() << "\n";
+            line.clear();
+            if (piece.containsOnly (" \t"))
+                continue;
+        }
+        line << piece;
+    }
+    return wrapped + line;
+}
+} // namespace
+
 TooltipLookAndFeel::TooltipLookAndFeel (UIBase& base)
     : uiBase (base)
     , backgroundImage (loadEmbeddedImage ("contol panel background.png"))
@@ -32,7 +65,7 @@ juce::TextLayout TooltipLookAndFeel::layOut (const juce::String& text, float max
     juce::AttributedString string;
     string.setJustification (juce::Justification::centred);
     string.setWordWrap (juce::AttributedString::byWord);
-    string.append (text, font, uiBase.getColourByIdx (textColour));
+    string.append (wrapToWidth (text, font, maxWidth), font, uiBase.getColourByIdx (textColour));
 
     juce::TextLayout layout;
     layout.createLayout (string, maxWidth, maxHeight);

@@ -23,6 +23,19 @@ juce::uint8 lowByte (float raw)
     return static_cast<juce::uint8> (static_cast<unsigned> (static_cast<int> (raw)) & 0xffu);
 }
 
+/** Opacity 0 ... 1 to an alpha byte: o x 255 rounded to the nearest, halves to even. The stored
+    float carries a value of the opacity's 0.01 grid with float error (0.1 reads 0.099999994);
+    that error is rounded away first, so that 0.1 gives 26 and not 25. */
+juce::uint8 opacityToAlpha (float o)
+{
+    if (o <= 0.0f)
+        return 0;
+    if (o >= 1.0f)
+        return 255;
+    const double exact = std::round (static_cast<double> (o) * 1.0e6) / 1.0e6;
+    return static_cast<juce::uint8> (juce::roundToInt (exact * 255.0));
+}
+
 size_t toIndex (float raw)
 {
     return raw > 0.0f ? static_cast<size_t> (raw) : 0;
@@ -50,8 +63,9 @@ UIBase::UIBase (juce::AudioProcessorValueTreeState& stateTree)
     for (size_t i = 0; i < colours.size(); ++i)
     {
         const juce::String stem (kColourNames[i]);
-        colours[i] = juce::Colour (lowByte (loadRaw (stem + "_r")), lowByte (loadRaw (stem + "_g")),
-                                   lowByte (loadRaw (stem + "_b")), loadRaw (stem + "_o"));
+        colours[i] =
+            juce::Colour (lowByte (loadRaw (stem + "_r")), lowByte (loadRaw (stem + "_g")),
+                          lowByte (loadRaw (stem + "_b")), opacityToAlpha (loadRaw (stem + "_o")));
     }
 
     wheelSensitivity = loadRaw ("wheel_sensitivity");
