@@ -20,6 +20,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , presetLoadedFlag (processor.presetManager.hasLoaded)
     , stateRef (processor.state)
     , uiBase (base)
+    , uiSettingPanel (processor, base)
     , tooltipLAF (base)
     // The tooltip window belongs on the curve display, which joins later; until then the panel.
     , tooltipWindow (this, 700)
@@ -35,6 +36,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
                     { qvgui::multilingual::Labels::structureEqualizer,
                       qvgui::multilingual::Labels::structureCrossover })
     , bandButtonPanel (processor.parameters, processor.parametersNA, base)
+    , settingsButton (base, qvgui::SvgToggleButton::settings, qvgui::multilingual::Labels::none)
     , settings (ApplicationSettings::get())
 {
     backgroundImage = qvgui::loadEmbeddedImage ("background.png");
@@ -84,6 +86,20 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     parameterChanged ("selected_band_idx",
                       processorRef.parametersNA.getRawParameterValue ("selected_band_idx")->load());
     addAndMakeVisible (bandButtonPanel);
+
+    // Settings overlay: opened by the settings button, closed by its own close button.
+    addChildComponent (uiSettingPanel);
+    settingsButton.setTooltip ("UI Settings");
+    settingsButton.onClick = [this]
+    {
+        if (settingsButton.getToggleState())
+            uiSettingPanel.open();
+        else
+            uiSettingPanel.setVisible (false);
+    };
+    uiSettingPanel.onClose = [this]
+    { settingsButton.setToggleState (false, juce::dontSendNotification); };
+    addAndMakeVisible (settingsButton);
 }
 
 MainPanel::~MainPanel()
@@ -177,11 +193,25 @@ void MainPanel::mouseDown (const juce::MouseEvent& e)
 
 void MainPanel::parentHierarchyChanged()
 {
-    auto* peer = getPeer();
-    if (peer == nullptr)
-        return;
-    auto engines = peer->getAvailableRenderingEngines();
+    if (auto* peer = getPeer())
+        updateRenderers (*peer);
+}
+
+void MainPanel::updateRenderers (juce::ComponentPeer& peer)
+{
+    auto engines = peer.getAvailableRenderingEngines();
     engines.insert (0, "Auto");
+
+    // The settings page's rendering box lists the same engines, keeping its position.
+    auto& box = uiSettingPanel.getOtherPage().getRenderingBox();
+    const int remembered = box.getSelectedItemIndex();
+    box.clear (juce::sendNotificationAsync);
+    for (int k = 0; k < engines.size(); ++k)
+        box.addItem (engines[k], k + 1);
+    if (remembered >= 0)
+        box.setSelectedItemIndex (std::min (remembered, box.getNumItems() - 1),
+                                  juce::sendNotificationAsync);
+
     int r = uiBase.getRendererIdx();
     if (r <= 0)
         return;
@@ -191,7 +221,7 @@ void MainPanel::parentHierarchyChanged()
         uiBase.setRendererIdx (r);
         uiBase.saveToAPVTS();
     }
-    peer->setCurrentRenderingEngine (r - 1);
+    peer.setCurrentRenderingEngine (r - 1);
     uiBase.setIsRenderingHardware (!engines[r].contains ("Software"));
 }
 
@@ -227,5 +257,9 @@ void MainPanel::resized()
     collisionButton.setBounds (820, 515, 59, 23);
     infoButton.setBounds (8, 66, 22, 22);
     bandButtonPanel.setBounds (36, 514, 370, 25);
+
+    // Settings overlay: the button under the info button; the overlay covers the panel.
+    settingsButton.setBounds (8, 96, 22, 22);
+    uiSettingPanel.setBounds (getLocalBounds());
 }
 } // namespace qvpanel

@@ -7,6 +7,7 @@
 
 #include "editor/BandButtonPanel.h"
 #include "editor/CreditsPopup.h"
+#include "editor/UISettingPanel.h"
 #include "gui/CompactCombobox.h"
 #include "gui/ToggleButtons.h"
 #include "gui/TooltipLookAndFeel.h"
@@ -55,6 +56,13 @@ public:
     BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
     CreditsPopup* getCreditsPopup() const noexcept { return creditsPopup.getComponent(); }
 
+    // Settings overlay
+    UISettingPanel& getUISettingPanel() noexcept { return uiSettingPanel; }
+    qvgui::SvgToggleButton& getSettingsButton() noexcept { return settingsButton; }
+    /** Fills the other page's rendering box with "Auto" and the peer's engines and applies the
+        saved engine (clamped to the list and written back). */
+    void updateRenderers (juce::ComponentPeer& peer);
+
 private:
     void sideChainClicked();
     void infoClicked();
@@ -66,6 +74,9 @@ private:
     juce::AudioProcessorValueTreeState& stateRef;
     qvgui::UIBase& uiBase;
 
+    // Settings overlay (hidden until the settings button opens it)
+    UISettingPanel uiSettingPanel;
+
     qvgui::TooltipLookAndFeel tooltipLAF;
     qvgui::TooltipWindow tooltipWindow;
     qvgui::ImageToggleButton infoButton;
@@ -76,6 +87,9 @@ private:
     qvgui::CompactCombobox structureBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
     BandButtonPanel bandButtonPanel;
+
+    // Settings overlay: the button that opens it
+    qvgui::SvgToggleButton settingsButton;
 
     std::atomic<size_t> selectedBand{ 0 };
     /** The side-chain state the collision display was last set for: opening the editor shows
