@@ -14,7 +14,9 @@ namespace
 {
 juce::File golden (const char* name)
 {
-    return juce::File (OSTRIVO_ASSETS_DIR).getSiblingFile ("tests/settings/golden").getChildFile (name);
+    return juce::File (OSTRIVO_ASSETS_DIR)
+        .getSiblingFile ("tests/settings/golden")
+        .getChildFile (name);
 }
 
 struct TempDir
@@ -71,12 +73,12 @@ TEST (SettingsFiles, ColourImportEdgeCases)
         juce::Colour expected;
     } cases[]{
         { R"(<pre_colour r="1" g="2" b="3" o="0.5"/>)", 4, juce::Colour (0x80010203u) },
-        { R"(<pre_colour r="1" g="2" b="3"/>)", 4, juce::Colour (0xff010203u) },   // no o: opaque
+        { R"(<pre_colour r="1" g="2" b="3"/>)", 4, juce::Colour (0xff010203u) }, // no o: opaque
         { R"(<PRE_COLOUR r="256" g="-1" b="999" o="2"/>)", 4, juce::Colour (0xffff00ffu) },
         { R"(<pre_colour r="1" g="2" b="3" o="-1"/>)", 4, juce::Colour (0x00010203u) },
         { R"(<pre_colour R="9" g="2" b="3" o="1"/>)", 4, juce::Colour (0xff000203u) },
-        { R"(<pre_colour r="1" g="2" b="3" o="nan"/>)", 4, start },                 // refused
-        { R"(<pre_colour r="1e999" g="2" b="3" o="1"/>)", 4, start },               // refused
+        { R"(<pre_colour r="1" g="2" b="3" o="nan"/>)", 4, start },   // refused
+        { R"(<pre_colour r="1e999" g="2" b="3" o="1"/>)", 4, start }, // refused
         { R"(<text_colour r="1" g="2" b="3" o="0.2"/>)", 0, juce::Colour (0xff010203u) },
         { R"(<shadow_colour r="1" g="2" b="3"/>)", 2, juce::Colour (0xff010203u) },
         { R"(<glow_colour r="1" g="2" b="3" o="0"/>)", 3, juce::Colour (0xff010203u) },
@@ -128,7 +130,8 @@ TEST (SettingsFiles, ControlImportClampsAndRefusesPerValue)
     for (const auto& s : styles)
     {
         auto w = start;
-        applyControlFile (*parse (juce::String ("<x><rotary_style value=\"") + s.value + "\"/></x>"), w);
+        applyControlFile (
+            *parse (juce::String ("<x><rotary_style value=\"") + s.value + "\"/></x>"), w);
         EXPECT_EQ (w.rotaryStyle, s.expected) << s.value;
     }
 }
@@ -147,11 +150,11 @@ TEST (SettingsFiles, UntrustedReaderRefusesWhatItMustNotRead)
     EXPECT_EQ (readUntrustedXmlFile (tmp.write ("big.xml", big)), nullptr);
 
     // An external entity naming an endless device: it is never opened, the import finishes.
-    const auto entity = tmp.write ("entity.xml",
-                                   "<?xml version=\"1.0\"?>\n<!DOCTYPE colour_setting [\n"
-                                   "<!ENTITY zero SYSTEM \"/dev/zero\">\n]>\n"
-                                   "<colour_setting><text_colour r=\"&zero;\" g=\"1\" b=\"2\"/>"
-                                   "</colour_setting>");
+    const auto entity =
+        tmp.write ("entity.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE colour_setting [\n"
+                                 "<!ENTITY zero SYSTEM \"/dev/zero\">\n]>\n"
+                                 "<colour_setting><text_colour r=\"&zero;\" g=\"1\" b=\"2\"/>"
+                                 "</colour_setting>");
     const auto t0 = std::chrono::steady_clock::now();
     auto root = readUntrustedXmlFile (entity);
     EXPECT_LT (std::chrono::steady_clock::now() - t0, std::chrono::seconds (5));
