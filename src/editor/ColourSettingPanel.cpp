@@ -34,6 +34,7 @@ ColourSettingPanel::ColourSettingPanel (PluginProcessor& processor, qvgui::UIBas
     , map1 (base)
     , map2 (base)
 {
+    labelLAF.setFontSize (kSettingsTextHeight);
     for (size_t i = 0; i < selectors.size(); ++i)
         selectors[i] = std::make_unique<qvgui::ColourOpacitySelector> (base, *this, i >= 4);
 

@@ -30,6 +30,7 @@ ControlSettingPanel::ControlSettingPanel (PluginProcessor& processor, qvgui::UIB
     , distance ("Distance", base, 0, Labels::none)
     , doubleClickBox (qvstate::kSliderDoubleClickFuncChoices, base, Labels::none, {})
 {
+    labelLAF.setFontSize (kSettingsTextHeight);
     setupLabel (wheelLabel, "Mouse-Wheel Sensitivity", juce::Justification::centredRight, labelLAF);
     addAndMakeVisible (wheelLabel);
     setupLabel (dragLabel, "Mouse-Drag Sensitivity", juce::Justification::centredRight, labelLAF);
@@ -124,20 +125,23 @@ void ControlSettingPanel::resized()
         comp.setBounds (juce::roundToInt (x), juce::roundToInt (y), juce::roundToInt (width),
                         juce::roundToInt (height));
     };
-    const float h = 3.0f * fs, x0 = 0.35f * w, cw = 0.3f * c, step = cw + 2.0f * fs;
+    const float h = 3.0f * fs, x0 = 0.35f * w, cw = 0.3f * c, gap = 2.0f * fs;
+    // The compact sliders keep a fixed width for their name: they share what the row leaves
+    // beside one box, so that their strips stay long enough to drag.
+    const float sw = std::max (cw, 0.5f * (w - x0 - cw - 2.0f * gap));
 
     place (wheelLabel, 0.0f, row (0), 0.3f * w, h);
-    place (wheelRough, x0, row (0), cw, h);
-    place (wheelFine, x0 + step, row (0), cw, h);
-    place (wheelReverseBox, x0 + 2.0f * step, row (0), cw, h);
+    place (wheelRough, x0, row (0), sw, h);
+    place (wheelFine, x0 + sw + gap, row (0), sw, h);
+    place (wheelReverseBox, x0 + 2.0f * (sw + gap), row (0), cw, h);
 
     place (dragLabel, 0.0f, row (1), 0.3f * w, h);
-    place (dragRough, x0, row (1), cw, h);
-    place (dragFine, x0 + step, row (1), cw, h);
+    place (dragRough, x0, row (1), sw, h);
+    place (dragFine, x0 + sw + gap, row (1), sw, h);
 
     place (rotaryStyleLabel, 0.0f, row (2), 0.3f * w, h);
     place (rotaryStyleBox, x0, row (2), cw, h);
-    place (distance, x0 + step, row (2), cw, h);
+    place (distance, x0 + cw + gap, row (2), sw, h);
 
     place (doubleClickLabel, 0.0f, row (3), 0.3f * w, h);
     place (doubleClickBox, x0, row (3), 0.425f * c, h);

@@ -74,6 +74,7 @@ OtherUISettingPanel::OtherUISettingPanel (PluginProcessor& processor, qvgui::UIB
     , tooltipBox (qvp::kOnOffChoices, base, Labels::none, {})
     , languageBox (qvstate::kToolTipLangChoices, base, Labels::none, {})
 {
+    labelLAF.setFontSize (kSettingsTextHeight);
     setupLabel (renderingLabel, "Rendering Engine", labelLAF);
     addAndMakeVisible (renderingLabel);
     addAndMakeVisible (renderingBox);
@@ -135,7 +136,10 @@ void OtherUISettingPanel::resized()
         comp.setBounds (juce::roundToInt (x), juce::roundToInt (y), juce::roundToInt (width),
                         juce::roundToInt (height));
     };
-    const float h = 3.0f * fs, x0 = 0.35f * w, cw = 0.3f * c, step = cw + 2.0f * fs;
+    const float h = 3.0f * fs, x0 = 0.35f * w, cw = 0.3f * c, gap = 2.0f * fs;
+    // The compact sliders keep a fixed width for their name: they share what the row leaves
+    // beside one box, so that their strips stay long enough to drag.
+    const float sw = std::max (cw, 0.5f * (w - x0 - cw - 2.0f * gap));
     juce::Label* labels[]{ &renderingLabel, &refreshLabel, &fftLabel,    &thicknessLabel,
                            &slopeLabel,     &dynLinkLabel, &tooltipLabel };
     for (int k = 0; k < 7; ++k)
@@ -143,11 +147,11 @@ void OtherUISettingPanel::resized()
 
     place (renderingBox, x0, row (0), 0.6f * c, h);
     place (refreshBox, x0, row (1), cw, h);
-    place (tiltSlider, x0, row (2), cw, h);
-    place (speedSlider, x0 + step, row (2), cw, h);
-    place (fftOrderBox, x0 + 2.0f * step, row (2), cw, h);
-    place (singleSlider, x0, row (3), cw, h);
-    place (sumSlider, x0 + step, row (3), cw, h);
+    place (tiltSlider, x0, row (2), sw, h);
+    place (speedSlider, x0 + sw + gap, row (2), sw, h);
+    place (fftOrderBox, x0 + 2.0f * (sw + gap), row (2), cw, h);
+    place (singleSlider, x0, row (3), sw, h);
+    place (sumSlider, x0 + sw + gap, row (3), sw, h);
     place (slopeBox, x0, row (4), cw, h);
     place (dynLinkBox, x0, row (5), cw, h);
     place (tooltipBox, x0, row (6), cw, h);

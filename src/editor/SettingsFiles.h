@@ -11,6 +11,9 @@
 
 namespace qvpanel
 {
+/** Text height of the settings pages' labels in the design space: 9 px at the smallest window. */
+inline constexpr float kSettingsTextHeight = 18.0f;
+
 /** The largest settings file that an import reads. */
 inline constexpr juce::int64 kMaxSettingsFileBytes = 1024 * 1024;
 

@@ -19,12 +19,14 @@ UISettingPanel::UISettingPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , tabLAF (base)
     , versionLAF (base)
 {
+    tabLAF.setFontSize (kSettingsTextHeight);
     setOpaque (true);
     addAndMakeVisible (saveButton);
     addAndMakeVisible (closeButton);
     addAndMakeVisible (resetButton);
 
     viewport.setScrollBarsShown (true, false, true, false);
+    lookAndFeelChanged();
     showPage (currentPanelIdx);
     addAndMakeVisible (viewport);
 
@@ -83,6 +85,14 @@ UISettingPanel::~UISettingPanel()
 {
     for (auto* label : { &colourTab, &controlTab, &otherTab, &versionLabel })
         label->setLookAndFeel (nullptr);
+}
+
+void UISettingPanel::lookAndFeelChanged()
+{
+    auto& bar = viewport.getVerticalScrollBar();
+    bar.setColour (juce::ScrollBar::thumbColourId,
+                   uiBase.getColourByIdx (qvgui::textColour).withAlpha (0.35f));
+    bar.setColour (juce::ScrollBar::trackColourId, juce::Colours::transparentBlack);
 }
 
 void UISettingPanel::loadAll()

@@ -27,6 +27,8 @@ public:
 
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    /** The scroll bar follows the settings' text colour. */
+    void lookAndFeelChanged() override;
     void resized() override;
 
     /** Loads the three pages from the settings model and shows the overlay. */

@@ -491,6 +491,7 @@ TEST_F (SettingsFixture, LanguageNamesAreDrawnWithTheirOwnFaces)
 TEST_F (SettingsFixture, PicturesOfEveryPage)
 {
     open();
+    testsupport::writeScreenshot (testsupport::snapshot (*editor, 1.0f), "settings_button_1000x700.png");
     openOverlay();
     const char* names[]{ "colour", "control", "other" };
     for (int i = 0; i < 3; ++i)
