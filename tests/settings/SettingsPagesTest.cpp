@@ -392,10 +392,12 @@ TEST_F (SettingsFixture, EverySaveSendsALookChangeAndTheEditorRedraws)
 
     // A drag sensitivity is no colour: the editor's own refresh does not cover it.
     clickTab (1);
+    window->click (centreOf (overlay().getSaveButton()));
+    settle();
     overlay().getControlPage().getDragRough().getSlider().setValue (0.2);
     probe.changes = 0;
     window->click (centreOf (overlay().getSaveButton()));
-    EXPECT_TRUE (pumpUntil ([&probe] { return probe.changes > 0; }));
+    EXPECT_TRUE (pumpUntil ([&probe] { return probe.changes > 0; }, 1000));
 
     // A new background colour shows in the overlay's margin after the save.
     clickTab (0);
