@@ -149,10 +149,10 @@ TEST (SettingsFiles, UntrustedReaderRefusesWhatItMustNotRead)
     big << juce::String::repeatedString ("x", int (kMaxSettingsFileBytes)) << "</a>";
     EXPECT_EQ (readUntrustedXmlFile (tmp.write ("big.xml", big)), nullptr);
 
-    // An external entity naming an endless device: it is never opened, the import finishes.
+    // A document type naming an endless device: it is never opened, the import finishes.
     const auto entity =
-        tmp.write ("entity.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE colour_setting [\n"
-                                 "<!ENTITY zero SYSTEM \"/dev/zero\">\n]>\n"
+        tmp.write ("entity.xml", "<?xml version=\"1.0\"?>\n"
+                                 "<!DOCTYPE colour_setting SYSTEM \"/dev/zero\">\n"
                                  "<colour_setting><text_colour r=\"&zero;\" g=\"1\" b=\"2\"/>"
                                  "</colour_setting>");
     const auto t0 = std::chrono::steady_clock::now();

@@ -338,8 +338,8 @@ TEST_F (SettingsFixture, BadImportsChangeNothingAndDoNotHang)
     const auto notXml = dir.getChildFile ("not.xml");
     notXml.replaceWithText ("this is not xml <<<");
     const auto entity = dir.getChildFile ("entity.xml");
-    entity.replaceWithText ("<?xml version=\"1.0\"?>\n<!DOCTYPE colour_setting [\n"
-                            "<!ENTITY zero SYSTEM \"/dev/zero\">\n]>\n"
+    entity.replaceWithText ("<?xml version=\"1.0\"?>\n"
+                            "<!DOCTYPE colour_setting SYSTEM \"/dev/zero\">\n"
                             "<colour_setting><rotary_style value=\"&zero;\"/>"
                             "<text_colour r=\"&zero;\"/></colour_setting>");
 
@@ -493,7 +493,8 @@ TEST_F (SettingsFixture, LanguageNamesAreDrawnWithTheirOwnFaces)
 TEST_F (SettingsFixture, PicturesOfEveryPage)
 {
     open();
-    testsupport::writeScreenshot (testsupport::snapshot (*editor, 1.0f), "settings_button_1000x700.png");
+    testsupport::writeScreenshot (testsupport::snapshot (*editor, 1.0f),
+                                  "settings_button_1000x700.png");
     openOverlay();
     const char* names[]{ "colour", "control", "other" };
     for (int i = 0; i < 3; ++i)
