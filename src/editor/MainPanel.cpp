@@ -89,7 +89,6 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
 
     // Settings overlay: opened by the settings button, closed by its own close button.
     addChildComponent (uiSettingPanel);
-    settingsButton.setTooltip ("UI Settings");
     settingsButton.onClick = [this]
     {
         if (settingsButton.getToggleState())
