@@ -1,6 +1,7 @@
 #include "editor/MainPanel.h"
 
 #include "editor/EditorGeometry.h"
+#include "editor/PluginEditor.h"
 #include "gui/AttachHelpers.h"
 #include "gui/EmbeddedImages.h"
 #include "processor/PluginProcessor.h"
@@ -35,6 +36,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
                     qvgui::multilingual::Labels::filterStructure,
                     { qvgui::multilingual::Labels::structureEqualizer,
                       qvgui::multilingual::Labels::structureCrossover })
+    , presetBox (processor.filtersAttach, processor.presetManager, base)
     , bandButtonPanel (processor.parameters, processor.parametersNA, base)
     , settingsButton (base, qvgui::SvgToggleButton::settings, qvgui::multilingual::Labels::none)
     , settings (ApplicationSettings::get())
@@ -72,6 +74,17 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
                         boxAttachments);
     structureBox.setColourIdx (16);
     addAndMakeVisible (structureBox);
+
+    // The preset box: its menu opens in this panel and scales with it; a save shows the editor's
+    // dialogs.
+    addAndMakeVisible (presetBox);
+    presetBox.setMenuParent (this);
+    presetBox.findSaveDialogs = [this]() -> qvstate::PresetSaveDialogs*
+    {
+        auto* editor = findParentComponentOfClass<PluginEditor>();
+        return editor != nullptr ? &editor->getPresetSaveDialogs() : nullptr;
+    };
+
     addAndMakeVisible (infoButton);
 
     infoButton.onClick = [this] { infoClicked(); };
@@ -256,6 +269,8 @@ void MainPanel::resized()
     collisionButton.setBounds (820, 515, 59, 23);
     infoButton.setBounds (8, 66, 22, 22);
     bandButtonPanel.setBounds (36, 514, 370, 25);
+    presetBox.setTransform (juce::AffineTransform::scale (0.5f));
+    presetBox.setBounds (540, 33, 925, 57);
 
     // Settings overlay: the button under the info button; the overlay covers the panel.
     settingsButton.setBounds (8, 96, 22, 22);

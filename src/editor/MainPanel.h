@@ -7,6 +7,7 @@
 
 #include "editor/BandButtonPanel.h"
 #include "editor/CreditsPopup.h"
+#include "editor/PresetBox.h"
 #include "editor/UISettingPanel.h"
 #include "gui/CompactCombobox.h"
 #include "gui/ToggleButtons.h"
@@ -55,6 +56,7 @@ public:
     qvgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
     CreditsPopup* getCreditsPopup() const noexcept { return creditsPopup.getComponent(); }
+    qvgui::PresetBox& getPresetBox() noexcept { return presetBox; }
 
     // Settings overlay
     UISettingPanel& getUISettingPanel() noexcept { return uiSettingPanel; }
@@ -86,6 +88,7 @@ private:
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
     qvgui::CompactCombobox structureBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
+    qvgui::PresetBox presetBox;
     BandButtonPanel bandButtonPanel;
 
     // Settings overlay: the button that opens it

@@ -2,6 +2,7 @@
 
 #include "processor/EmbeddedResources.h"
 #include "processor/ParameterStateDocument.h"
+#include "processor/UntrustedFile.h"
 
 namespace qvstate
 {
@@ -203,8 +204,9 @@ void PresetManager::loadPreset (const juce::String& nameOrPath)
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (nameOrPath);
         if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
         {
+            // A preset file is outside input: read with a cap, never through the file itself.
             juce::ValueTree document;
-            if (auto xml = juce::parseXML (file))
+            if (auto xml = parseUntrustedXmlFile (file))
                 document = juce::ValueTree::fromXml (*xml);
             if (replaceTrees (document))
             {
