@@ -1,35 +1,17 @@
 #include "editor/SettingsFiles.h"
 
 #include "params/ParamDefs.h"
+#include "processor/UntrustedFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
-#include <filesystem>
 
 namespace qvpanel
 {
 std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file)
 {
-    std::error_code error;
-    const std::filesystem::path path (file.getFullPathName().toStdString());
-    if (!std::filesystem::is_regular_file (path, error) || error)
-        return nullptr;
-    const auto size = file.getSize();
-    if (size <= 0 || size > kMaxSettingsFileBytes)
-        return nullptr;
-
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
-        return nullptr;
-    juce::MemoryBlock data;
-    // One byte more than allowed: a file that grew since its size was read is refused too.
-    in.readIntoMemoryBlock (data, static_cast<ssize_t> (kMaxSettingsFileBytes + 1));
-    if (static_cast<juce::int64> (data.getSize()) > kMaxSettingsFileBytes)
-        return nullptr;
-
-    // Parsed from text: the parser then has no file to resolve external entities against.
-    return juce::parseXML (data.toString());
+    return qvstate::parseUntrustedXmlFile (file);
 }
 
 const std::array<const char*, kColourFileNum> kColourFileTags{ "text_colour",   "background_colour",

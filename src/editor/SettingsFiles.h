@@ -14,12 +14,9 @@ namespace qvpanel
 /** Text height of the settings pages' labels in the design space: 9 px at the smallest window. */
 inline constexpr float kSettingsTextHeight = 18.0f;
 
-/** The largest settings file that an import reads. */
-inline constexpr juce::int64 kMaxSettingsFileBytes = 1024 * 1024;
-
-/** Parses an XML file from outside: a regular file of at most kMaxSettingsFileBytes, read as text
-    and parsed from that text, so that no external entity, device or other file is ever opened.
-    Null when the file is missing, too big, not a regular file or not XML. */
+/** Parses an imported settings file as outside input (the shared untrusted-file reader: regular
+    files up to 1 MiB, parsed from their text, so that no external entity, device or other file is
+    ever opened). Null when the file is refused or is not XML. */
 std::unique_ptr<juce::XmlElement> readUntrustedXmlFile (const juce::File& file);
 
 /** The eight colours that the colour file holds (text, background, shadow, glow, pre, post,

@@ -2,6 +2,7 @@
 // by hand, imports of edge cases (missing, out of range, non-finite), the untrusted-file reader
 // (size cap, non-regular files, external entities), and the export's overwrite question.
 #include "editor/SettingsFiles.h"
+#include "processor/UntrustedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST (SettingsFiles, UntrustedReaderRefusesWhatItMustNotRead)
     EXPECT_EQ (readUntrustedXmlFile (juce::File ("/dev/zero")), nullptr);
 
     juce::String big ("<a>");
-    big << juce::String::repeatedString ("x", int (kMaxSettingsFileBytes)) << "</a>";
+    big << juce::String::repeatedString ("x", int (qvstate::kMaxUntrustedFileBytes)) << "</a>";
     EXPECT_EQ (readUntrustedXmlFile (tmp.write ("big.xml", big)), nullptr);
 
     // A document type naming an endless device: it is never opened, the import finishes.
