@@ -22,6 +22,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , stateRef (processor.state)
     , uiBase (base)
     , curvePanel (processor, base)
+    , uiSettingPanel (processor, base)
     , tooltipLAF (base)
     , tooltipWindow (&curvePanel, 700)
     , infoButton (base, qvgui::ImageToggleButton::info, qvgui::multilingual::Labels::none)
@@ -39,6 +40,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , bandButtonPanel (processor.parameters, processor.parametersNA, base)
     , controlPanel (processor, base)
     , oldRightControlPanel (processor, base)
+    , settingsButton (base, qvgui::SvgToggleButton::settings, qvgui::multilingual::Labels::none)
     , settings (ApplicationSettings::get())
 {
     backgroundImage = qvgui::loadEmbeddedImage ("background.png");
@@ -106,6 +108,18 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     addAndMakeVisible (controlPanel);
     // Kept without a size: only its attachments act.
     addAndMakeVisible (oldRightControlPanel);
+    // Settings overlay: opened by the settings button, closed by its own close button.
+    addChildComponent (uiSettingPanel);
+    settingsButton.onClick = [this]
+    {
+        if (settingsButton.getToggleState())
+            uiSettingPanel.open();
+        else
+            uiSettingPanel.setVisible (false);
+    };
+    uiSettingPanel.onClose = [this]
+    { settingsButton.setToggleState (false, juce::dontSendNotification); };
+    addAndMakeVisible (settingsButton);
 }
 
 void MainPanel::presetLoaded()
@@ -209,19 +223,34 @@ void MainPanel::mouseDown (const juce::MouseEvent& e)
 
 void MainPanel::parentHierarchyChanged()
 {
-    auto* peer = getPeer();
-    if (peer == nullptr)
-        return;
-    const auto choice =
-        chooseRenderer (peer->getAvailableRenderingEngines(), uiBase.getRendererIdx());
-    if (choice.engine < 0)
-        return;
+    if (auto* peer = getPeer())
+        updateRenderers (*peer);
+}
+
+void MainPanel::updateRenderers (juce::ComponentPeer& peer)
+{
+    const auto engines = peer.getAvailableRenderingEngines();
+
+    // The settings page's rendering box lists "Auto" and the same engines, keeping its position.
+    auto& box = uiSettingPanel.getOtherPage().getRenderingBox();
+    const int remembered = box.getSelectedItemIndex();
+    box.clear (juce::sendNotificationAsync);
+    box.addItem ("Auto", 1);
+    for (int k = 0; k < engines.size(); ++k)
+        box.addItem (engines[k], k + 2);
+    if (remembered >= 0)
+        box.setSelectedItemIndex (std::min (remembered, box.getNumItems() - 1),
+                                  juce::sendNotificationAsync);
+
+    const auto choice = chooseRenderer (engines, uiBase.getRendererIdx());
     if (choice.stored != uiBase.getRendererIdx())
     {
         uiBase.setRendererIdx (choice.stored);
         uiBase.saveToAPVTS();
     }
-    peer->setCurrentRenderingEngine (choice.engine);
+    if (choice.engine < 0)
+        return;
+    peer.setCurrentRenderingEngine (choice.engine);
     uiBase.setIsRenderingHardware (choice.hardware);
 }
 
@@ -261,5 +290,9 @@ void MainPanel::resized()
     controlPanel.setBounds (38, 526, 1100, 135);
     presetBox.setTransform (juce::AffineTransform::scale (0.5f));
     presetBox.setBounds (540, 33, 925, 57);
+
+    // Settings overlay: the button under the info button; the overlay covers the panel.
+    settingsButton.setBounds (8, 96, 22, 22);
+    uiSettingPanel.setBounds (getLocalBounds());
 }
 } // namespace qvpanel

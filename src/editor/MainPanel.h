@@ -8,6 +8,7 @@
 #include "editor/BandButtonPanel.h"
 #include "editor/CreditsPopup.h"
 #include "editor/PresetBox.h"
+#include "editor/UISettingPanel.h"
 #include "gui/CompactCombobox.h"
 #include "gui/ToggleButtons.h"
 #include "gui/TooltipLookAndFeel.h"
@@ -68,6 +69,12 @@ public:
     /** After a completed preset load: the strip's knobs return to their idle labels and the
         dynamics half re-applies the loaded automatic attack and release state. */
     void presetLoaded();
+    // Settings overlay
+    UISettingPanel& getUISettingPanel() noexcept { return uiSettingPanel; }
+    qvgui::SvgToggleButton& getSettingsButton() noexcept { return settingsButton; }
+    /** Fills the other page's rendering box with "Auto" and the peer's engines and applies the
+        saved engine (clamped to the list and written back). */
+    void updateRenderers (juce::ComponentPeer& peer);
 
 private:
     void sideChainClicked();
@@ -81,6 +88,8 @@ private:
     qvgui::UIBase& uiBase;
 
     CurvePanel curvePanel;
+    // Settings overlay (hidden until the settings button opens it)
+    UISettingPanel uiSettingPanel;
 
     qvgui::TooltipLookAndFeel tooltipLAF;
     qvgui::TooltipWindow tooltipWindow;
@@ -97,6 +106,8 @@ private:
     // The control strip of the selected band and the dynamics detail panel.
     ControlPanel controlPanel;
     OldRightControlPanel oldRightControlPanel;
+    // Settings overlay: the button that opens it
+    qvgui::SvgToggleButton settingsButton;
 
     std::atomic<size_t> selectedBand{ 0 };
     /** The side-chain state the collision display was last set for: opening the editor shows
