@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Makes the three small CJK faces that the tooltips use for Simplified Chinese, Traditional
 Chinese and Japanese: Noto Sans CJK (Debian's fonts-noto-cjk) cut down to the characters of the
-tooltip tables plus printable ASCII, with TrueType outlines and a family name of their own (so that
+tooltip tables and of the language's own name in the tooltip-language choice list, plus printable
+ASCII, with TrueType outlines and a family name of their own (so that
 an installed Noto font is never taken for them). Run it after editing those tables:
 
     scripts/make_cjk_fonts.py            (needs: apt-get install fonts-noto-cjk python3-fonttools)
@@ -23,11 +24,13 @@ TABLES = ROOT / "src" / "gui" / "multilingual"
 FONTS = ROOT / "assets" / "fonts"
 COLLECTION = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 
-# (region, face name inside the collection, table source)
+PARAM_DEFS = ROOT / "src" / "params" / "ParamDefs.cpp"
+
+# (region, face name inside the collection, table source, index in the tooltip-language choices)
 FACES = [
-    ("SC", "Noto Sans CJK SC", "ChineseSimplified.cpp"),
-    ("TC", "Noto Sans CJK TC", "ChineseTraditional.cpp"),
-    ("JP", "Noto Sans CJK JP", "Japanese.cpp"),
+    ("SC", "Noto Sans CJK SC", "ChineseSimplified.cpp", 2),
+    ("TC", "Noto Sans CJK TC", "ChineseTraditional.cpp", 3),
+    ("JP", "Noto Sans CJK JP", "Japanese.cpp", 5),
 ]
 
 STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
@@ -40,6 +43,16 @@ def table_characters(source: pathlib.Path) -> set:
         chars.update(literal.encode("utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8"))
     chars.discard("\n")
     return chars
+
+
+def language_name(index: int) -> str:
+    """The language's own name, as the settings page lists it (kToolTipLangChoices)."""
+    text = PARAM_DEFS.read_text(encoding="utf-8")
+    block = text[text.index("kToolTipLangChoices{"):]
+    block = block[:block.index("};")]
+    names = [n.encode("latin-1").decode("unicode_escape").encode("latin-1").decode("utf-8")
+             for n in STRING_LITERAL.findall(block)]
+    return names[index]
 
 
 def to_truetype(font) -> None:
@@ -98,12 +111,12 @@ def main() -> int:
         return 1
 
     printable_ascii = {chr(c) for c in range(0x20, 0x7F)}
-    for region, face_name, table in FACES:
+    for region, face_name, table, choice in FACES:
         collection = TTCollection(str(COLLECTION))
         font = next(f for f in collection.fonts if f["name"].getDebugName(4) == face_name)
         font.recalcTimestamp = False
 
-        chars = table_characters(TABLES / table) | printable_ascii
+        chars = table_characters(TABLES / table) | set(language_name(choice)) | printable_ascii
         options = subset.Options(layout_features=[], name_IDs=[0, 7, 8, 9, 11, 13, 14],
                                  hinting=False, notdef_outline=True, glyph_names=False)
         subsetter = subset.Subsetter(options)

@@ -440,10 +440,8 @@ TEST_F (SettingsFixture, RenderingBoxListsThePeersEnginesAfterAutoAndClampsTheIn
     EXPECT_EQ (box.getSelectedId(), engines.size() + 1);
 }
 
-// Disabled until the CJK subsets hold the language names' characters: the Simplified Chinese face
-// lacks U+7B80, the Traditional Chinese face U+7E41 and U+6587, the Japanese face U+65E5, U+672C
-// and U+8A9E. Enable it once the faces are remade with them.
-TEST_F (SettingsFixture, DISABLED_LanguageNamesHaveGlyphsInTheirFaces)
+// Each CJK language's own name has real glyphs in the face it is drawn with.
+TEST_F (SettingsFixture, LanguageNamesHaveGlyphsInTheirFaces)
 {
     open();
     auto& laf = overlay().getOtherPage().getLanguageLookAndFeel();
