@@ -9,9 +9,11 @@
 #include "editor/CreditsPopup.h"
 #include "editor/PresetBox.h"
 #include "gui/CompactCombobox.h"
+#include "gui/CompactLinearSlider.h"
 #include "gui/ToggleButtons.h"
 #include "gui/TooltipLookAndFeel.h"
 #include "gui/TooltipWindow.h"
+#include "gui/TwoValueRotarySlider.h"
 #include "gui/UIBase.h"
 #include "panel/band/ControlPanel.h"
 #include "panel/band/OldRightControlPanel.h"
@@ -58,6 +60,11 @@ public:
     qvgui::ImageToggleButton& getInfoButton() noexcept { return infoButton; }
     qvgui::ImageToggleButton& getCollisionButton() noexcept { return collisionButton; }
     qvgui::SvgToggleButton& getSideChainButton() noexcept { return sideChainButton; }
+    qvgui::TwoValueRotarySlider& getOutGainSlider() noexcept { return outGainSlider; }
+    qvgui::TwoValueRotarySlider& getMixSlider() noexcept { return mixSlider; }
+    qvgui::CompactLinearSlider& getScaleSlider() noexcept { return scaleSlider; }
+    qvgui::CompactLinearSlider& getLookaheadSlider() noexcept { return lookaheadSlider; }
+    qvgui::CompactLinearSlider& getRmsSlider() noexcept { return rmsSlider; }
     qvgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
     CreditsPopup* getCreditsPopup() const noexcept { return creditsPopup.getComponent(); }
@@ -82,6 +89,7 @@ private:
 
     CurvePanel curvePanel;
 
+    qvgui::CompactLinearSlider lookaheadSlider, rmsSlider;
     qvgui::TooltipLookAndFeel tooltipLAF;
     qvgui::TooltipWindow tooltipWindow;
     qvgui::ImageToggleButton infoButton;
@@ -89,6 +97,9 @@ private:
     qvgui::SvgToggleButton sideChainButton;
     qvgui::ImageToggleButton bypassButton, phaseButton, collisionButton;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    qvgui::CompactLinearSlider scaleSlider;
+    qvgui::TwoValueRotarySlider outGainSlider, mixSlider;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
     qvgui::CompactCombobox structureBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
     qvgui::PresetBox presetBox;

@@ -69,8 +69,13 @@ void PluginEditor::timerCallback()
 
 void PluginEditor::resized()
 {
-    windowW = getWidth();
-    windowH = getHeight();
+    // Only a size the user sees is kept for the next editor: a host that hides the window or
+    // takes it off the desktop may squeeze it to its minimum on the way out.
+    if (isShowing())
+    {
+        windowW = getWidth();
+        windowH = getHeight();
+    }
     mainPanel.setBounds (0, 0, qvpanel::kDesignWidth, qvpanel::kDesignHeight);
     mainPanel.setTransform (qvpanel::editorTransform (getWidth()));
 }
