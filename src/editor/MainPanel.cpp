@@ -267,14 +267,30 @@ void MainPanel::lookAndFeelChanged()
 
 void MainPanel::paint (juce::Graphics& g)
 {
-    // The settings' background colour under the picture: the editor is opaque whatever loads.
-    g.fillAll (uiBase.getColourByIdx (qvgui::backgroundColour).withAlpha (1.0f));
     const auto band = selectedBand.load();
     const auto& background =
         (band == 0 || band == qvp::kBandNum - 1) ? noDynamicBackgroundImage : backgroundImage;
+    if (!background.isValid() || background.hasAlphaChannel())
+    {
+        // The settings' background colour under the picture: the editor is opaque whatever loads.
+        g.fillAll (uiBase.getColourByIdx (qvgui::backgroundColour).withAlpha (1.0f));
+    }
     if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+    {
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const int w = std::max (1, juce::roundToInt (float (getWidth()) * scale));
+        const int h = std::max (1, juce::roundToInt (float (getHeight()) * scale));
+        if (backgroundCacheSource != &background || backgroundCache.getWidth() != w
+            || backgroundCache.getHeight() != h)
+        {
+            backgroundCache = background.rescaled (w, h, juce::Graphics::highResamplingQuality);
+            backgroundCacheSource = &background;
+        }
+        // One pixel of the cache per physical pixel: a plain copy, not a resampling.
+        g.drawImageTransformed (backgroundCache,
+                                juce::AffineTransform::scale (float (getWidth()) / float (w),
+                                                              float (getHeight()) / float (h)));
+    }
     if (makerLogoImage.isValid())
         g.drawImageTransformed (makerLogoImage,
                                 juce::AffineTransform (0.05f, 0.0f, 901.0f, 0.0f, 0.05f, -13.0f));

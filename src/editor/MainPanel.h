@@ -109,6 +109,11 @@ private:
     ControlPanel controlPanel;
     OldRightControlPanel oldRightControlPanel;
 
+    // The background picture resampled once to the panel's pixel size: drawing it stretched on
+    // every curve frame cost the message thread more than the curves themselves.
+    juce::Image backgroundCache;
+    const juce::Image* backgroundCacheSource = nullptr;
+
     std::atomic<size_t> selectedBand{ 0 };
     /** The side-chain state the collision display was last set for: opening the editor shows
         or hides the display but leaves the saved collision switch as it is. */

@@ -419,7 +419,7 @@ TEST_F (EditorFixture, PicturesAtTheDesignAndTheMinimumSize)
     for (const auto& [w, h] : { std::pair (1000, 700), std::pair (500, 350) })
     {
         e.setBoundsConstrained ({ 0, 0, w, h });
-        testsupport::pumpMessagesFor (50);
+        testsupport::pumpMessagesFor (300); // the strip's first update shows its dynamics half
         const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
         EXPECT_EQ (image.getWidth(), w);
         EXPECT_TRUE (testsupport::writeScreenshot (image, "editor-" + juce::String (w) + "x"
