@@ -23,6 +23,8 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
     qvpanel::configureEditorConstrainer (constrainer);
     setConstrainer (&constrainer);
 
+    // The main panel paints every pixel it covers: the window needs no clearing before each frame.
+    setOpaque (true);
     setSize (int (windowW.getValue()), int (windowH.getValue()));
     addAndMakeVisible (mainPanel);
     startTimer (qvpanel::kShowingRecheckMs);
@@ -78,6 +80,13 @@ void PluginEditor::resized()
     }
     mainPanel.setBounds (0, 0, qvpanel::kDesignWidth, qvpanel::kDesignHeight);
     mainPanel.setTransform (qvpanel::editorTransform (getWidth()));
+}
+
+void PluginEditor::paint (juce::Graphics& g)
+{
+    // Only the rounding strip that the scaled main panel may leave uncovered.
+    g.excludeClipRegion (mainPanel.getBoundsInParent());
+    g.fillAll (juce::Colours::black);
 }
 
 void PluginEditor::parameterChanged (const juce::String& parameterID, float)
