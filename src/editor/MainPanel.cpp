@@ -23,6 +23,8 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , uiBase (base)
     , curvePanel (processor, base)
     , uiSettingPanel (processor, base)
+    , lookaheadSlider ("L. AHEAD", base, 0, qvgui::multilingual::Labels::lookahead)
+    , rmsSlider ("RMS", base, 0, qvgui::multilingual::Labels::rms)
     , tooltipLAF (base)
     , tooltipWindow (&curvePanel, 700)
     , infoButton (base, qvgui::ImageToggleButton::info, qvgui::multilingual::Labels::none)
@@ -32,6 +34,9 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , phaseButton (base, qvgui::ImageToggleButton::phase, qvgui::multilingual::Labels::phaseFlip)
     , collisionButton (base, qvgui::ImageToggleButton::collision,
                        qvgui::multilingual::Labels::collision)
+    , scaleSlider ("Scale", base, 1, qvgui::multilingual::Labels::scale)
+    , outGainSlider (1, "Out", base, qvgui::multilingual::Labels::outputGain)
+    , mixSlider (1, "Mix", base, qvgui::multilingual::Labels::mix)
     , structureBox (qvp::kFilterStructureChoices, base,
                     qvgui::multilingual::Labels::filterStructure,
                     { qvgui::multilingual::Labels::structureEqualizer,
@@ -51,6 +56,8 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     processorRef.controller.isEditorOn.exchange (true);
 
     addAndMakeVisible (curvePanel);
+    // Below the global controls: the output and mix knobs sit over the strip's right end.
+    addAndMakeVisible (controlPanel);
 
     tooltipWindow.setLookAndFeel (&tooltipLAF);
     tooltipWindow.setOpaque (false);
@@ -72,6 +79,25 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     addAndMakeVisible (bypassButton);
     addAndMakeVisible (phaseButton);
     infoButton.setTooltip ("Show Tooltip help");
+
+    qvgui::attachSliders (
+        { &scaleSlider.getSlider(), &outGainSlider.getSlider(), &mixSlider.getSlider() },
+        { "scale", "output_gain", "globalMix" }, processorRef.parameters, sliderAttachments);
+    // Kept without a size: only its attachment acts.
+    addAndMakeVisible (scaleSlider);
+    scaleSlider.setColourIdx (16);
+    scaleSlider.setFontSize (14.0f);
+    scaleSlider.setUnitIdx (3);
+    scaleSlider.getValueLabel().setText (
+        qvgui::CompactLinearSlider::getDisplayValue (scaleSlider.getSlider(), 3),
+        juce::dontSendNotification);
+    addAndMakeVisible (outGainSlider);
+    outGainSlider.setColourIdx (16);
+    outGainSlider.setUnitIdx (2);
+    addAndMakeVisible (mixSlider);
+    mixSlider.setColourIdx (16);
+    mixSlider.setUnitIdx (4);
+    mixSlider.setPercentEntry (true);
     addAndMakeVisible (sideChainButton);
 
     qvgui::attachBoxes ({ &structureBox.getBox() }, { "filter_structure" }, processorRef.parameters,
@@ -100,12 +126,20 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     // A click, not every state change: hovering and pressing change the button's state too.
     collisionButton.onClick = [this] { collisionClicked(); };
 
+    for (auto* slider : { &lookaheadSlider, &rmsSlider })
+    {
+        addAndMakeVisible (*slider);
+        slider->setColourIdx (8);
+    }
+    qvgui::attachSliders ({ &lookaheadSlider.getSlider(), &rmsSlider.getSlider() },
+                          { "dyn_lookahead", "dyn_rms" }, processorRef.parameters,
+                          sliderAttachments);
+
     parameterChanged ("selected_band_idx",
                       processorRef.parametersNA.getRawParameterValue ("selected_band_idx")->load());
     addAndMakeVisible (bandButtonPanel);
 
     controlPanel.func1 = [this] (size_t band) { oldRightControlPanel.attachGroup (band); };
-    addAndMakeVisible (controlPanel);
     // Kept without a size: only its attachments act.
     addAndMakeVisible (oldRightControlPanel);
     // Settings overlay: opened by the settings button, closed by its own close button.
@@ -262,14 +296,30 @@ void MainPanel::lookAndFeelChanged()
 
 void MainPanel::paint (juce::Graphics& g)
 {
-    // The settings' background colour under the picture: the editor is opaque whatever loads.
-    g.fillAll (uiBase.getColourByIdx (qvgui::backgroundColour).withAlpha (1.0f));
     const auto band = selectedBand.load();
     const auto& background =
         (band == 0 || band == qvp::kBandNum - 1) ? noDynamicBackgroundImage : backgroundImage;
+    if (!background.isValid() || background.hasAlphaChannel())
+    {
+        // The settings' background colour under the picture: the editor is opaque whatever loads.
+        g.fillAll (uiBase.getColourByIdx (qvgui::backgroundColour).withAlpha (1.0f));
+    }
     if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+    {
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const int w = std::max (1, juce::roundToInt (float (getWidth()) * scale));
+        const int h = std::max (1, juce::roundToInt (float (getHeight()) * scale));
+        if (backgroundCacheSource != &background || backgroundCache.getWidth() != w
+            || backgroundCache.getHeight() != h)
+        {
+            backgroundCache = background.rescaled (w, h, juce::Graphics::highResamplingQuality);
+            backgroundCacheSource = &background;
+        }
+        // One pixel of the cache per physical pixel: a plain copy, not a resampling.
+        g.drawImageTransformed (backgroundCache,
+                                juce::AffineTransform::scale (float (getWidth()) / float (w),
+                                                              float (getHeight()) / float (h)));
+    }
     if (makerLogoImage.isValid())
         g.drawImageTransformed (makerLogoImage,
                                 juce::AffineTransform (0.05f, 0.0f, 901.0f, 0.0f, 0.05f, -13.0f));
@@ -285,7 +335,11 @@ void MainPanel::resized()
     bypassButton.setBounds (8, 10, 54, 23);
     sideChainButton.setBounds (905, 515, 59, 23);
     collisionButton.setBounds (820, 515, 59, 23);
+    outGainSlider.setBounds (900, 559, 67, 94);
+    mixSlider.setBounds (817, 559, 67, 94);
     infoButton.setBounds (8, 66, 22, 22);
+    lookaheadSlider.setBounds (428, 670, 191, 25);
+    rmsSlider.setBounds (623, 670, 191, 25);
     bandButtonPanel.setBounds (36, 514, 370, 25);
     controlPanel.setBounds (38, 526, 1100, 135);
     presetBox.setTransform (juce::AffineTransform::scale (0.5f));

@@ -10,9 +10,11 @@
 #include "editor/PresetBox.h"
 #include "editor/UISettingPanel.h"
 #include "gui/CompactCombobox.h"
+#include "gui/CompactLinearSlider.h"
 #include "gui/ToggleButtons.h"
 #include "gui/TooltipLookAndFeel.h"
 #include "gui/TooltipWindow.h"
+#include "gui/TwoValueRotarySlider.h"
 #include "gui/UIBase.h"
 #include "panel/band/ControlPanel.h"
 #include "panel/band/OldRightControlPanel.h"
@@ -59,6 +61,11 @@ public:
     qvgui::ImageToggleButton& getInfoButton() noexcept { return infoButton; }
     qvgui::ImageToggleButton& getCollisionButton() noexcept { return collisionButton; }
     qvgui::SvgToggleButton& getSideChainButton() noexcept { return sideChainButton; }
+    qvgui::TwoValueRotarySlider& getOutGainSlider() noexcept { return outGainSlider; }
+    qvgui::TwoValueRotarySlider& getMixSlider() noexcept { return mixSlider; }
+    qvgui::CompactLinearSlider& getScaleSlider() noexcept { return scaleSlider; }
+    qvgui::CompactLinearSlider& getLookaheadSlider() noexcept { return lookaheadSlider; }
+    qvgui::CompactLinearSlider& getRmsSlider() noexcept { return rmsSlider; }
     qvgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
     CreditsPopup* getCreditsPopup() const noexcept { return creditsPopup.getComponent(); }
@@ -91,6 +98,7 @@ private:
     // Settings overlay (hidden until the settings button opens it)
     UISettingPanel uiSettingPanel;
 
+    qvgui::CompactLinearSlider lookaheadSlider, rmsSlider;
     qvgui::TooltipLookAndFeel tooltipLAF;
     qvgui::TooltipWindow tooltipWindow;
     qvgui::ImageToggleButton infoButton;
@@ -98,6 +106,9 @@ private:
     qvgui::SvgToggleButton sideChainButton;
     qvgui::ImageToggleButton bypassButton, phaseButton, collisionButton;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    qvgui::CompactLinearSlider scaleSlider;
+    qvgui::TwoValueRotarySlider outGainSlider, mixSlider;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
     qvgui::CompactCombobox structureBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
     qvgui::PresetBox presetBox;
@@ -108,6 +119,11 @@ private:
     OldRightControlPanel oldRightControlPanel;
     // Settings overlay: the button that opens it
     qvgui::SvgToggleButton settingsButton;
+
+    // The background picture resampled once to the panel's pixel size: drawing it stretched on
+    // every curve frame cost the message thread more than the curves themselves.
+    juce::Image backgroundCache;
+    const juce::Image* backgroundCacheSource = nullptr;
 
     std::atomic<size_t> selectedBand{ 0 };
     /** The side-chain state the collision display was last set for: opening the editor shows

@@ -23,6 +23,8 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
     qvpanel::configureEditorConstrainer (constrainer);
     setConstrainer (&constrainer);
 
+    // The main panel paints every pixel it covers: the window needs no clearing before each frame.
+    setOpaque (true);
     setSize (int (windowW.getValue()), int (windowH.getValue()));
     addAndMakeVisible (mainPanel);
     startTimer (qvpanel::kShowingRecheckMs);
@@ -69,10 +71,22 @@ void PluginEditor::timerCallback()
 
 void PluginEditor::resized()
 {
-    windowW = getWidth();
-    windowH = getHeight();
+    // Only a size the user sees is kept for the next editor: a host that hides the window or
+    // takes it off the desktop may squeeze it to its minimum on the way out.
+    if (isShowing())
+    {
+        windowW = getWidth();
+        windowH = getHeight();
+    }
     mainPanel.setBounds (0, 0, qvpanel::kDesignWidth, qvpanel::kDesignHeight);
     mainPanel.setTransform (qvpanel::editorTransform (getWidth()));
+}
+
+void PluginEditor::paint (juce::Graphics& g)
+{
+    // Only the rounding strip that the scaled main panel may leave uncovered.
+    g.excludeClipRegion (mainPanel.getBoundsInParent());
+    g.fillAll (juce::Colours::black);
 }
 
 void PluginEditor::parameterChanged (const juce::String& parameterID, float)

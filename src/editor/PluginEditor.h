@@ -28,6 +28,7 @@ public:
     void minimisationStateChanged (bool) override;
     void parentHierarchyChanged() override;
     void resized() override;
+    void paint (juce::Graphics&) override;
     void timerCallback() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;

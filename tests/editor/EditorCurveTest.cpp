@@ -3,37 +3,13 @@
 // with four bands of different types, one of them dynamic, written next to the editor's others.
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "support/GuiFixture.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace
 {
-/** Xlib's default error handler ends the process on the errors that a display without a window
-    manager gives; the framework installs none outside a standalone application. */
-bool prepareDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-        return false;
-    static const bool installed = []
-    {
-        using Handler = int (*) (void*, void*);
-        using SetHandler = Handler (*) (Handler);
-        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
-        if (x11 == nullptr)
-            return false;
-        auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler"));
-        if (set == nullptr)
-            return false;
-        set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    return installed;
-}
-
 /** The builder runs at low priority: on a busy machine a pass can take a while to be scheduled. */
 constexpr int kBuildWaitMs = 10000;
 
@@ -57,8 +33,7 @@ struct EditorCurves : testing::Test
 
     void SetUp() override
     {
-        if (!prepareDisplay())
-            GTEST_SKIP() << "No X display: GUI tests need one (xvfb-run)";
+        OSTRIVO_REQUIRE_DISPLAY();
         processor = std::make_unique<PluginProcessor>();
     }
 
@@ -152,8 +127,6 @@ TEST_F (EditorCurves, PicturesWithFourBandsOfDifferentTypes)
 {
     setFourBands();
     auto& e = open();
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
-    ASSERT_TRUE (folder.createDirectory());
     for (const auto& [w, h] : { std::pair (1000, 700), std::pair (500, 350) })
     {
         e.setBoundsConstrained ({ 0, 0, w, h });
@@ -174,12 +147,9 @@ TEST_F (EditorCurves, PicturesWithFourBandsOfDifferentTypes)
         // The dynamic peak's +6 dB of the 12 dB span rises above the middle of the curve area.
         EXPECT_LT (bandCurveBounds (0).getY(), 0.4f * float (curves().getHeight()));
 
-        const auto file = folder.getChildFile ("editor-curves-" + juce::String (w) + "x"
-                                               + juce::String (h) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        EXPECT_TRUE (testsupport::writeScreenshot (image, "editor-curves-" + juce::String (w) + "x"
+                                                              + juce::String (h) + ".png")
+                         .existsAsFile());
     }
 }
 } // namespace

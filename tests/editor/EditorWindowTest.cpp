@@ -4,57 +4,20 @@
 #include "editor/EditorGeometry.h"
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "support/GuiFixture.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace
 {
-/** Xlib's default error handler ends the process on the errors that a display without a window
-    manager gives; the framework installs none outside a standalone application. */
-bool prepareDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-        return false;
-    static const bool installed = []
-    {
-        using Handler = int (*) (void*, void*);
-        using SetHandler = Handler (*) (Handler);
-        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
-        if (x11 == nullptr)
-            return false;
-        auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler"));
-        if (set == nullptr)
-            return false;
-        set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    return installed;
-}
+using testsupport::pumpUntil;
 
-bool pumpUntil (const std::function<bool()>& done)
+/** One finished change gesture that carried at least one change, and no change outside it. */
+bool one (const testsupport::GestureCounter& g)
 {
-    return testsupport::pumpMessagesUntil (done, 5000);
+    return g.oneGesture() && g.changes >= 1;
 }
-
-/** Counts the change gestures and value changes of a parameter. */
-struct Gestures : juce::AudioProcessorParameter::Listener
-{
-    juce::AudioProcessorParameter& p;
-    int begins = 0, ends = 0, changes = 0;
-    explicit Gestures (juce::AudioProcessorParameter& parameter)
-        : p (parameter)
-    {
-        p.addListener (this);
-    }
-    ~Gestures() override { p.removeListener (this); }
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-    bool one() const { return begins == 1 && ends == 1 && changes >= 1; }
-};
 
 struct EditorFixture : testing::Test
 {
@@ -64,8 +27,7 @@ struct EditorFixture : testing::Test
 
     void SetUp() override
     {
-        if (!prepareDisplay())
-            GTEST_SKIP() << "No X display: GUI tests need one (xvfb-run)";
+        OSTRIVO_REQUIRE_DISPLAY();
         processor = std::make_unique<PluginProcessor>();
     }
 
@@ -161,6 +123,26 @@ TEST_F (EditorFixture, OpensAtTheStoredSizeResizesAtTenToSevenAndKeepsTheSize)
     EXPECT_EQ (open().getWidth(), 1000);
 }
 
+TEST_F (EditorFixture, TakingTheEditorOffTheDesktopKeepsTheSizeItWasLeftAt)
+{
+    auto& e = open();
+    e.setBoundsConstrained ({ 0, 0, 1200, 800 });
+    ASSERT_EQ (e.getWidth(), 1200);
+
+    // The host hides the window and takes it off the desktop; whatever size the editor is
+    // squeezed to on the way out is not the user's.
+    e.setVisible (false);
+    e.removeFromDesktop();
+    e.setBoundsConstrained ({ 0, 0, 0, 0 });
+    EXPECT_EQ (raw (processor->state, "window_w"), 1200.0f);
+    EXPECT_EQ (raw (processor->state, "window_h"), 840.0f);
+
+    editor.reset();
+    auto& second = open();
+    EXPECT_EQ (second.getWidth(), 1200);
+    EXPECT_EQ (second.getHeight(), 840);
+}
+
 TEST_F (EditorFixture, NunitoIsTheDefaultFaceOnceAnEditorExists)
 {
     open();
@@ -220,33 +202,74 @@ TEST_F (EditorFixture, GlobalSwitchesMoveTheirParametersInOneGesture)
     auto& panel = e.getMainPanel();
 
     {
-        Gestures g (*processor->parameters.getParameter ("effect_on"));
+        testsupport::GestureCounter g (*processor->parameters.getParameter ("effect_on"));
         const float before = raw (processor->parameters, "effect_on");
         click (centreOf (panel.getBypassButton()));
         EXPECT_EQ (raw (processor->parameters, "effect_on"), 1.0f - before);
-        EXPECT_TRUE (g.one());
+        EXPECT_TRUE (one (g));
     }
     {
-        Gestures side (*processor->parameters.getParameter ("side_chain"));
-        Gestures fft (*processor->parametersNA.getParameter ("fft_side_on"));
+        testsupport::GestureCounter side (*processor->parameters.getParameter ("side_chain"));
+        testsupport::GestureCounter fft (*processor->parametersNA.getParameter ("fft_side_on"));
         click (centreOf (panel.getSideChainButton()));
         EXPECT_EQ (raw (processor->parameters, "side_chain"), 1.0f);
         EXPECT_EQ (raw (processor->parametersNA, "fft_side_on"), 1.0f); // "ON"
-        EXPECT_TRUE (side.one());
-        EXPECT_TRUE (fft.one());
+        EXPECT_TRUE (one (side));
+        EXPECT_TRUE (one (fft));
         ASSERT_TRUE (pumpUntil ([&] { return panel.getCollisionButton().isVisible(); }));
         EXPECT_EQ (raw (processor->parametersNA, "conflict_on"), 1.0f);
     }
     {
-        Gestures g (*processor->parametersNA.getParameter ("conflict_on"));
+        testsupport::GestureCounter g (*processor->parametersNA.getParameter ("conflict_on"));
         click (centreOf (panel.getCollisionButton()));
         EXPECT_EQ (raw (processor->parametersNA, "conflict_on"), 0.0f);
-        EXPECT_TRUE (g.one());
+        EXPECT_TRUE (one (g));
         EXPECT_FALSE (processor->controller.conflictAnalyzer.isON.load());
     }
     click (centreOf (panel.getSideChainButton()));
     EXPECT_EQ (raw (processor->parametersNA, "fft_side_on"), 0.0f); // "OFF"
     EXPECT_TRUE (pumpUntil ([&] { return !panel.getCollisionButton().isVisible(); }));
+}
+
+TEST_F (EditorFixture, GlobalSlidersMoveTheirParametersInOneGesture)
+{
+    auto& e = open();
+    auto& panel = e.getMainPanel();
+    struct Case
+    {
+        juce::Component* control;
+        const char* id;
+        juce::Point<float> drag; // from the control's centre
+        int direction;           // +1: the value grows, -1: it falls
+    };
+    // Knobs turn with vertical drags; the mix starts at its top, so it is pulled down.
+    const Case cases[]{ { &panel.getOutGainSlider(), "output_gain", { 0.0f, -40.0f }, 1 },
+                        { &panel.getMixSlider(), "globalMix", { 0.0f, 40.0f }, -1 },
+                        { &panel.getLookaheadSlider(), "dyn_lookahead", { 40.0f, 0.0f }, 1 },
+                        { &panel.getRmsSlider(), "dyn_rms", { -40.0f, 0.0f }, -1 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        ASSERT_FALSE (c.control->getBounds().isEmpty());
+        testsupport::GestureCounter g (*processor->parameters.getParameter (c.id));
+        const float before = raw (processor->parameters, c.id);
+        const auto from = centreOf (*c.control);
+        move (from);
+        send (from, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        for (int step = 1; step <= 4; ++step)
+            send (from + c.drag * (float (step) / 4.0f),
+                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        send (from + c.drag, {});
+        clock += 600;
+        testsupport::pumpMessagesFor (50);
+        const float after = raw (processor->parameters, c.id);
+        EXPECT_GT ((after - before) * float (c.direction), 0.0f) << before << " -> " << after;
+        EXPECT_TRUE (one (g));
+    }
+
+    // The gain scale is bound though it has no place on the panel.
+    setRaw (processor->parameters, "scale", 50.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return panel.getScaleSlider().getSlider().getValue() == 50.0; }));
 }
 
 TEST_F (EditorFixture, CollisionSwitchKeepsItsSavedStateAndHoverResetsNothing)
@@ -284,11 +307,11 @@ TEST_F (EditorFixture, BandButtonsSelectAndToggleBypass)
     EXPECT_EQ (raw (processor->parametersNA, "selected_band_idx"), 3.0f);
 
     const float bypass = raw (processor->parameters, "bypass05");
-    Gestures g (*processor->parameters.getParameter ("bypass05"));
+    testsupport::GestureCounter g (*processor->parameters.getParameter ("bypass05"));
     doubleClick (centreOf (row.getBandButton (5)));
     EXPECT_EQ (raw (processor->parametersNA, "selected_band_idx"), 5.0f);
     EXPECT_TRUE (pumpUntil ([&] { return raw (processor->parameters, "bypass05") != bypass; }));
-    EXPECT_TRUE (g.one());
+    EXPECT_TRUE (one (g));
 
     EXPECT_EQ (BandButton::iconForFilterType (3.0f), 3);
     EXPECT_EQ (BandButton::iconForFilterType (4.0f), 4);
@@ -393,20 +416,15 @@ TEST_F (EditorFixture, SaveDialogsWriteThePresetAndAskBeforeReplacing)
 TEST_F (EditorFixture, PicturesAtTheDesignAndTheMinimumSize)
 {
     auto& e = open();
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
-    ASSERT_TRUE (folder.createDirectory());
     for (const auto& [w, h] : { std::pair (1000, 700), std::pair (500, 350) })
     {
         e.setBoundsConstrained ({ 0, 0, w, h });
-        testsupport::pumpMessagesFor (50);
+        testsupport::pumpMessagesFor (300); // the strip's first update shows its dynamics half
         const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
         EXPECT_EQ (image.getWidth(), w);
-        const auto file =
-            folder.getChildFile ("editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        EXPECT_TRUE (testsupport::writeScreenshot (image, "editor-" + juce::String (w) + "x"
+                                                              + juce::String (h) + ".png")
+                         .existsAsFile());
     }
 
     processor->presetManager.savePreset (e.getPresetSaveDialogs());
@@ -414,11 +432,9 @@ TEST_F (EditorFixture, PicturesAtTheDesignAndTheMinimumSize)
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getWidth(), 350);
     EXPECT_EQ (dialog->getHeight(), 210);
-    const auto file = folder.getChildFile ("preset-name-dialog.png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (
-        dialog->createComponentSnapshot (dialog->getLocalBounds()), out));
+    EXPECT_TRUE (
+        testsupport::writeScreenshot (dialog->createComponentSnapshot (dialog->getLocalBounds()),
+                                      "preset-name-dialog.png")
+            .existsAsFile());
 }
 } // namespace
