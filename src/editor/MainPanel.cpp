@@ -21,6 +21,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , stateRef (processor.state)
     , uiBase (base)
     , curvePanel (processor, base)
+    , scalePanel (processor.parametersNA, base)
     , tooltipLAF (base)
     , tooltipWindow (&curvePanel, 700)
     , infoButton (base, qvgui::ImageToggleButton::info, qvgui::multilingual::Labels::none)
@@ -45,6 +46,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     processorRef.controller.isEditorOn.exchange (true);
 
     addAndMakeVisible (curvePanel);
+    addAndMakeVisible (scalePanel);
 
     tooltipWindow.setLookAndFeel (&tooltipLAF);
     tooltipWindow.setOpaque (false);
@@ -225,6 +227,7 @@ void MainPanel::resized()
 {
     uiBase.setFontSize (float (getWidth()) * 0.014287762f);
     curvePanel.setBounds (42, 64, 860, 440);
+    scalePanel.setBounds (906, 68, 57, 431);
     bypassButton.setBounds (8, 10, 54, 23);
     sideChainButton.setBounds (905, 515, 59, 23);
     collisionButton.setBounds (820, 515, 59, 23);

@@ -13,6 +13,7 @@
 #include "gui/TooltipWindow.h"
 #include "gui/UIBase.h"
 #include "panel/curve/CurvePanel.h"
+#include "panel/curve/ScalePanel.h"
 #include "processor/ApplicationSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -49,6 +50,8 @@ public:
 
     /** The response-curve display; the editor's frame callback paces it. */
     CurvePanel& getCurvePanel() noexcept { return curvePanel; }
+    /** The strip beside the curve display that picks and labels both vertical scales. */
+    ScalePanel& getScalePanel() noexcept { return scalePanel; }
 
     /** For tests and the editor. */
     qvgui::ImageToggleButton& getBypassButton() noexcept { return bypassButton; }
@@ -71,6 +74,7 @@ private:
     qvgui::UIBase& uiBase;
 
     CurvePanel curvePanel;
+    ScalePanel scalePanel;
 
     qvgui::TooltipLookAndFeel tooltipLAF;
     qvgui::TooltipWindow tooltipWindow;
