@@ -8,6 +8,9 @@ ConflictPanel::ConflictPanel (Analyzer& analyzer, qvgui::UIBase& base)
     : conflictAnalyzer (analyzer)
     , uiBase (base)
 {
+    // The thread starts from cleared spectra and levels.
+    for (auto& r : conflictAnalyzer.core.toReset)
+        r.exchange (true);
     conflictAnalyzer.toResetConflict.exchange (true);
     conflictAnalyzer.startThread (juce::Thread::Priority::low);
     setInterceptsMouseClicks (false, false);
