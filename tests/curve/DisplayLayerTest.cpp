@@ -366,3 +366,21 @@ TEST (SidePanel, TheBarSpansTheDetectionBandForTheSelectedDynamicBandOnly)
     EXPECT_EQ (side.barStrips().first.getWidth(), 23);
 }
 } // namespace
+
+namespace
+{
+TEST (FFTPanel, NothingShowsBeforeTheFirstResult)
+{
+    // An analyzer that runs before it is prepared hands over no spectrum: the layer must not
+    // paint the untouched values as a full-height spectrum.
+    Rig rig;
+    auto panel = std::make_unique<qvpanel::CurvePanel> (rig.p, rig.ui);
+    panel->setBounds (0, 0, 860, 440);
+    auto& fft = panel->fftPanel;
+    fft.analyzer.isFrameReady.store (true);
+    fft.buildSpectrum (true, 1.0f);
+    const juce::SpinLock::ScopedLockType holding (fft.pathLock);
+    ASSERT_FALSE (fft.preDisplayPath.isEmpty());
+    EXPECT_GT (fft.preDisplayPath.getBounds().getY(), 440.0f);
+}
+} // namespace

@@ -9,6 +9,8 @@ FFTPanel::FFTPanel (qvdsp::analyzer::PrePostFFTAnalyzer<double>& a, qvgui::UIBas
     , uiBase (base)
 {
     setInterceptsMouseClicks (false, false);
+    for (auto& dBs : displayDBs)
+        dBs.fill (qvdsp::analyzer::kResetDB);
 }
 
 FFTPanel::~FFTPanel()
@@ -76,7 +78,8 @@ void FFTPanel::buildPath (juce::Path& path,
         const float y = area.y + area.height * dBs[j] / floorDB;
         return juce::Point<float> (x, std::isfinite (y) ? y : kOffScreen);
     };
-    path.startNewSubPath (area.x, area.y + area.height + 10.0f);
+    // Start below the layer: the spectrum's area ends a font size above the layer's bottom.
+    path.startNewSubPath (area.x, std::max (area.y + area.height + 10.0f, closingPoint2.y.load()));
     for (size_t j = 0; j <= 40; ++j)
         path.lineTo (point (j));
     for (size_t j = 41; j + 2 <= last; j += 3)
@@ -105,8 +108,9 @@ void FFTPanel::buildSpectrum (bool hardware, float pixelScale)
         for (size_t i = 0; i < 3; ++i)
             if (on[i])
             {
-                core.consumeOutput (i);
-                buildPath (*paths[i], core.consumerDBs[i], area, floorDB);
+                if (core.consumeOutput (i))
+                    displayDBs[i] = core.consumerDBs[i];
+                buildPath (*paths[i], displayDBs[i], area, floorDB);
             }
         analyzer.isFrameReady.exchange (false);
     }

@@ -44,6 +44,9 @@ public:
     AtomicCurveArea spectrumArea;
     std::atomic<float> outlineThickness{ 1.0f };
     std::atomic<float> minimumDB{ -72.0f };
+    /** Builder thread: the last spectrum taken from each input, below every floor until the
+        analyzer hands over its first result. */
+    std::array<std::array<float, qvdsp::analyzer::kPointNum>, 3> displayDBs;
 
 private:
     void buildPath (juce::Path& path, const std::array<float, qvdsp::analyzer::kPointNum>& dBs,
