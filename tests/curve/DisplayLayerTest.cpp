@@ -384,3 +384,24 @@ TEST (FFTPanel, NothingShowsBeforeTheFirstResult)
     EXPECT_GT (fft.preDisplayPath.getBounds().getY(), 440.0f);
 }
 } // namespace
+
+namespace
+{
+TEST (CurvePanelLayers, StackFromBackToFront)
+{
+    Rig rig;
+    qvpanel::CurvePanel panel (rig.p, rig.ui);
+    std::vector<juce::Component*> expected{ &panel.backgroundPanel,    &panel.fftPanel,
+                                            &panel.conflictPanel,      &panel.singlePanelHolder,
+                                            panel.sidePanels[0].get(), panel.sidePanels[7].get(),
+                                            &panel.sumPanel,           &panel.soloPanel };
+    for (size_t b = 6; b >= 1; --b)
+        expected.push_back (panel.sidePanels[b].get());
+    ASSERT_EQ (panel.getNumChildComponents(), int (expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (panel.getChildComponent (int (i)), expected[i]) << i;
+    EXPECT_FALSE (panel.conflictPanel.isVisible());
+    EXPECT_FALSE (panel.soloPanel.isVisible());
+    EXPECT_TRUE (panel.fftPanel.isVisible());
+}
+} // namespace

@@ -52,8 +52,8 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
         addChildComponent (*sidePanels[b], 5);
     }
     sumPanel.setVisible (true);
-    addChildComponent (sumPanel);
-    addChildComponent (soloPanel);
+    addChildComponent (sumPanel, 6);
+    addChildComponent (soloPanel, 7);
 
     parameterChanged ("scale", parametersRef.getRawParameterValue ("scale")->load());
     parametersRef.addParameterListener ("scale", this);
