@@ -23,6 +23,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , uiBase (base)
     , curvePanel (processor, base)
     , uiSettingPanel (processor, base)
+    , scalePanel (processor.parametersNA, base)
     , lookaheadSlider ("L. AHEAD", base, 0, qvgui::multilingual::Labels::lookahead)
     , rmsSlider ("RMS", base, 0, qvgui::multilingual::Labels::rms)
     , tooltipLAF (base)
@@ -58,6 +59,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     addAndMakeVisible (curvePanel);
     // Below the global controls: the output and mix knobs sit over the strip's right end.
     addAndMakeVisible (controlPanel);
+    addAndMakeVisible (scalePanel);
 
     tooltipWindow.setLookAndFeel (&tooltipLAF);
     tooltipWindow.setOpaque (false);
@@ -332,6 +334,7 @@ void MainPanel::resized()
 {
     uiBase.setFontSize (float (getWidth()) * 0.014287762f);
     curvePanel.setBounds (42, 64, 860, 440);
+    scalePanel.setBounds (906, 68, 57, 431);
     bypassButton.setBounds (8, 10, 54, 23);
     sideChainButton.setBounds (905, 515, 59, 23);
     collisionButton.setBounds (820, 515, 59, 23);

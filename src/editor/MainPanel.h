@@ -19,6 +19,7 @@
 #include "panel/band/ControlPanel.h"
 #include "panel/band/OldRightControlPanel.h"
 #include "panel/curve/CurvePanel.h"
+#include "panel/curve/ScalePanel.h"
 #include "processor/ApplicationSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,6 +56,8 @@ public:
 
     /** The response-curve display; the editor's frame callback paces it. */
     CurvePanel& getCurvePanel() noexcept { return curvePanel; }
+    /** The strip beside the curve display that picks and labels both vertical scales. */
+    ScalePanel& getScalePanel() noexcept { return scalePanel; }
 
     /** For tests and the editor. */
     qvgui::ImageToggleButton& getBypassButton() noexcept { return bypassButton; }
@@ -95,6 +98,7 @@ private:
     qvgui::UIBase& uiBase;
 
     CurvePanel curvePanel;
+    ScalePanel scalePanel;
     // Settings overlay (hidden until the settings button opens it)
     UISettingPanel uiSettingPanel;
 

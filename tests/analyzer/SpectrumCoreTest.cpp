@@ -446,3 +446,33 @@ TEST (MakimaSpline, AStepDoesNotOvershootAndEndsAreHeld)
     }
     EXPECT_NEAR (out[40], 0.5f, 1e-6f); // x = 3.5, the middle of the step
 }
+
+TEST (SpectrumCore, AToneKeepsItsPowerInWideGroups)
+{
+    // A sine of amplitude A reads A / 2 on its bin; the periodic Hann window spreads it over
+    // neighbouring bins whose powers add up to 1.5 (A / 2)^2 (mean of the squared window over
+    // its squared mean). However wide the groups around the tone, their power summed over their
+    // widths gives that total back: 20 log10 (A / 2) + 10 log10 (1.5) dB, -16.24 dB at -12 dBFS.
+    const double amplitude = std::pow (10.0, -12.0 / 20.0);
+    const double expectedDB = 20.0 * std::log10 (amplitude / 2.0) + 10.0 * std::log10 (1.5);
+    for (const double freqHz : { 30.0, 100.0, 440.0, 1000.0, 3000.0, 6000.0, 12000.0, 18000.0 })
+    {
+        SpectrumCore<2> core (12);
+        makeRaw (core, 48000.0);
+        const auto sine = makeSine (freqHz, 48000.0, amplitude, 4 * 4096);
+        feed<2> (core, { sine, sine });
+
+        const double binHz = double (core.binWidth.load());
+        double power = 0.0;
+        for (std::size_t g = 0; g < core.groupDBs.size(); ++g)
+        {
+            const double lowHz = double (core.groupStarts[g]) * binHz;
+            const double highHz = double (core.groupEnds[g]) * binHz;
+            if (highHz < freqHz * 0.8 || lowHz > freqHz * 1.25)
+                continue;
+            power += double (core.groupEnds[g] - core.groupStarts[g])
+                     * std::pow (10.0, 0.1 * double (core.groupDBs[g]));
+        }
+        EXPECT_NEAR (10.0 * std::log10 (power), expectedDB, 0.5) << freqHz << " Hz";
+    }
+}

@@ -86,4 +86,64 @@ TEST (Editor, OpensResizesAndClosesRepeatedly)
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
     }
 }
+
+/** RMS of the first output channel after feeding the same seeded noise for half a second. */
+float noiseRms (juce::AudioPluginInstance& plugin)
+{
+    juce::Random random (11);
+    juce::MidiBuffer midi;
+    const int channels =
+        std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> block (channels, 512);
+    double sum = 0.0;
+    int count = 0;
+    for (int n = 0; n < 48; ++n)
+    {
+        block.clear();
+        for (int i = 0; i < 512; ++i)
+        {
+            const float x = 0.25f * (2.0f * random.nextFloat() - 1.0f);
+            block.setSample (0, i, x);
+            block.setSample (1, i, x);
+        }
+        plugin.processBlock (block, midi);
+        if (n >= 16)
+            for (int i = 0; i < 512; ++i, ++count)
+                sum += double (block.getSample (0, i)) * double (block.getSample (0, i));
+    }
+    return float (std::sqrt (sum / double (count)));
+}
+
+TEST (Editor, ClosingItEndsSolo)
+{
+    if (!prepareDisplay())
+        GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
+    juce::String error;
+    auto plugin = host::instantiate (48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->enableAllBuses();
+    plugin->prepareToPlay (48000.0, 512);
+    const float open = noiseRms (*plugin);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    testsupport::pumpMessagesFor (200);
+
+    // A soloed band lets only its own range through: broadband noise comes out much quieter.
+    auto* solo = host::parameterNamed (*plugin, "Solo02");
+    ASSERT_NE (solo, nullptr);
+    solo->beginChangeGesture();
+    solo->setValueNotifyingHost (1.0f);
+    solo->endChangeGesture();
+    testsupport::pumpMessagesFor (100);
+    EXPECT_LT (noiseRms (*plugin), 0.7f * open) << "soloed";
+
+    editor.reset();
+    testsupport::pumpMessagesFor (200);
+    EXPECT_EQ (solo->getValue(), 0.0f);
+    EXPECT_NEAR (noiseRms (*plugin), open, 0.05f * open) << "no longer soloed";
+    plugin->releaseResources();
+}
 } // namespace

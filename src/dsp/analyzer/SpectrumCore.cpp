@@ -252,12 +252,17 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
             s = level < s ? s * decay + (1.0f - decay) * level : level;
         }
 
+        // A group's level is that of its mean power: a loud bin among quiet ones keeps its
+        // weight, where a mean of the dB values would bury a pure tone in a wide group.
         for (std::size_t g = 0; g < groupDBs.size(); ++g)
         {
-            float sum = 0.0f;
+            double power = 0.0;
             for (std::size_t k = groupStarts[g]; k < groupEnds[g]; ++k)
-                sum += smoothed[k];
-            groupDBs[g] = sum / static_cast<float> (groupEnds[g] - groupStarts[g]);
+                power += std::pow (10.0, 0.1 * static_cast<double> (smoothed[k]));
+            power /= static_cast<double> (groupEnds[g] - groupStarts[g]);
+            groupDBs[g] = power > 0.0
+                              ? std::max (static_cast<float> (10.0 * std::log10 (power)), kFloorDB)
+                              : kFloorDB;
         }
 
         spline->prepare();

@@ -11,8 +11,20 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
     , parametersNARef (p.parametersNA)
     , uiBase (base)
     , controllerRef (p.controller)
+    , backgroundPanel (base)
+    , fftPanel (p.controller.prePostAnalyzer, base)
+    , conflictPanel (p.controller.conflictAnalyzer, base)
     , sumPanel (p.parameters, base, p.controller, currentFilters)
+    , soloPanel (p, base)
 {
+    // Behind everything else: the grid, the spectra (showing them switches the spectrum analyzer
+    // on), and the conflict shading, which the repaint callback shows while analysis runs.
+    backgroundPanel.setVisible (true);
+    addChildComponent (backgroundPanel, 0);
+    fftPanel.setVisible (true);
+    addChildComponent (fftPanel, 1);
+    addChildComponent (conflictPanel, 2);
+
     for (auto* filters : { &baseFilters, &targetFilters, &currentFilters })
         for (auto& f : *filters)
             f.setSampleRate (kDisplaySampleRate);
@@ -32,13 +44,24 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
         singlePanels[b]->setVisible (true);
         singlePanelHolder.addChildComponent (*singlePanels[b]);
     }
+    // The side-chain bars lie right above the band curves.
+    for (size_t b = 0; b < kCurveBands; ++b)
+    {
+        sidePanels[b] = std::make_unique<SidePanel> (b, parametersRef, parametersNARef, uiBase);
+        sidePanels[b]->setVisible (true);
+        addChildComponent (*sidePanels[b], 5);
+    }
     sumPanel.setVisible (true);
-    addChildComponent (sumPanel);
+    addChildComponent (sumPanel, 6);
+    addChildComponent (soloPanel, 7);
 
     parameterChanged ("scale", parametersRef.getRawParameterValue ("scale")->load());
     parametersRef.addParameterListener ("scale", this);
     parameterChanged ("maximum_db", parametersNARef.getRawParameterValue ("maximum_db")->load());
     parametersNARef.addParameterListener ("maximum_db", this);
+    parameterChanged ("minimum_fft_db",
+                      parametersNARef.getRawParameterValue ("minimum_fft_db")->load());
+    parametersNARef.addParameterListener ("minimum_fft_db", this);
 
     startThread (juce::Thread::Priority::low);
     uiBase.getUISettingTree().addListener (this);
@@ -52,6 +75,7 @@ CurvePanel::~CurvePanel()
     parametersRef.removeParameterListener ("scale", this);
     parametersNARef.removeParameterListener ("selected_band_idx", this);
     parametersNARef.removeParameterListener ("maximum_db", this);
+    parametersNARef.removeParameterListener ("minimum_fft_db", this);
 }
 
 void CurvePanel::parameterChanged (const juce::String& id, float value)
@@ -70,6 +94,11 @@ void CurvePanel::parameterChanged (const juce::String& id, float value)
                 panel->curve.maxDB.exchange (d);
                 panel->curve.toRebuild.exchange (true);
             }
+    }
+    else if (id == "minimum_fft_db")
+    {
+        const auto index = std::min (size_t (value), kMinimumFFTDBValues.size() - 1);
+        fftPanel.minimumDB.exchange (kMinimumFFTDBValues[index]);
     }
     else if (id == "scale")
     {
@@ -96,10 +125,16 @@ void CurvePanel::paintOverChildren (juce::Graphics&)
 void CurvePanel::resized()
 {
     const auto bounds = getLocalBounds();
+    backgroundPanel.setBounds (bounds);
+    fftPanel.setBounds (bounds);
+    conflictPanel.setBounds (bounds);
     singlePanelHolder.setBounds (bounds);
     for (auto& panel : singlePanels)
         panel->setBounds (bounds);
+    for (auto& panel : sidePanels)
+        panel->setBounds (bounds);
     sumPanel.setBounds (bounds);
+    soloPanel.setBounds (bounds);
 }
 
 void CurvePanel::buildCurves()
@@ -107,6 +142,7 @@ void CurvePanel::buildCurves()
     const juce::ScopedNoDenormals noDenormals;
     const float pixelScale = physicalPixelScale.load();
     const bool hardware = uiBase.getIsRenderingHardware();
+    fftPanel.buildSpectrum (hardware, pixelScale);
     for (auto& panel : singlePanels)
         if (panel->curve.active.load())
             CurveBuilder::buildBand (panel->curve, hardware, pixelScale);
@@ -130,6 +166,18 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
 {
     if (!pacing.isDue (timeStampSeconds, uiBase.getRefreshRateIdx()))
         return;
+
+    conflictPanel.updateFromAnalyzer();
+    for (auto& side : sidePanels)
+    {
+        const bool show = side->wantsToShow();
+        if (side->isVisible() != show)
+            side->setVisible (show);
+        if (show)
+            side->updateHalfWidth();
+    }
+    if (soloPanel.isVisible() != controllerRef.isSoloOn.load())
+        soloPanel.setVisible (controllerRef.isSoloOn.load());
 
     // Band layers show exactly while their band is active.
     for (auto& panel : singlePanels)

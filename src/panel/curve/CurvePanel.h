@@ -10,8 +10,13 @@
 #pragma once
 
 #include "gui/UIBase.h"
+#include "panel/curve/BackgroundPanel.h"
+#include "panel/curve/ConflictPanel.h"
+#include "panel/curve/FFTPanel.h"
 #include "panel/curve/RepaintPacing.h"
+#include "panel/curve/SidePanel.h"
 #include "panel/curve/SinglePanel.h"
+#include "panel/curve/SoloPanel.h"
 #include "panel/curve/SumPanel.h"
 #include "processor/PluginProcessor.h"
 
@@ -53,8 +58,15 @@ public:
     qvp::Controller<double>& controllerRef;
 
     BandFilters baseFilters, targetFilters, currentFilters;
+    // The layers behind the curves: grid, spectra, conflict shading.
+    BackgroundPanel backgroundPanel;
+    FFTPanel fftPanel;
+    ConflictPanel conflictPanel;
     SumPanel sumPanel;
+    // Over the curves: the shading of what a soloed band leaves out.
+    SoloPanel soloPanel;
     std::array<std::unique_ptr<SinglePanel>, kCurveBands> singlePanels;
+    std::array<std::unique_ptr<SidePanel>, kCurveBands> sidePanels;
     juce::Component singlePanelHolder;
 
     std::atomic<size_t> selectedBandIdx{ 0 };

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstddef>
 
+/** The floor of the spectrum display in dB, per "minimum_fft_db" choice. */
+inline constexpr std::array<float, 4> kMinimumFFTDBValues{ -60.0f, -72.0f, -96.0f, -120.0f };
+
 /** Number of points of the frequency grid. */
 inline constexpr size_t kGridSize = 800;
 

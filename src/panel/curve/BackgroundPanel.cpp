@@ -1,0 +1,20 @@
+#include "panel/curve/BackgroundPanel.h"
+
+namespace qvpanel
+{
+BackgroundPanel::BackgroundPanel (qvgui::UIBase& base)
+    : uiBase (base)
+    , grid (base)
+{
+    setInterceptsMouseClicks (false, true);
+    setOpaque (false);
+    grid.setVisible (true);
+    addChildComponent (grid);
+    setBufferedToImage (true);
+}
+
+void BackgroundPanel::resized()
+{
+    grid.setBounds (0, 0, getWidth(), getHeight());
+}
+} // namespace qvpanel

@@ -1,0 +1,143 @@
+#include "panel/curve/SoloPanel.h"
+
+#include "panel/curve/FrequencyGrid.h"
+#include "params/ParamDefs.h"
+
+#include <cmath>
+
+namespace qvpanel
+{
+namespace
+{
+/** ln (2200) as the float the display axis uses. */
+constexpr float kAxisLogSpan = 7.696213f;
+
+float halfWidthFor (double q)
+{
+    return float (std::asinh (0.5 / q)) / kAxisLogSpan;
+}
+} // namespace
+
+SoloPanel::SoloPanel (PluginProcessor& p, qvgui::UIBase& base)
+    : parameters (p.parameters)
+    , parametersNA (p.parametersNA)
+    , uiBase (base)
+    , soloFilter (p.controller.soloFilter)
+    , controller (p.controller)
+{
+    handleCentre = [this] (size_t band, bool side)
+    {
+        const auto* freq =
+            parameters.getRawParameterValue (qvp::appendSuffix (side ? "side_freq" : "freq", band));
+        return freq == nullptr ? 0.0f
+                               : float (frequencyToX (double (freq->load()))) * float (getWidth());
+    };
+    parametersNA.addParameterListener ("selected_band_idx", this);
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        soloUpdaters[b] =
+            std::make_unique<qvdsp::chore::ParaUpdater> (parameters, qvp::appendSuffix ("solo", b));
+        sideSoloUpdaters[b] = std::make_unique<qvdsp::chore::ParaUpdater> (
+            parameters, qvp::appendSuffix ("side_solo", b));
+    }
+    selectedBand.exchange (
+        size_t (parametersNA.getRawParameterValue ("selected_band_idx")->load()));
+    cachedQ = double (soloFilter.q.load());
+    cachedHalfWidth = halfWidthFor (cachedQ);
+}
+
+SoloPanel::~SoloPanel()
+{
+    turnOffSolo();
+    parametersNA.removeParameterListener ("selected_band_idx", this);
+}
+
+void SoloPanel::turnOffSolo()
+{
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+        for (auto* updater : { soloUpdaters[b].get(), sideSoloUpdaters[b].get() })
+        {
+            auto* param = updater->getParameter();
+            param->beginChangeGesture();
+            param->setValueNotifyingHost (0.0f);
+            param->endChangeGesture();
+        }
+}
+
+void SoloPanel::parameterChanged (const juce::String& id, float value)
+{
+    if (id != "selected_band_idx")
+        return;
+    const auto s = size_t (value);
+    const auto previous = selectedBand.load();
+    if (s != previous && previous < qvp::kBandNum)
+    {
+        soloUpdaters[previous]->update (0.0f);
+        sideSoloUpdaters[previous]->update (0.0f);
+    }
+    selectedBand.exchange (s);
+}
+
+std::vector<juce::Range<float>> SoloPanel::shadedRanges (float c, bool side, int filterType,
+                                                         double q)
+{
+    const auto w = float (getWidth());
+    if (std::abs (c - cachedCentre) >= 0.001f || std::abs (q - cachedQ) >= 0.001)
+    {
+        cachedCentre = c;
+        cachedQ = q;
+        cachedHalfWidth = halfWidthFor (q);
+    }
+    const float left = c - cachedHalfWidth * w, right = c + cachedHalfWidth * w;
+
+    std::vector<juce::Range<float>> out;
+    const auto add = [&] (float from, float to)
+    {
+        if (to > from)
+            out.emplace_back (from, to);
+    };
+    const auto both = [&]
+    {
+        add (0.0f, std::min (w, left));
+        add (right, w);
+    };
+    if (side)
+        both();
+    else
+        switch (filterType)
+        {
+            case 0: // peak
+            case 5: // notch
+            case 6: // band pass
+            case 8: // band shelf
+                both();
+                break;
+            case 2: // high shelf
+            case 3: // low pass
+                add (0.0f, std::min (w, c));
+                break;
+            case 1: // low shelf
+            case 4: // high pass
+                add (std::min (w, c), w);
+                break;
+            default: // tilt and anything else
+                break;
+        }
+    return out;
+}
+
+void SoloPanel::paint (juce::Graphics& g)
+{
+    const auto band = selectedBand.load();
+    if (band >= qvp::kBandNum)
+        return;
+    const bool side = controller.isSoloSide.load();
+    const float c = handleCentre (band, side);
+    const auto ranges = shadedRanges (c, side, controller.idealFilters[band].getFilterType(),
+                                      double (soloFilter.q.load()));
+    g.setColour (uiBase.getColourByIdx (qvgui::textColour).withAlpha (juce::uint8 (0x1A)));
+    for (const auto& r : ranges)
+        g.fillRect (
+            juce::Rectangle<float> (r.getStart(), 0.0f, r.getLength(), float (getHeight())));
+}
+} // namespace qvpanel

@@ -1,0 +1,228 @@
+// The display layers inside the editor on a display (Xvfb): solo never outlives the editor, and a
+// picture of the editor with live spectra (pink noise on the main input, a band of noise on the
+// side chain) and the conflict shading where they meet, with the display threads' CPU shares.
+#include "editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <random>
+#include <thread>
+
+namespace
+{
+/** Xlib's default error handler ends the process on the errors that a display without a window
+    manager gives; the framework installs none outside a standalone application. */
+bool prepareDisplay()
+{
+    const char* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0)
+        return false;
+    static const bool installed = []
+    {
+        using Handler = int (*) (void*, void*);
+        using SetHandler = Handler (*) (Handler);
+        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
+        if (x11 == nullptr)
+            return false;
+        auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler"));
+        if (set == nullptr)
+            return false;
+        set ([] (void*, void*) { return 0; });
+        return true;
+    }();
+    return installed;
+}
+
+/** CPU time in clock ticks of each of this process's threads, with its system name. */
+std::map<int, std::pair<juce::String, long>> threadTicks()
+{
+    std::map<int, std::pair<juce::String, long>> out;
+    for (const auto& task :
+         juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+    {
+        const auto stat = task.getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (
+            stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
+        // After the name: state is field 0, utime field 11, stime field 12.
+        out[task.getFileName().getIntValue()] = {
+            task.getChildFile ("comm").loadFileAsString().trim(),
+            long (fields[11].getLargeIntValue() + fields[12].getLargeIntValue())
+        };
+    }
+    return out;
+}
+
+/** Pink noise (Kellet's economy filter) on the main input and noise band-passed around 3 kHz on
+    the side chain, played through the processor in real time on a thread of its own. */
+struct Player
+{
+    explicit Player (PluginProcessor& p)
+        : processor (p)
+    {
+        bandPass.setCoefficients (juce::IIRCoefficients::makeBandPass (48000.0, 3000.0, 2.0));
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~Player()
+    {
+        stop.store (true);
+        thread.join();
+    }
+
+    void run()
+    {
+        juce::Thread::setCurrentThreadName ("test_audio");
+        constexpr int n = 512;
+        juce::AudioBuffer<float> buffer (4, n);
+        juce::MidiBuffer midi;
+        std::mt19937 rng (7);
+        std::uniform_real_distribution<float> white (-1.0f, 1.0f);
+        auto next = std::chrono::steady_clock::now();
+        while (!stop.load())
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const float w = white (rng);
+                b0 = 0.99765f * b0 + w * 0.0990460f;
+                b1 = 0.96300f * b1 + w * 0.2965164f;
+                b2 = 0.57000f * b2 + w * 1.0526913f;
+                const float pink = 0.1f * (b0 + b1 + b2 + w * 0.1848f);
+                buffer.setSample (0, i, pink);
+                buffer.setSample (1, i, pink);
+                const float side = 0.5f * bandPass.processSingleSampleRaw (white (rng));
+                buffer.setSample (2, i, side);
+                buffer.setSample (3, i, side);
+            }
+            processor.processBlock (buffer, midi);
+            next += std::chrono::microseconds (n * 1000000 / 48000);
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    PluginProcessor& processor;
+    juce::IIRFilter bandPass;
+    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
+    std::atomic<bool> stop{ false };
+    std::thread thread;
+};
+
+struct EditorLayers : testing::Test
+{
+    std::unique_ptr<PluginProcessor> processor;
+    std::unique_ptr<PluginEditor> editor;
+
+    void SetUp() override
+    {
+        if (!prepareDisplay())
+            GTEST_SKIP() << "No X display: GUI tests need one (xvfb-run)";
+        processor = std::make_unique<PluginProcessor>();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+    }
+
+    void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float plain)
+    {
+        auto* p = tree.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    }
+
+    PluginEditor& open()
+    {
+        editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        EXPECT_TRUE (testsupport::pumpMessagesUntil ([this] { return editor->isShowing(); }));
+        return *editor;
+    }
+};
+
+TEST_F (EditorLayers, ClosingTheEditorEndsSolo)
+{
+    processor->parametersNA.getParameter ("selected_band_idx")
+        ->setValueNotifyingHost (
+            processor->parametersNA.getParameter ("selected_band_idx")->convertTo0to1 (3.0f));
+    open();
+    setPlain (processor->parameters, "solo03", 1.0f);
+    ASSERT_TRUE (processor->controller.isSoloOn.load());
+
+    editor.reset();
+    EXPECT_FALSE (processor->controller.isSoloOn.load()) << "the audio is no longer soloed";
+    EXPECT_EQ (processor->parameters.getRawParameterValue ("solo03")->load(), 0.0f);
+    EXPECT_EQ (processor->parameters.getRawParameterValue ("side_solo03")->load(), 0.0f);
+}
+
+TEST_F (EditorLayers, PictureWithSpectraAndAConflict)
+{
+    processor->prepareToPlay (48000.0, 512);
+    processor->state.getParameter ("refresh_rate")
+        ->setValueNotifyingHost (
+            processor->state.getParameter ("refresh_rate")->convertTo0to1 (2.0f));
+    auto& e = open();
+    e.setBoundsConstrained ({ 0, 0, 1000, 700 });
+    // The external side chain switched on in the editor shows its spectrum and the collisions.
+    e.getMainPanel().getSideChainButton().triggerClick();
+    ASSERT_TRUE (testsupport::pumpMessagesUntil (
+        [&] { return processor->controller.conflictAnalyzer.isON.load(); }));
+    Player player (*processor);
+
+    auto& curves = e.getMainPanel().getCurvePanel();
+    ASSERT_TRUE (testsupport::pumpMessagesUntil (
+        [&]
+        {
+            const juce::SpinLock::ScopedLockType holding (curves.fftPanel.pathLock);
+            return !curves.fftPanel.preDisplayPath.isEmpty()
+                   && !curves.fftPanel.sideDisplayPath.isEmpty();
+        },
+        10000))
+        << "both spectra arrive";
+    EXPECT_TRUE (testsupport::pumpMessagesUntil (
+        [&]
+        {
+            if (!curves.conflictPanel.isVisible())
+                return false;
+            const auto& g = curves.conflictPanel.getGradient();
+            for (int i = 0; i < g.getNumColours(); ++i)
+                if (g.getColour (i).getAlpha() > 40)
+                    return true;
+            return false;
+        },
+        10000))
+        << "a conflict region shows";
+    // Every thread's share of one core over three seconds with the editor at 60 Hz. The
+    // analyzers' names are too long for the system, so their threads carry the process's name;
+    // the message thread is the process's first thread.
+    const long ticksPerSecond = sysconf (_SC_CLK_TCK);
+    const auto before = threadTicks();
+    testsupport::pumpMessagesFor (3000);
+    const auto after = threadTicks();
+    for (const auto& [tid, entry] : after)
+    {
+        const auto old = before.find (tid);
+        const long used = entry.second - (old == before.end() ? 0 : old->second.second);
+        std::printf ("CPU share of one core: thread %d \"%s\"%s %.1f %%\n", tid,
+                     entry.first.toRawUTF8(), tid == int (getpid()) ? " (message)" : "",
+                     100.0 * double (used) / double (3 * ticksPerSecond));
+    }
+
+    const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("editor-spectra-conflict-1000x700.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+} // namespace
