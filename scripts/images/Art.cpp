@@ -486,17 +486,4 @@ void soften (juce::Image& image, float sigmaX, float sigmaY)
     }
 }
 
-void drawShadow (juce::Image& target, const juce::Path& shapeInDevicePixels, float radius,
-                 float offsetY, float opacity)
-{
-    juce::Image layer (juce::Image::ARGB, target.getWidth(), target.getHeight(), true);
-    {
-        juce::Graphics g (layer);
-        g.setColour (juce::Colours::black.withAlpha (opacity));
-        g.fillPath (shapeInDevicePixels, juce::AffineTransform::translation (0.0f, offsetY));
-    }
-    soften (layer, 0.5f * radius, 0.5f * radius);
-    juce::Graphics g (target);
-    g.drawImageAt (layer, 0, 0);
-}
 } // namespace ostrivoart

@@ -83,8 +83,4 @@ bool useTypeface (const juce::File& fontFile);
 /** Gaussian blur of a premultiplied image, separable, in place; sigma in pixels per axis. */
 void soften (juce::Image& image, float sigmaX, float sigmaY);
 
-/** A soft drop shadow of `shape` (in the context's current coordinates): the shape's alpha,
-    blurred by `radius` device pixels and moved down by `offsetY` device pixels. */
-void drawShadow (juce::Image& target, const juce::Path& shapeInDevicePixels, float radius,
-                 float offsetY, float opacity);
 } // namespace ostrivoart

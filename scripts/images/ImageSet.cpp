@@ -43,12 +43,6 @@ Image picture (int w, int h, float dw, float dh, Draw&& draw, bool opaque = fals
     return image;
 }
 
-Path transformed (Path p, const AffineTransform& t)
-{
-    p.applyTransform (t);
-    return p;
-}
-
 Asset png (const juce::String& name, Image image)
 {
     return { name, std::move (image), {} };
@@ -182,8 +176,6 @@ Image knobStrip (const KnobGeometry& k)
         g.strokePath (arc, line);
         g.setColour (Colour (50, 46, 41));
         g.fillPath (body);
-        g.setColour (c::glow.brighter (0.1f));
-        g.strokePath (body, juce::PathStrokeType (1.0f));
     }
 
     const float sigma = prefilterSigma (sx);
@@ -262,14 +254,11 @@ Image sliderStrip (const SliderGeometry& s)
                 g.strokePath (value, line);
             }
         }
-        drawShadow (frame, transformed (thumbShape, toFrame), 2.5f * sx, 1.0f * sy, 0.6f);
         {
             Graphics g (frame);
             g.addTransform (toFrame);
-            g.setColour (Colour (56, 52, 47));
+            g.setColour (c::glow);
             g.fillPath (thumbShape);
-            g.setColour (c::glow.brighter (0.2f));
-            g.strokePath (thumbShape, juce::PathStrokeType (1.0f));
             g.setColour (c::text);
             g.fillEllipse (thumb.x - 1.5f, thumb.y - 1.5f, 3.0f, 3.0f);
         }

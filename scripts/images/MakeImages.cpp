@@ -244,7 +244,7 @@ Image renderMock (const Loaded& a, float scale)
 /** Frames of every strip, every toggle pair and icon at 16 and 32 pixels, panels scaled down. */
 Image contactSheet (const Loaded& a)
 {
-    Image sheet (Image::RGB, 1700, 1260, true);
+    Image sheet (Image::RGB, 1700, 1310, true);
     Graphics g (sheet);
     g.fillAll (colours::background);
     float y = 30.0f;
@@ -334,6 +334,21 @@ Image contactSheet (const Loaded& a)
         x += 6 * w + 50.0f;
     }
     y = rowY + 80.0f;
+
+    label (g, "The band pairs of all eight bands (band button, power, solo: off, on)", 20, y);
+    y += 12.0f;
+    for (int band = 1; band <= 8; ++band)
+    {
+        const auto n = juce::String (band);
+        const float bx = 20.0f + 205.0f * (float) (band - 1);
+        g.drawImage (a.image ("filter_button_" + n + ".png"), { bx, y, 40, 25 });
+        g.drawImage (a.image ("filter_button_" + n + "_off.png"), { bx + 44, y, 40, 25 });
+        g.drawImage (a.image ("filter_power_on_" + n + ".png"), { bx + 92, y + 2, 22, 22 });
+        g.drawImage (a.image ("filter_power_off.png"), { bx + 116, y + 2, 22, 22 });
+        g.drawImage (a.image ("solo off.png"), { bx + 146, y + 2, 22, 22 });
+        g.drawImage (a.image ("solo_on_" + n + ".png"), { bx + 170, y + 2, 22, 22 });
+    }
+    y += 45.0f;
 
     label (g, "Icons at 16 and 32 pixels (the black ones on a light swatch)", 20, y);
     y += 12.0f;

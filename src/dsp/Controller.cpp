@@ -126,12 +126,6 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
     for (auto& band : bands)
         band.prepare (subSpec, maxRmsSeconds);
 
-    for (auto& mirror : idealFilters)
-    {
-        mirror.sampleRate.exchange (newSampleRate);
-        mirror.toUpdate.exchange (true);
-    }
-
     soloFilter.toReset.exchange (true);
     soloFilter.pendingFilterType.exchange (qvdsp::filter::bandPass);
     soloFilter.toUpdateCoeffs.exchange (true);

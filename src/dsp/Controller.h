@@ -107,7 +107,11 @@ public:
     std::array<bool, kBandNum> bypassesCopy{};
     std::atomic<bool> isBypassChanged{ false };
 
+    /** The bands' response records for the display: type, order and frequency as set; gain and
+        Q as the band applies them now (each written only when it moved by more than 1e-6). */
     std::array<IdealFilter, kBandNum> idealFilters;
+    /** The same settings with the static gain and Q, every write stored. */
+    std::array<PlainIdealFilter, kBandNum> plainIdealFilters;
 
     qvdsp::splitter::LRSplitter<FloatType> mainLRSplitter, sideLRSplitter;
     qvdsp::splitter::MSSplitter<FloatType> mainMSSplitter, sideMSSplitter;

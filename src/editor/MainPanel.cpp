@@ -20,9 +20,9 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , presetLoadedFlag (processor.presetManager.hasLoaded)
     , stateRef (processor.state)
     , uiBase (base)
+    , curvePanel (processor, base)
     , tooltipLAF (base)
-    // The tooltip window belongs on the curve display, which joins later; until then the panel.
-    , tooltipWindow (this, 700)
+    , tooltipWindow (&curvePanel, 700)
     , infoButton (base, qvgui::ImageToggleButton::info, qvgui::multilingual::Labels::none)
     , sideChainButton (base, qvgui::SvgToggleButton::external,
                        qvgui::multilingual::Labels::sideChain)
@@ -45,6 +45,8 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     productLogoImage = qvgui::loadEmbeddedImage ("Ostrivo.png");
 
     processorRef.controller.isEditorOn.exchange (true);
+
+    addAndMakeVisible (curvePanel);
 
     tooltipWindow.setLookAndFeel (&tooltipLAF);
     tooltipWindow.setOpaque (false);
@@ -239,6 +241,7 @@ void MainPanel::paint (juce::Graphics& g)
 void MainPanel::resized()
 {
     uiBase.setFontSize (float (getWidth()) * 0.014287762f);
+    curvePanel.setBounds (42, 64, 860, 440);
     bypassButton.setBounds (8, 10, 54, 23);
     sideChainButton.setBounds (905, 515, 59, 23);
     collisionButton.setBounds (820, 515, 59, 23);

@@ -1,8 +1,8 @@
 // The editor's only child, laid out in the 1000 x 700 design space and scaled by the editor: the
 // background and logos, the global controls bound to their parameters, the tooltip window, the
-// band selector buttons and the credits corner. Later views (curve display, control strip,
-// preset box, settings pages) join it as members. Message thread, except parameterChanged, which
-// runs on whatever thread writes one of the four watched parameters.
+// band selector buttons, the credits corner and the response-curve display. Later views (control
+// strip, preset box, settings pages) join it as members. Message thread, except parameterChanged,
+// which runs on whatever thread writes one of the four watched parameters.
 #pragma once
 
 #include "editor/BandButtonPanel.h"
@@ -14,6 +14,7 @@
 #include "gui/UIBase.h"
 #include "panel/band/ControlPanel.h"
 #include "panel/band/OldRightControlPanel.h"
+#include "panel/curve/CurvePanel.h"
 #include "processor/ApplicationSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -48,6 +49,9 @@ public:
     /** The preset manager's loaded flag, which the editor's frame callback takes back. */
     std::atomic<bool>& getPresetLoadedFlag() noexcept { return presetLoadedFlag; }
 
+    /** The response-curve display; the editor's frame callback paces it. */
+    CurvePanel& getCurvePanel() noexcept { return curvePanel; }
+
     /** For tests and the editor. */
     qvgui::ImageToggleButton& getBypassButton() noexcept { return bypassButton; }
     qvgui::ImageToggleButton& getInfoButton() noexcept { return infoButton; }
@@ -73,6 +77,8 @@ private:
     std::atomic<bool>& presetLoadedFlag;
     juce::AudioProcessorValueTreeState& stateRef;
     qvgui::UIBase& uiBase;
+
+    CurvePanel curvePanel;
 
     qvgui::TooltipLookAndFeel tooltipLAF;
     qvgui::TooltipWindow tooltipWindow;

@@ -90,8 +90,10 @@ void PluginEditor::handleAsyncUpdate()
     }
 }
 
-void PluginEditor::frame (double)
+void PluginEditor::frame (double timestampSeconds)
 {
+    mainPanel.getCurvePanel().repaintCallBack (timestampSeconds);
+
     // Once per completed preset load; the views that re-attach after a load hook in here.
     bool expected = true;
     if (mainPanel.getPresetLoadedFlag().compare_exchange_strong (expected, false))

@@ -40,7 +40,8 @@ public:
     /** The dialogs of a preset save started from this editor; they close with it. */
     qvgui::PresetSaveDialogWindows& getPresetSaveDialogs() noexcept { return presetSaveDialogs; }
 
-    /** The vertical-blank frame: takes back the preset manager's loaded flag. */
+    /** The vertical-blank frame: paces the curve display, then takes back the preset manager's
+        loaded flag. */
     void frame (double timestampSeconds);
 
     /** How many look refreshes the editor has sent (for tests). */

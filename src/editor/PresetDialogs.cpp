@@ -104,17 +104,19 @@ CreatePresetWindow::CreatePresetWindow()
         };
     }
 
-    juce::Timer::callAfterDelay (100,
-                                 [window = juce::Component::SafePointer<CreatePresetWindow> (this)]
-                                 {
-                                     if (window != nullptr)
-                                         if (auto* field = window->getTextEditor (kNameField))
-                                             field->grabKeyboardFocus();
-                                 });
+    focusTimer.startTimer (100);
+}
+
+void CreatePresetWindow::FocusTimer::timerCallback()
+{
+    stopTimer();
+    if (auto* field = window.getTextEditor (kNameField))
+        field->grabKeyboardFocus();
 }
 
 CreatePresetWindow::~CreatePresetWindow()
 {
+    focusTimer.stopTimer();
     setLookAndFeel (nullptr);
 }
 

@@ -40,7 +40,20 @@ public:
     static constexpr const char* kNameField = "PresetName";
 
 private:
+    /** Gives the name field the keyboard focus once, shortly after the window opens; it dies
+        with the window, so nothing fires for a window that has gone. */
+    struct FocusTimer : juce::Timer
+    {
+        explicit FocusTimer (CreatePresetWindow& w)
+            : window (w)
+        {
+        }
+        void timerCallback() override;
+        CreatePresetWindow& window;
+    };
+
     AlertWindowLookAndFeel laf;
+    FocusTimer focusTimer{ *this };
 };
 
 /** Refuses a factory preset's name: "Can't overwrite factory preset", "OK" (1). */

@@ -1,7 +1,8 @@
 // Loads factory presets and user preset files into the automatable and non-automatable trees,
-// remembers the current preset, and keeps the table of embedded resources through which other
-// parts find embedded text files by file name. Loads run on the message thread or on the thread
-// that constructs the processor; the flags and the current preset may be read from any thread.
+// saves the trees as user preset files, remembers the current preset, and keeps the table of
+// embedded resources through which other parts find embedded text files by file name. Loads run
+// on the message thread or on the thread that constructs the processor, saves on the message
+// thread; the flags and the current preset may be read from any thread.
 #pragma once
 
 #include "processor/ApplicationSettings.h"

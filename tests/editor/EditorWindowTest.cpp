@@ -408,5 +408,17 @@ TEST_F (EditorFixture, PicturesAtTheDesignAndTheMinimumSize)
         ASSERT_TRUE (out.openedOk());
         EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
     }
+
+    processor->presetManager.savePreset (e.getPresetSaveDialogs());
+    auto* dialog = e.getPresetSaveDialogs().getNameWindow();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getWidth(), 350);
+    EXPECT_EQ (dialog->getHeight(), 210);
+    const auto file = folder.getChildFile ("preset-name-dialog.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (
+        dialog->createComponentSnapshot (dialog->getLocalBounds()), out));
 }
 } // namespace

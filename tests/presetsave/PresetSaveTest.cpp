@@ -42,7 +42,8 @@ struct ScriptedDialogs : qvstate::PresetSaveDialogs
     {
         shown.add ("name");
         initialName = initial;
-        answer ([this, onClosed] { onClosed (pressSave, typedName); });
+        // The answer holds its own values: it may run after this object is gone.
+        answer ([onClosed, save = pressSave, name = typedName] { onClosed (save, name); });
     }
     void refuseFactoryName (std::function<void()> onClosed) override
     {
@@ -52,7 +53,7 @@ struct ScriptedDialogs : qvstate::PresetSaveDialogs
     void confirmOverwrite (std::function<void (bool)> onClosed) override
     {
         shown.add ("overwrite");
-        answer ([this, onClosed] { onClosed (allowOverwrite); });
+        answer ([onClosed, replace = allowOverwrite] { onClosed (replace); });
     }
     void showProblem (const juce::String& title, const juce::String& message,
                       std::function<void()> onClosed) override

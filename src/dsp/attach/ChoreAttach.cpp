@@ -132,6 +132,7 @@ void ChoreAttach<FloatType>::sweepScale (float v) noexcept
         filter.gain.exchange (FloatType (scaled));
         filter.toUpdatePara.exchange (true);
         controller.idealFilters[b].setGainIfMoved (double (scaled));
+        controller.plainIdealFilters[b].setGain (double (scaled));
     }
 }
 

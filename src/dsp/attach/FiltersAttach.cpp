@@ -73,6 +73,10 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor& processorToUse,
             std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_freq", b));
         sideQUpdaters[b] =
             std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_Q", b));
+        dynamicOffFollowUps[b] = std::make_unique<DynamicOffFollowUp> (
+            parameters.getParameter (appendSuffix ("dynamic_on", b)),
+            parameters.getRawParameterValue (appendSuffix ("f_type", b)),
+            presetManager.getTreeReplacementCount());
     }
 }
 
@@ -112,6 +116,7 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& id, float v
     auto& band = c.bands[b];
     auto& mainFilter = band.mainFilter;
     auto& mirror = c.idealFilters[b];
+    auto& plainMirror = c.plainIdealFilters[b];
 
     if (id.startsWith ("active"))
     {
@@ -134,9 +139,12 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& id, float v
         mainFilter.toReset.exchange (true);
         mainFilter.pendingFilterType.exchange (type);
         mainFilter.toUpdateCoeffs.exchange (true);
-        mirror.filterType.exchange (type);
-        mirror.toUpdate.exchange (true);
+        mirror.setFilterType (type);
+        plainMirror.setFilterType (type);
         linkRule (b);
+        if (DynamicOffFollowUp::cannotBeDynamic (type) && dynamicOffFollowUps[b] != nullptr
+            && !presetManager.isReplacingTrees())
+            dynamicOffFollowUps[b]->request();
     }
     else if (id.startsWith ("slope"))
     {
@@ -146,16 +154,16 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& id, float v
         mainFilter.order.exchange (order);
         mainFilter.toReset.exchange (true);
         mainFilter.toUpdateCoeffs.exchange (true);
-        mirror.order.exchange (order);
-        mirror.toUpdate.exchange (true);
+        mirror.setOrder (order);
+        plainMirror.setOrder (order);
     }
     else if (id.startsWith ("freq"))
     {
         c.mainParams[b].freq.exchange (double (v));
         mainFilter.freq.exchange (FloatType (v));
         mainFilter.toUpdatePara.exchange (true);
-        mirror.freq.exchange (double (v));
-        mirror.toUpdate.exchange (true);
+        mirror.setFreq (double (v));
+        plainMirror.setFreq (double (v));
         linkRule (b);
         band.attackHandler.freq.exchange (v);
         band.releaseHandler.freq.exchange (v);
@@ -167,6 +175,7 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& id, float v
         mainFilter.gain.exchange (FloatType (scaled));
         mainFilter.toUpdatePara.exchange (true);
         mirror.setGainIfMoved (double (scaled));
+        plainMirror.setGain (double (scaled));
     }
     else if (id.startsWith ("Q"))
     {
@@ -174,6 +183,7 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& id, float v
         mainFilter.q.exchange (FloatType (v));
         mainFilter.toUpdatePara.exchange (true);
         mirror.setQIfMoved (double (v));
+        plainMirror.setQ (double (v));
         linkRule (b);
 
         // A narrower band reacts at a lower threshold.

@@ -11,6 +11,7 @@
 
 #include "dsp/Controller.h"
 #include "dsp/attach/DelayedTimeRestore.h"
+#include "dsp/attach/DynamicOffFollowUp.h"
 #include "dsp/chore/ParaUpdater.h"
 #include "dsp/link/LinkCurveDesigner.h"
 
@@ -79,6 +80,8 @@ private:
     std::array<std::unique_ptr<qvdsp::chore::ParaUpdater>, kBandNum> sideFreqUpdaters,
         sideQUpdaters;
     std::array<std::unique_ptr<DelayedTimeRestore>, kBandNum> attackRestores, releaseRestores;
+    /** Keep low pass, high pass, notch and band pass bands static. */
+    std::array<std::unique_ptr<DynamicOffFollowUp>, kBandNum> dynamicOffFollowUps;
     std::array<BandParameters, kBandNum> bandParameters;
     std::atomic<float>* scale = nullptr;
     std::array<std::atomic<bool>, kBandNum> singleDynLink{};

@@ -1,0 +1,73 @@
+// Painting the curve panel (the layers it has: eight band curves and the summed curves) at the
+// editor's design size and scaled x2, for the renderer that strokes at paint time and for the one
+// that fills the builder's outlines. The builder has made every path before the timing starts.
+#include "panel/curve/CurvePanel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+namespace
+{
+using namespace qvpanel;
+
+struct PaintRig
+{
+    explicit PaintRig (bool hardware)
+    {
+        ui.setFontSize (14.287762f);
+        ui.setIsRenderingHardware (hardware);
+        const int types[]{ 0, 1, 2, 3, 4, 0, 0, 2 };
+        const float freqs[]{ 100.0f, 60.0f, 9000.0f, 15000.0f, 30.0f, 1500.0f, 4000.0f, 600.0f };
+        for (size_t b = 0; b < qvp::kBandNum; ++b)
+        {
+            p.parametersNA.getParameter (qvp::appendSuffix ("active", b))
+                ->setValueNotifyingHost (1.0f);
+            set (b, "bypass", 0.0f);
+            set (b, "f_type", float (types[b]));
+            set (b, "freq", freqs[b]);
+            set (b, "gain", b % 2 == 0 ? 6.0f : -4.0f);
+            set (b, "slope", float (b % 4));
+            set (b, "lr_type", float (b % 5));
+        }
+        panel = std::make_unique<CurvePanel> (p, ui);
+        panel->setBounds (0, 0, 1000, 700);
+        // One painted repaint wakes the builder; the next paints show its paths.
+        panel->repaintCallBack (100.0);
+        panel->createComponentSnapshot (panel->getLocalBounds(), false);
+        juce::Thread::sleep (200);
+    }
+
+    void set (size_t band, const char* stem, float plain)
+    {
+        auto* param = p.parameters.getParameter (qvp::appendSuffix (stem, band));
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    PluginProcessor p;
+    qvgui::UIBase ui{ p.state };
+    std::unique_ptr<CurvePanel> panel;
+};
+
+void curvePanelPaint (benchmark::State& state)
+{
+    const int scale = int (state.range (0));
+    const bool hardware = state.range (1) != 0;
+    PaintRig rig (hardware);
+    juce::Image image (juce::Image::ARGB, 1000 * scale, 700 * scale, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (float (scale)));
+        rig.panel->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (500, 350));
+    }
+    state.SetLabel (std::string (hardware ? "stroked" : "outlines")
+                    + (scale == 1 ? " 1000x700" : " 2000x1400"));
+}
+
+BENCHMARK (curvePanelPaint)->ArgsProduct ({ { 1, 2 }, { 1, 0 } })->Unit (benchmark::kMicrosecond);
+} // namespace

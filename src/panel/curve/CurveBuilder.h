@@ -1,0 +1,103 @@
+// The curve builder's work, apart from its thread: the data that a band curve layer and the sum
+// curve layer share with the builder, and the two stages of a builder pass that turn response
+// calculators into paths, handle points and summed curves.
+//
+// Threads: parameter listeners write the atomics of the data (any thread); the layers' paint
+// reads the display paths under their spin locks, trying each once (message thread); the stages
+// run on the builder thread only, which alone touches the work and outline paths and takes each
+// spin lock only to copy a finished path.
+#pragma once
+
+#include "panel/curve/CurveGeometry.h"
+#include "panel/curve/IdealFilter.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+namespace qvpanel
+{
+inline constexpr size_t kCurveBands = 8;
+/** Stereo routing groups, by "lr_type": stereo, left, right, mid, side. */
+inline constexpr size_t kRoutingGroups = 5;
+
+using BandFilters = std::array<IdealFilter, kCurveBands>;
+
+/** What one band's curve layer shares with the builder. */
+struct BandCurveData
+{
+    BandCurveData (IdealFilter& base, IdealFilter& target, IdealFilter& current);
+
+    /** The static settings (their type and gain place the handles), the target settings, and the
+        drawn curve (gain and Q as the engine applies them). */
+    IdealFilter& baseFilter;
+    IdealFilter& targetFilter;
+    IdealFilter& currentFilter;
+
+    std::atomic<bool> active{ false };
+    /** Set while the layer has no curve to paint. */
+    std::atomic<bool> noCurveYet{ true };
+    std::atomic<bool> toRebuild{ false };
+    AtomicCurveArea curveArea;
+    std::atomic<float> maxDB{ 12.0f };
+    std::atomic<float> curveThickness{ 1.0f };
+    /** The raw "gain" and "target_gain" in dB, without the global scale. */
+    std::atomic<double> gainValue{ 0.0 }, targetGainValue{ 0.0 };
+    /** The band's threshold in dB (a parameter's raw value), or none. */
+    const std::atomic<float>* threshold = nullptr;
+
+    juce::Path curvePath, strokedCurvePath, thresholdPath;
+    juce::Path displayCurvePath, displayThresholdPath;
+    juce::SpinLock pathLock;
+
+    AtomicPoint mainHandlePoint, curvePoint, targetHandlePoint;
+};
+
+/** What the sum curve layer shares with the builder. */
+struct SumCurveData
+{
+    /** currentFilters: the calculators of the drawn band curves, one per band. */
+    explicit SumCurveData (BandFilters& currentFilters);
+
+    std::array<juce::Path, kRoutingGroups> workPaths, displayPaths, strokePaths;
+    std::array<juce::SpinLock, kRoutingGroups> pathLocks;
+
+    /** The layer's copies of each band's "bypass" and "lr_type". */
+    std::array<std::atomic<bool>, kCurveBands> bypassFlags{};
+    std::array<std::atomic<int>, kCurveBands> lrTypes{};
+
+    AtomicCurveArea curveArea;
+    std::atomic<float> maxDB{ 0.0f };
+    std::atomic<float> curveThickness{ 1.0f };
+    std::atomic<bool> toRebuild{ false };
+
+    std::vector<double> sumDBs;
+    BandFilters& currentFilters;
+};
+
+/** Whether a band that is not bypassed is routed to group. */
+bool isGroupUsed (const std::array<bool, kCurveBands>& bypassed,
+                  const std::array<int, kCurveBands>& lrTypes, size_t group) noexcept;
+
+/** The summed response of one routing group into sum (kGridSize values): for every band routed to
+    the group and not bypassed, in band order, the engine's current gain and Q are copied into the
+    band's calculator (only a change above 1e-6), which is brought up to date and its dB response
+    added. Returns whether the group has a member (sum is all 0 dB otherwise). */
+bool sumGroupResponses (size_t group, const std::array<bool, kCurveBands>& bypassed,
+                        const std::array<int, kCurveBands>& lrTypes, BandFilters& currentFilters,
+                        const BandFilters& engineMirrors, std::vector<double>& sum) noexcept;
+
+/** The stages of one builder pass. hardware: the layers stroke at paint time (plain paths are
+    handed over); otherwise the outlines are made here with pixelScale as the stroke accuracy. */
+struct CurveBuilder
+{
+    /** One active band: its response, curve, threshold line and handle points. */
+    static void buildBand (BandCurveData& band, bool hardware, float pixelScale);
+
+    /** The five summed curves, from the engine's mirrors of the bands' current gain and Q. */
+    static void buildSums (SumCurveData& sums, const BandFilters& engineMirrors, bool hardware,
+                           float pixelScale);
+};
+} // namespace qvpanel

@@ -1,0 +1,148 @@
+#include "panel/curve/CurvePanel.h"
+
+#include "params/ParamDefs.h"
+
+namespace qvpanel
+{
+CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
+    : juce::Thread ("curve panel")
+    , processorRef (p)
+    , parametersRef (p.parameters)
+    , parametersNARef (p.parametersNA)
+    , uiBase (base)
+    , controllerRef (p.controller)
+    , sumPanel (p.parameters, base, p.controller, currentFilters)
+{
+    for (auto* filters : { &baseFilters, &targetFilters, &currentFilters })
+        for (auto& f : *filters)
+            f.setSampleRate (kDisplaySampleRate);
+
+    parametersNARef.addParameterListener ("selected_band_idx", this);
+    parameterChanged ("selected_band_idx",
+                      parametersNARef.getRawParameterValue ("selected_band_idx")->load());
+
+    singlePanelHolder.setVisible (true);
+    addChildComponent (singlePanelHolder);
+    singlePanelHolder.setInterceptsMouseClicks (false, false);
+    for (size_t b = 0; b < kCurveBands; ++b)
+    {
+        singlePanels[b] =
+            std::make_unique<SinglePanel> (b, parametersRef, parametersNARef, uiBase, controllerRef,
+                                           baseFilters[b], targetFilters[b], currentFilters[b]);
+        singlePanels[b]->setVisible (true);
+        singlePanelHolder.addChildComponent (*singlePanels[b]);
+    }
+    sumPanel.setVisible (true);
+    addChildComponent (sumPanel);
+
+    parameterChanged ("scale", parametersRef.getRawParameterValue ("scale")->load());
+    parametersRef.addParameterListener ("scale", this);
+    parameterChanged ("maximum_db", parametersNARef.getRawParameterValue ("maximum_db")->load());
+    parametersNARef.addParameterListener ("maximum_db", this);
+
+    startThread (juce::Thread::Priority::low);
+    uiBase.getUISettingTree().addListener (this);
+}
+
+CurvePanel::~CurvePanel()
+{
+    uiBase.getUISettingTree().removeListener (this);
+    if (isThreadRunning())
+        stopThread (-1);
+    parametersRef.removeParameterListener ("scale", this);
+    parametersNARef.removeParameterListener ("selected_band_idx", this);
+    parametersNARef.removeParameterListener ("maximum_db", this);
+}
+
+void CurvePanel::parameterChanged (const juce::String& id, float value)
+{
+    if (id == "selected_band_idx")
+        selectedBandIdx.exchange (size_t (value));
+    else if (id == "maximum_db")
+    {
+        const auto index = std::min (size_t (value), qvstate::kMaximumDBValues.size() - 1);
+        const float d = qvstate::kMaximumDBValues[index];
+        sumPanel.sums.maxDB.exchange (d);
+        sumPanel.sums.toRebuild.exchange (true);
+        for (auto& panel : singlePanels)
+            if (panel != nullptr)
+            {
+                panel->curve.maxDB.exchange (d);
+                panel->curve.toRebuild.exchange (true);
+            }
+    }
+    else if (id == "scale")
+    {
+        const double s = double (value / 100.0f);
+        for (auto& panel : singlePanels)
+            if (panel != nullptr)
+                panel->setScale (s);
+    }
+}
+
+void CurvePanel::paint (juce::Graphics& g)
+{
+    if (!uiBase.getIsRenderingHardware())
+        physicalPixelScale.exchange (g.getInternalContext().getPhysicalPixelScaleFactor());
+}
+
+void CurvePanel::paintOverChildren (juce::Graphics&)
+{
+    // The only place that wakes the builder: once per painted repaint.
+    if (pacing.takePainted())
+        notify();
+}
+
+void CurvePanel::resized()
+{
+    const auto bounds = getLocalBounds();
+    singlePanelHolder.setBounds (bounds);
+    for (auto& panel : singlePanels)
+        panel->setBounds (bounds);
+    sumPanel.setBounds (bounds);
+}
+
+void CurvePanel::buildCurves()
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const float pixelScale = physicalPixelScale.load();
+    const bool hardware = uiBase.getIsRenderingHardware();
+    for (auto& panel : singlePanels)
+        if (panel->curve.active.load())
+            CurveBuilder::buildBand (panel->curve, hardware, pixelScale);
+    CurveBuilder::buildSums (sumPanel.sums, controllerRef.idealFilters, hardware, pixelScale);
+}
+
+void CurvePanel::run()
+{
+    const juce::ScopedNoDenormals noDenormals;
+    while (!threadShouldExit())
+    {
+        wait (-1);
+        buildCurves();
+    }
+}
+
+void CurvePanel::repaintCallBack (double timeStampSeconds)
+{
+    if (!pacing.isDue (timeStampSeconds, uiBase.getRefreshRateIdx()))
+        return;
+
+    // Band layers show exactly while their band is active.
+    for (auto& panel : singlePanels)
+    {
+        const bool active = panel->curve.active.load();
+        if (panel->isVisible() != active)
+        {
+            panel->setVisible (active);
+            panel->curve.noCurveYet.exchange (!active);
+        }
+    }
+    const auto selected = selectedBandIdx.load();
+    if (selected < kCurveBands)
+        singlePanels[selected]->toFront (false);
+
+    if (pacing.requestRepaint (timeStampSeconds))
+        repaint();
+}
+} // namespace qvpanel

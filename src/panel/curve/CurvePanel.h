@@ -1,0 +1,68 @@
+// The hub of the response-curve display: owns the 24 response calculators (static, target and
+// drawn settings of each band), the band curve layers and the sum layer, runs the builder thread
+// "curve panel" that turns the calculators into paths after every painted repaint, and paces the
+// repaints through its vertical-blank callback. The other layers (background and grid, spectrum,
+// conflict, side-chain, solo, band handles) join it with their own work.
+//
+// Threads: construction, destruction, paint, layout and repaintCallBack on the message thread;
+// parameterChanged on whatever thread writes one of the display parameters (atomics only); run on
+// the builder thread. The destructor stops the builder before any layer goes.
+#pragma once
+
+#include "gui/UIBase.h"
+#include "panel/curve/RepaintPacing.h"
+#include "panel/curve/SinglePanel.h"
+#include "panel/curve/SumPanel.h"
+#include "processor/PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+namespace qvpanel
+{
+class CurvePanel : public juce::Component,
+                   public juce::AudioProcessorValueTreeState::Listener,
+                   public juce::ValueTree::Listener,
+                   public juce::Thread
+{
+public:
+    CurvePanel (PluginProcessor& processor, qvgui::UIBase& uiBase);
+    ~CurvePanel() override;
+
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** Builder thread: one pass after each painted repaint until the thread is stopped. */
+    void run() override;
+
+    /** Message thread, once per vertical blank while the editor shows: repaints at most once per
+        interval of the chosen refresh rate, and never while the previous repaint is pending. */
+    void repaintCallBack (double timeStampSeconds);
+
+    /** One builder pass (the builder thread's work; tests and benchmarks call it directly). */
+    void buildCurves();
+
+    PluginProcessor& processorRef;
+    juce::AudioProcessorValueTreeState& parametersRef;
+    juce::AudioProcessorValueTreeState& parametersNARef;
+    qvgui::UIBase& uiBase;
+    qvp::Controller<double>& controllerRef;
+
+    BandFilters baseFilters, targetFilters, currentFilters;
+    SumPanel sumPanel;
+    std::array<std::unique_ptr<SinglePanel>, kCurveBands> singlePanels;
+    juce::Component singlePanelHolder;
+
+    std::atomic<size_t> selectedBandIdx{ 0 };
+    size_t previousBandIdx = 9;
+    RepaintPacing pacing;
+    std::atomic<float> physicalPixelScale{ 1.0f };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurvePanel)
+};
+} // namespace qvpanel

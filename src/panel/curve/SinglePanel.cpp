@@ -1,0 +1,193 @@
+#include "panel/curve/SinglePanel.h"
+
+#include "params/ParamDefs.h"
+
+#include <cmath>
+
+namespace qvpanel
+{
+namespace
+{
+bool differs (double a, double b) noexcept
+{
+    return std::abs (a - b) > 1e-6;
+}
+} // namespace
+
+SinglePanel::SinglePanel (size_t bandIndex, juce::AudioProcessorValueTreeState& parametersToUse,
+                          juce::AudioProcessorValueTreeState& parametersNAToUse,
+                          qvgui::UIBase& base, qvp::Controller<double>& controllerToUse,
+                          IdealFilter& baseFilter, IdealFilter& targetFilter,
+                          IdealFilter& currentFilter)
+    : curve (baseFilter, targetFilter, currentFilter)
+    , band (bandIndex)
+    , parameters (parametersToUse)
+    , parametersNA (parametersNAToUse)
+    , uiBase (base)
+    , controller (controllerToUse)
+    , resetAttach (bandIndex, parametersToUse, parametersNAToUse)
+{
+    const juce::String selectedID ("selected_band_idx");
+    const auto activeID = qvp::appendSuffix ("active", band);
+    parameterChanged (selectedID, parametersNA.getRawParameterValue (selectedID)->load());
+    parametersNA.addParameterListener (selectedID, this);
+    parameterChanged (activeID, parametersNA.getRawParameterValue (activeID)->load());
+    parametersNA.addParameterListener (activeID, this);
+
+    for (const auto* stem : kIDs)
+    {
+        const auto id = qvp::appendSuffix (stem, band);
+        parameterChanged (id, parameters.getRawParameterValue (id)->load());
+        parameters.addParameterListener (id, this);
+    }
+
+    thresholdParameter = parameters.getParameter (qvp::appendSuffix ("threshold", band));
+    curve.threshold = parameters.getRawParameterValue (qvp::appendSuffix ("threshold", band));
+
+    setInterceptsMouseClicks (false, false);
+    lookAndFeelChanged();
+}
+
+SinglePanel::~SinglePanel()
+{
+    for (const auto* stem : kIDs)
+        parameters.removeParameterListener (qvp::appendSuffix (stem, band), this);
+    parametersNA.removeParameterListener ("selected_band_idx", this);
+    parametersNA.removeParameterListener (qvp::appendSuffix ("active", band), this);
+    cancelPendingUpdate();
+}
+
+void SinglePanel::updateThickness()
+{
+    const float k = selected.load() ? 0.15f : 0.075f;
+    curve.curveThickness.exchange (k * uiBase.getFontSize() * uiBase.getSingleCurveThickness());
+}
+
+void SinglePanel::lookAndFeelChanged()
+{
+    curveColour = qvgui::getColourMapColour (uiBase.getColourMap1Idx(), band);
+    updateThickness();
+}
+
+void SinglePanel::paint (juce::Graphics& g)
+{
+    if (curve.noCurveYet.load())
+        return;
+    g.setColour (curveColour.withMultipliedAlpha (bypassed.load() ? 0.2f : 1.0f));
+
+    const juce::SpinLock::ScopedTryLockType holding (curve.pathLock);
+    if (!holding.isLocked())
+        return;
+    if (uiBase.getIsRenderingHardware())
+        g.strokePath (curve.displayCurvePath,
+                      { curve.curveThickness.load(), juce::PathStrokeType::curved,
+                        juce::PathStrokeType::rounded });
+    else
+        g.fillPath (curve.displayCurvePath);
+    if (selected.load())
+        g.strokePath (curve.displayThresholdPath,
+                      { 1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt });
+}
+
+void SinglePanel::resized()
+{
+    const float fontSize = uiBase.getFontSize();
+    curve.curveArea.store (
+        { 0.0f, fontSize, float (getWidth()), float (getHeight()) - 2.0f * fontSize });
+    curve.toRebuild.exchange (true);
+    updateThickness();
+}
+
+void SinglePanel::handleAsyncUpdate()
+{
+    updateThickness();
+}
+
+void SinglePanel::setStaticGain (double rawGain, double s) noexcept
+{
+    const double g = double (qvp::kGainRange.snapToLegalValue (float (rawGain * s)));
+    if (differs (g, curve.baseFilter.getGain()))
+        curve.baseFilter.setGain (g);
+    // The drawn curve takes the band's own gain too: the summed curves' copy of the engine's
+    // current gain leaves bypassed bands out.
+    if (differs (curve.baseFilter.getGain(), curve.currentFilter.getGain()))
+        curve.currentFilter.setGain (curve.baseFilter.getGain());
+}
+
+void SinglePanel::setScale (double s) noexcept
+{
+    scale.exchange (s);
+    setStaticGain (curve.gainValue.load(), s);
+    const double t =
+        double (qvp::kTargetGainRange.snapToLegalValue (float (curve.targetGainValue.load() * s)));
+    if (differs (t, curve.targetFilter.getGain()))
+        curve.targetFilter.setGain (t);
+}
+
+void SinglePanel::parameterChanged (const juce::String& id, float value)
+{
+    auto forAll = [this] (auto&& set)
+    {
+        set (curve.baseFilter);
+        set (curve.currentFilter);
+        set (curve.targetFilter);
+    };
+
+    if (id == "selected_band_idx")
+    {
+        const bool isThis = size_t (value) == band;
+        if (isThis != selected.load())
+        {
+            selected.exchange (isThis);
+            triggerAsyncUpdate();
+        }
+    }
+    else if (id.startsWith ("active"))
+        curve.active.exchange (value > 0.5f);
+    else if (id.startsWith ("dynamic_on"))
+        dynamicOn.exchange (value > 0.5f);
+    else if (id.startsWith ("bypass"))
+        bypassed.exchange (value > 0.5f);
+    else if (id.startsWith ("f_type"))
+    {
+        // Keeping pass types static is the engine's band listener's rule, editor or not.
+        const int type = int (value);
+        forAll ([type] (IdealFilter& f) { f.setFilterType (type); });
+    }
+    else if (id.startsWith ("slope"))
+    {
+        const auto index = std::min (size_t (value), qvp::kSlopeOrders.size() - 1);
+        const auto order = qvp::kSlopeOrders[index];
+        forAll ([order] (IdealFilter& f) { f.setOrder (order); });
+    }
+    else if (id.startsWith ("freq"))
+        forAll ([value] (IdealFilter& f) { f.setFreq (double (value)); });
+    else if (id.startsWith ("gain"))
+    {
+        curve.gainValue.exchange (double (value));
+        setStaticGain (double (value), scale.load());
+    }
+    else if (id.startsWith ("Q"))
+    {
+        if (differs (double (value), curve.baseFilter.getQ()))
+            curve.baseFilter.setQ (double (value));
+        // As for the gain: the band's own Q, also while it is bypassed.
+        if (differs (curve.baseFilter.getQ(), curve.currentFilter.getQ()))
+            curve.currentFilter.setQ (curve.baseFilter.getQ());
+    }
+    else if (id.startsWith ("target_gain"))
+    {
+        curve.targetGainValue.exchange (double (value));
+        const double t =
+            double (qvp::kTargetGainRange.snapToLegalValue (float (double (value) * scale.load())));
+        if (differs (t, curve.targetFilter.getGain()))
+            curve.targetFilter.setGain (t);
+    }
+    else if (id.startsWith ("target_Q"))
+    {
+        if (differs (double (value), curve.targetFilter.getQ()))
+            curve.targetFilter.setQ (double (value));
+    }
+    curve.toRebuild.exchange (true);
+}
+} // namespace qvpanel

@@ -1,0 +1,78 @@
+// The curve layer of one band: keeps the band's three response calculators in step with its
+// parameters, holds the curve and threshold line that the curve builder makes for it, and paints
+// them in the band's colour (faded while the band is bypassed; the threshold line only while the
+// band is selected). It never takes the mouse.
+//
+// Threads: parameterChanged and setScale on whatever thread writes a parameter (they store
+// atomics and raise flags only); paint, layout and the look on the message thread; the builder
+// thread works on `curve` (see CurveBuilder). Construct and destroy on the message thread, with
+// the builder stopped.
+#pragma once
+
+#include "dsp/Controller.h"
+#include "dsp/chore/RealtimeAsyncUpdater.h"
+#include "gui/UIBase.h"
+#include "panel/curve/CurveBuilder.h"
+#include "panel/curve/ResetAttach.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qvpanel
+{
+class SinglePanel : public juce::Component,
+                    public juce::AudioProcessorValueTreeState::Listener,
+                    private qvdsp::chore::RealtimeAsyncUpdater
+{
+public:
+    /** The parameters this layer follows besides "selected_band_idx" and "active". */
+    static constexpr std::array<const char*, 11> kIDs{ "bypass",   "lr_type",  "dynamic_on",
+                                                       "f_type",   "slope",    "freq",
+                                                       "gain",     "Q",        "target_gain",
+                                                       "target_Q", "threshold" };
+
+    SinglePanel (size_t band, juce::AudioProcessorValueTreeState& parameters,
+                 juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& uiBase,
+                 qvp::Controller<double>& controller, IdealFilter& baseFilter,
+                 IdealFilter& targetFilter, IdealFilter& currentFilter);
+    ~SinglePanel() override;
+
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** The global gain scale as a factor ("scale" / 100). */
+    void setScale (double scale) noexcept;
+
+    size_t getBand() const noexcept { return band; }
+    bool isSelected() const noexcept { return selected.load(); }
+    bool isBypassed() const noexcept { return bypassed.load(); }
+    bool isDynamicOn() const noexcept { return dynamicOn.load(); }
+    float getCurveThickness() const noexcept { return curve.curveThickness.load(); }
+    juce::Colour getCurveColour() const noexcept { return curveColour; }
+
+    /** What the builder thread works on. */
+    BandCurveData curve;
+
+private:
+    void handleAsyncUpdate() override;
+    void updateThickness();
+    /** Stores the scaled static gain in the base calculator and the drawn one. */
+    void setStaticGain (double rawGain, double scale) noexcept;
+
+    size_t band;
+    juce::AudioProcessorValueTreeState& parameters;
+    juce::AudioProcessorValueTreeState& parametersNA;
+    qvgui::UIBase& uiBase;
+    qvp::Controller<double>& controller;
+    ResetAttach resetAttach;
+
+    std::atomic<bool> dynamicOn{ false }, selected{ false }, bypassed{ false };
+    std::atomic<double> scale{ 1.0 };
+    juce::RangedAudioParameter* thresholdParameter = nullptr;
+    juce::Colour curveColour;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SinglePanel)
+};
+} // namespace qvpanel

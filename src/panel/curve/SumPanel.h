@@ -1,0 +1,48 @@
+// The summed response curves: one per stereo routing (stereo, left, right, mid, side) of the bands
+// routed there that are not bypassed, in the colours of the second colour map; only the routings in
+// use are painted.
+//
+// Threads: parameterChanged on whatever thread writes a band's "bypass" or "lr_type" (it stores
+// atomics only); paint, layout and the look on the message thread; the builder thread works on
+// `sums` (see CurveBuilder). Construct and destroy on the message thread, with the builder
+// stopped.
+#pragma once
+
+#include "dsp/Controller.h"
+#include "gui/UIBase.h"
+#include "panel/curve/CurveBuilder.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qvpanel
+{
+class SumPanel : public juce::Component, public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    /** currentFilters: the calculators of the drawn band curves, one per band. */
+    SumPanel (juce::AudioProcessorValueTreeState& parameters, qvgui::UIBase& uiBase,
+              qvp::Controller<double>& controller, BandFilters& currentFilters);
+    ~SumPanel() override;
+
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** Whether the engine has a band routed to group that is not bypassed. */
+    bool isGroupShown (size_t group) const noexcept;
+    juce::Colour getGroupColour (size_t group) const noexcept { return colours[group]; }
+
+    /** What the builder thread works on. */
+    SumCurveData sums;
+
+private:
+    juce::AudioProcessorValueTreeState& parameters;
+    qvgui::UIBase& uiBase;
+    qvp::Controller<double>& controller;
+    std::array<juce::Colour, kRoutingGroups> colours;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SumPanel)
+};
+} // namespace qvpanel

@@ -1,0 +1,122 @@
+// The curve panel's builder thread and pacing: nothing is built without a paint, the paths follow
+// a painted repaint within a bounded wait, the dB span reaches every layer, and destroying the
+// panel while its builder works is safe.
+#include "panel/curve/CurvePanel.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using namespace qvpanel;
+
+struct PanelRig
+{
+    PanelRig()
+    {
+        ui.setFontSize (14.0f);
+        auto* active = p.parametersNA.getParameter (qvp::appendSuffix ("active", 1));
+        active->setValueNotifyingHost (1.0f);
+        set ("bypass", 0.0f);
+        panel = std::make_unique<CurvePanel> (p, ui);
+        panel->setBounds (0, 0, 1000, 600);
+    }
+
+    void set (const char* stem, float plain, size_t band = 1)
+    {
+        auto* param = p.parameters.getParameter (qvp::appendSuffix (stem, band));
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    }
+
+    /** A vertical-blank tick, then the paint it asked for (if any). */
+    void tickAndPaint (double t)
+    {
+        panel->repaintCallBack (t);
+        panel->createComponentSnapshot (panel->getLocalBounds(), false);
+    }
+
+    bool hasCurve()
+    {
+        auto& curve = panel->singlePanels[1]->curve;
+        const juce::SpinLock::ScopedLockType holding (curve.pathLock);
+        return !curve.displayCurvePath.isEmpty();
+    }
+
+    juce::Rectangle<float> curveBounds()
+    {
+        auto& curve = panel->singlePanels[1]->curve;
+        const juce::SpinLock::ScopedLockType holding (curve.pathLock);
+        return curve.displayCurvePath.getBounds();
+    }
+
+    PluginProcessor p;
+    qvgui::UIBase ui{ p.state };
+    std::unique_ptr<CurvePanel> panel;
+};
+
+TEST (CurvePanel, BuildsNothingWithoutAPaint)
+{
+    PanelRig rig;
+    rig.panel->repaintCallBack (100.0); // a repaint is asked for but never painted
+    testsupport::pumpMessagesFor (200);
+    EXPECT_FALSE (rig.hasCurve());
+    EXPECT_TRUE (rig.panel->singlePanels[1]->curve.noCurveYet.load());
+}
+
+TEST (CurvePanel, PathsFollowAPaintedRepaint)
+{
+    PanelRig rig;
+    rig.tickAndPaint (100.0);
+    ASSERT_TRUE (testsupport::pumpMessagesUntil ([&] { return rig.hasCurve(); }));
+
+    // A +12 dB peak: after the next painted repaint the curve rises above the centre line.
+    const float flatTop = rig.curveBounds().getY();
+    rig.set ("gain", 12.0f);
+    testsupport::pumpMessagesFor (100);
+    EXPECT_EQ (rig.curveBounds().getY(), flatTop) << "no paint, no new path";
+
+    rig.tickAndPaint (100.1);
+    ASSERT_TRUE (testsupport::pumpMessagesUntil (
+        [&] { return rig.curveBounds().getY() < flatTop - 50.0f; }));
+}
+
+TEST (CurvePanel, TheDbSpanReachesEveryLayer)
+{
+    PanelRig rig;
+    auto* maximum = rig.p.parametersNA.getParameter ("maximum_db");
+    maximum->setValueNotifyingHost (1.0f); // "30 dB"
+    EXPECT_EQ (rig.panel->sumPanel.sums.maxDB.load(), 30.0f);
+    for (auto& panel : rig.panel->singlePanels)
+        EXPECT_EQ (panel->curve.maxDB.load(), 30.0f);
+}
+
+TEST (CurvePanel, RepaintsArePacedAndBandLayersFollowActive)
+{
+    PanelRig rig;
+    rig.p.parametersNA.getParameter (qvp::appendSuffix ("active", 2))->setValueNotifyingHost (0.0f);
+    rig.ui.setRefreshRateIdx (0); // 25 Hz
+    rig.tickAndPaint (100.0);
+    EXPECT_TRUE (rig.panel->singlePanels[1]->isVisible());
+    EXPECT_FALSE (rig.panel->singlePanels[2]->isVisible());
+    rig.panel->repaintCallBack (100.039);
+    EXPECT_FALSE (rig.panel->pacing.isRepaintPending()) << "39 ms is too early at 25 Hz";
+    rig.panel->repaintCallBack (100.040);
+    EXPECT_TRUE (rig.panel->pacing.isRepaintPending());
+}
+
+TEST (CurvePanel, DestroyingItWhileItBuildsIsSafe)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        PanelRig rig;
+        for (size_t b = 0; b < qvp::kBandNum; ++b)
+        {
+            auto* active = rig.p.parametersNA.getParameter (qvp::appendSuffix ("active", b));
+            active->setValueNotifyingHost (1.0f);
+        }
+        rig.tickAndPaint (100.0); // wakes the builder; the panel goes at once
+    }
+}
+} // namespace

@@ -1,0 +1,210 @@
+// The band curve layer and the sum layer on a processor built in this process: which calculators
+// each band parameter reaches, the drawn curve of a bypassed band, the band reset, the faded
+// curve of a bypassed band, and the routings the sum layer paints.
+#include "dsp/chore/RealtimeAsyncUpdater.h"
+#include "panel/curve/SinglePanel.h"
+#include "panel/curve/SumPanel.h"
+#include "processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <memory>
+
+namespace
+{
+using namespace qvpanel;
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool pumpUntil (const std::function<bool()>& done)
+{
+    return testsupport::pumpMessagesUntil (
+        [&]
+        {
+            qvdsp::chore::RealtimeAsyncUpdater::deliverPendingUpdates();
+            return done();
+        });
+}
+
+/** The level of the peak (s^2 + A/Q s + 1) / (s^2 + s/(A Q) + 1), A^2 its gain, at ratio w/w0. */
+double peakDB (double ratio, double gainDB, double q)
+{
+    const std::complex<double> s (0.0, ratio);
+    const double a = std::pow (10.0, gainDB / 40.0);
+    return 20.0 * std::log10 (std::abs ((s * s + a / q * s + 1.0) / (s * s + s / (a * q) + 1.0)));
+}
+
+struct Layers
+{
+    Layers()
+    {
+        ui.setFontSize (10.0f);
+        ui.setSingleCurveThickness (4.0f); // 3 pixels, 6 when selected
+        auto* selected = p.parametersNA.getParameter ("selected_band_idx");
+        selected->setValueNotifyingHost (0.0f); // another band than the one under test
+        panel = std::make_unique<SinglePanel> (2, p.parameters, p.parametersNA, ui, p.controller,
+                                               base, target, current);
+    }
+
+    void set (const char* stem, float plain, size_t band = 2)
+    {
+        auto* param = p.parameters.getParameter (qvp::appendSuffix (stem, band));
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    }
+
+    float plain (const char* stem, size_t band = 2)
+    {
+        auto* param = p.parameters.getParameter (qvp::appendSuffix (stem, band));
+        return param->convertFrom0to1 (param->getValue());
+    }
+
+    PluginProcessor p;
+    qvgui::UIBase ui{ p.state };
+    IdealFilter base, target, current;
+    std::unique_ptr<SinglePanel> panel;
+};
+
+TEST (BandLayer, ParametersReachTheirCalculators)
+{
+    Layers l;
+    l.set ("f_type", float (qvp::highShelf));
+    l.set ("slope", 2.0f);
+    l.set ("freq", 3000.0f);
+    for (const IdealFilter* f : { &l.base, &l.target, &l.current })
+    {
+        EXPECT_EQ (f->getFilterType(), qvp::highShelf);
+        EXPECT_EQ (f->getOrder(), 6u);
+        EXPECT_NEAR (f->getFreq(), 3000.0, 0.01);
+    }
+    l.set ("gain", 8.0f);
+    l.set ("target_gain", -6.0f);
+    l.set ("target_Q", 4.0f);
+    EXPECT_NEAR (l.base.getGain(), 8.0, 1e-6);
+    EXPECT_NEAR (l.current.getGain(), 8.0, 1e-6);
+    EXPECT_NEAR (l.target.getGain(), -6.0, 1e-6);
+    EXPECT_NEAR (l.target.getQ(), 4.0, 1e-4);
+    EXPECT_NEAR (l.base.getQ(), 0.707, 1e-4);
+
+    // "scale" 0 sets both gains to 0 dB; -100 mirrors them.
+    l.panel->setScale (0.0);
+    EXPECT_NEAR (l.base.getGain(), 0.0, 1e-6);
+    EXPECT_NEAR (l.target.getGain(), 0.0, 1e-6);
+    l.panel->setScale (-1.0);
+    EXPECT_NEAR (l.base.getGain(), -8.0, 1e-6);
+    EXPECT_NEAR (l.target.getGain(), 6.0, 1e-6);
+}
+
+TEST (BandLayer, ABypassedBandIsDrawnWithItsOwnQAndScaledGain)
+{
+    Layers l;
+    ASSERT_TRUE (l.panel->isBypassed()); // bands start bypassed
+    l.set ("freq", 1000.0f);
+    l.set ("gain", 10.0f);
+    l.set ("Q", 3.0f);
+    l.panel->setScale (0.5);
+
+    EXPECT_NEAR (l.current.getQ(), 3.0, 1e-4);
+    EXPECT_NEAR (l.current.getGain(), 5.0, 1e-6);
+
+    // The curve the builder draws for it: a +5 dB peak of Q 3 at 1 kHz.
+    l.panel->curve.curveArea.store ({ 0.0f, 0.0f, 400.0f, 200.0f });
+    CurveBuilder::buildBand (l.panel->curve, true, 1.0f);
+    const double w0 = 2.0 * kPi * 1000.0 / 48000.0;
+    EXPECT_NEAR (l.current.responseDbAt (w0), 5.0, 1e-6);
+    EXPECT_NEAR (l.current.responseDbAt (w0 * 1.2), peakDB (1.2, 5.0, 3.0), 1e-6);
+}
+
+TEST (BandLayer, SelectingTheBandDoublesItsCurve)
+{
+    Layers l;
+    const float normal = l.panel->getCurveThickness();
+    auto* selected = l.p.parametersNA.getParameter ("selected_band_idx");
+    selected->setValueNotifyingHost (selected->convertTo0to1 (2.0f));
+    ASSERT_TRUE (l.panel->isSelected());
+    ASSERT_TRUE (pumpUntil ([&] { return l.panel->getCurveThickness() != normal; }));
+    EXPECT_FLOAT_EQ (l.panel->getCurveThickness(), 2.0f * normal);
+}
+
+TEST (BandLayer, ABypassedCurveIsFaded)
+{
+    for (const bool bypassed : { true, false })
+    {
+        Layers l;
+        l.set ("bypass", bypassed ? 1.0f : 0.0f);
+        l.panel->setBounds (0, 0, 200, 120);
+        CurveBuilder::buildBand (l.panel->curve, true, 1.0f); // flat: the centre line
+        const auto image = l.panel->createComponentSnapshot (l.panel->getLocalBounds(), false);
+        const auto pixel = image.getPixelAt (100, 60);
+        const auto expected = l.panel->getCurveColour().getAlpha() * (bypassed ? 0.2f : 1.0f);
+        EXPECT_NEAR (pixel.getAlpha(), expected, 3.0f) << (bypassed ? "bypassed" : "on");
+    }
+}
+
+TEST (ResetAttach, SwitchingBypassOffActivatesTheBand)
+{
+    Layers l;
+    auto* active = l.p.parametersNA.getParameter (qvp::appendSuffix ("active", 2));
+    active->setValueNotifyingHost (0.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return l.plain ("slope") == 0.0f; }));
+    l.set ("bypass", 0.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return active->getValue() > 0.5f; }));
+}
+
+TEST (ResetAttach, DeactivatingTheBandResetsElevenParameters)
+{
+    Layers l;
+    auto* active = l.p.parametersNA.getParameter (qvp::appendSuffix ("active", 2));
+    active->setValueNotifyingHost (1.0f);
+    l.set ("threshold", -30.0f);
+    l.set ("f_type", float (qvp::highShelf));
+    l.set ("slope", 3.0f);
+    l.set ("lr_type", float (qvp::side));
+    l.set ("attack", 20.0f);
+    l.set ("bypass", 0.0f);
+    l.set ("freq", 200.0f);
+    l.set ("ratio", 8.0f);
+    pumpUntil ([] { return false; });
+
+    active->setValueNotifyingHost (0.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return l.plain ("bypass") > 0.5f; }));
+    EXPECT_EQ (l.plain ("threshold"), 0.0f);
+    EXPECT_EQ (l.plain ("f_type"), 0.0f);
+    EXPECT_EQ (l.plain ("slope"), 0.0f);
+    EXPECT_EQ (l.plain ("lr_type"), 0.0f);
+    EXPECT_NEAR (l.plain ("attack"), 100.0f, 0.01f);
+    // Others keep their values.
+    EXPECT_NEAR (l.plain ("freq"), 200.0f, 0.1f);
+    EXPECT_NEAR (l.plain ("ratio"), 8.0f, 0.01f);
+}
+
+TEST (SumLayer, ShowsTheRoutingsInUse)
+{
+    PluginProcessor p;
+    qvgui::UIBase ui{ p.state };
+    BandFilters current;
+    SumPanel sums (p.parameters, ui, p.controller, current);
+    auto set = [&] (const char* stem, size_t band, float plain)
+    {
+        auto* param = p.parameters.getParameter (qvp::appendSuffix (stem, band));
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    };
+    for (size_t g = 0; g < kRoutingGroups; ++g)
+        EXPECT_FALSE (sums.isGroupShown (g)) << g; // every band bypassed
+
+    // Two bands on Left and one on Mid: two curves, in colours 1 and 3 of the second map.
+    set ("lr_type", 0, float (qvp::left));
+    set ("lr_type", 4, float (qvp::left));
+    set ("lr_type", 6, float (qvp::mid));
+    for (const size_t b : { 0u, 4u, 6u })
+        set ("bypass", b, 0.0f);
+    const bool shown[]{ false, true, false, true, false };
+    for (size_t g = 0; g < kRoutingGroups; ++g)
+    {
+        EXPECT_EQ (sums.isGroupShown (g), shown[g]) << g;
+        EXPECT_EQ (sums.getGroupColour (g), qvgui::getColourMapColour (ui.getColourMap2Idx(), g));
+        EXPECT_EQ (sums.sums.lrTypes[6].load(), int (qvp::mid));
+    }
+}
+} // namespace
