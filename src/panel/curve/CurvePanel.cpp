@@ -1,5 +1,6 @@
 #include "panel/curve/CurvePanel.h"
 
+#include "panel/band/HandleRepaint.h"
 #include "params/ParamDefs.h"
 
 namespace qvpanel
@@ -12,6 +13,7 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
     , uiBase (base)
     , controllerRef (p.controller)
     , sumPanel (p.parameters, base, p.controller, currentFilters)
+    , buttonPanel (p, base)
 {
     for (auto* filters : { &baseFilters, &targetFilters, &currentFilters })
         for (auto& f : *filters)
@@ -34,6 +36,8 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
     }
     sumPanel.setVisible (true);
     addChildComponent (sumPanel);
+    buttonPanel.setVisible (true);
+    addChildComponent (buttonPanel);
 
     parameterChanged ("scale", parametersRef.getRawParameterValue ("scale")->load());
     parametersRef.addParameterListener ("scale", this);
@@ -100,6 +104,16 @@ void CurvePanel::resized()
     for (auto& panel : singlePanels)
         panel->setBounds (bounds);
     sumPanel.setBounds (bounds);
+    buttonPanel.setBounds (bounds);
+}
+
+void CurvePanel::raiseHandleFlags()
+{
+    for (auto& panel : buttonPanel.filterButtonPanels)
+    {
+        panel->toUpdateDynamicAttach.exchange (true);
+        panel->toUpdateVisibility.exchange (true);
+    }
 }
 
 void CurvePanel::buildCurves()
@@ -141,6 +155,8 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
     const auto selected = selectedBandIdx.load();
     if (selected < kCurveBands)
         singlePanels[selected]->toFront (false);
+
+    updateHandles (buttonPanel, singlePanels, previousBandIdx);
 
     if (pacing.requestRepaint (timeStampSeconds))
         repaint();
