@@ -533,3 +533,32 @@ TEST_F (HandleRig, PictureOfThreeLassoSelectedBandsWithThePopUp)
     testsupport::writeScreenshot (testsupport::snapshot (*panel, 1.0f), "handles-lasso-popup.png");
 }
 } // namespace
+
+namespace
+{
+TEST_F (HandleRig, LinkButtonShowsOnlyForTheSelectedDynamicBand)
+{
+    useBand (1, 1000.0f, 6.0f, -3.0f, true);
+    useBand (2, 3000.0f, 6.0f, -3.0f, true);
+    useBand (3, 5000.0f, 6.0f, 0.0f, false);
+    open (1);
+    auto shown = [this] (size_t b) { return buttons().linkButtonPanels[b]->isVisible(); };
+    EXPECT_TRUE (shown (1));
+    EXPECT_FALSE (shown (2));
+    setRaw ("selected_band_idx", 3.0f);
+    settle();
+    EXPECT_FALSE (shown (1));
+    EXPECT_FALSE (shown (3)) << "its dynamics are off";
+    setRaw ("selected_band_idx", 2.0f);
+    settle();
+    ASSERT_TRUE (shown (2));
+
+    // A click writes "single_dyn_link" once, as a complete gesture.
+    auto& button = buttons().linkButtonPanels[2]->linkButton;
+    GestureCounter link (param (id ("single_dyn_link", 2)));
+    const float before = raw (id ("single_dyn_link", 2));
+    window->click (panel->getLocalPoint (&button, button.getLocalBounds().getCentre()).toFloat());
+    EXPECT_NE (raw (id ("single_dyn_link", 2)), before);
+    EXPECT_TRUE (link.oneGesture());
+}
+} // namespace

@@ -82,6 +82,15 @@ ButtonPanel::ButtonPanel (PluginProcessor& p, qvgui::UIBase& base)
         panel.mainDragger.getButton().onStateChange = [this, b] { handleStateChanged (b); };
         panel.targetDragger.getButton().onStateChange = [this, b] { handleStateChanged (b); };
         panel.sideDragger.getButton().onStateChange = [this] { sideStateChanged(); };
+        linkButtonPanels[b] = std::make_unique<LinkButtonPanel> (parametersRef, parametersNARef,
+                                                                 base, panel.sideDragger, b);
+        linkButtonPanels[b]->linkButton.onClick = [this]
+        {
+            const auto s = selectedBandIdx.load();
+            if (s < qvp::kBandNum && linkButtonPanels[s]->linkButton.getToggleState())
+                filterButtonPanels[s]->sideDragger.getButton().setToggleState (
+                    false, juce::sendNotification);
+        };
         panel.addMouseListener (this, true);
     }
 
@@ -96,8 +105,11 @@ ButtonPanel::ButtonPanel (PluginProcessor& p, qvgui::UIBase& base)
         for (const auto* id : kLinkedIds)
             parametersRef.addParameterListener (bandId (id, b), this);
 
-    for (auto& panel : filterButtonPanels)
-        addChildComponent (*panel);
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        addChildComponent (*filterButtonPanels[b]);
+        addChildComponent (*linkButtonPanels[b]);
+    }
     lassoComponent.setVisible (true);
     addChildComponent (lassoComponent);
     selectedBands.addChangeListener (this);
@@ -123,6 +135,8 @@ ButtonPanel::~ButtonPanel()
 void ButtonPanel::resized()
 {
     for (auto& panel : filterButtonPanels)
+        panel->setBounds (getLocalBounds());
+    for (auto& panel : linkButtonPanels)
         panel->setBounds (getLocalBounds());
 }
 

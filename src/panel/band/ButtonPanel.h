@@ -11,6 +11,7 @@
 #include "gui/SnappingSlider.h"
 #include "gui/UIBase.h"
 #include "panel/band/FilterButtonPanel.h"
+#include "panel/band/LinkButtonPanel.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -74,6 +75,7 @@ public:
     void attachWheelSliders (size_t b);
 
     std::array<std::unique_ptr<FilterButtonPanel>, qvp::kBandNum> filterButtonPanels;
+    std::array<std::unique_ptr<LinkButtonPanel>, qvp::kBandNum> linkButtonPanels;
 
     PluginProcessor& processorRef;
     juce::AudioProcessorValueTreeState& parametersRef;

@@ -179,6 +179,17 @@ void updateHandles (ButtonPanel& bp, const SinglePanels& singlePanels, size_t& p
         if (side.isVisible() && differs (at, side.getButtonTranslation()))
             side.updateButton (at);
     }
+    // The link button shows for the selected band while its dynamics are on, above its side
+    // handle.
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        auto& link = *bp.linkButtonPanels[b];
+        const bool shown = link.isSelectedBand.load() && link.dynamicOn.load();
+        if (link.isVisible() != shown)
+            link.setVisible (shown);
+        if (shown)
+            link.followX (bp.filterButtonPanels[b]->sideDragger.getButtonTranslation().x);
+    }
     previousBandIdx = s;
 }
 } // namespace qvpanel
