@@ -562,3 +562,25 @@ TEST_F (HandleRig, LinkButtonShowsOnlyForTheSelectedDynamicBand)
     EXPECT_TRUE (link.oneGesture());
 }
 } // namespace
+
+namespace
+{
+TEST_F (HandleRig, PopUpPitchLabelFollowsTheFrequencyWhileHeldAtTheEdge)
+{
+    useBand (1, 440.0f, 0.0f, 0.0f);
+    open (1);
+    auto& popUp = band (1).buttonPopUp;
+    juce::Component handleParent, handle;
+    handleParent.setSize (kWidth, kHeight);
+    handleParent.addAndMakeVisible (handle);
+    handle.setBounds (0, 290, 20, 20); // at the left edge: the pop-up is held there
+    popUp.updateBounds (handle);
+    const auto placed = popUp.getPopUpBounds();
+    const auto before = popUp.getBackground().getPitchLabel().getLabel().getText();
+    setRaw (id ("freq", 1), 880.0f);
+    handle.setBounds (2, 290, 20, 20);
+    popUp.updateBounds (handle);
+    EXPECT_EQ (popUp.getPopUpBounds(), placed);
+    EXPECT_NE (popUp.getBackground().getPitchLabel().getLabel().getText(), before);
+}
+} // namespace
