@@ -125,6 +125,7 @@ ButtonPanel::~ButtonPanel()
             parametersRef.removeParameterListener (bandId (id, b), this);
     selectedBands.removeChangeListener (this);
     stopTimer();
+    hoverCheck.stopTimer();
     qAttachment.reset();
     targetQAttachment.reset();
     sideQAttachment.reset();
@@ -312,13 +313,7 @@ void ButtonPanel::mouseEnter (const juce::MouseEvent& e)
 {
     lastMouseScreen = e.getScreenPosition().toFloat();
     startTimer (500);
-    juce::Component::SafePointer<ButtonPanel> safe (this);
-    juce::Timer::callAfterDelay (250,
-                                 [safe]
-                                 {
-                                     if (safe != nullptr)
-                                         safe->checkHover();
-                                 });
+    hoverCheck.startTimer (250);
 }
 
 void ButtonPanel::mouseExit (const juce::MouseEvent& e)

@@ -113,6 +113,23 @@ private:
         desktop's pointer position is not what a synthesised event moved). */
     juce::Point<float> lastMouseScreen;
 
+    /** The delayed hover check after a mouse entry: a timer of the panel's own, so nothing is
+        left pending when the panel goes. */
+    struct HoverCheck : juce::Timer
+    {
+        explicit HoverCheck (ButtonPanel& p)
+            : owner (p)
+        {
+        }
+        void timerCallback() override
+        {
+            stopTimer();
+            owner.checkHover();
+        }
+        ButtonPanel& owner;
+    };
+    HoverCheck hoverCheck{ *this };
+
     /** The band whose handle panel holds c, or none (kBandNum). */
     size_t bandOwning (const juce::Component* c) const;
     void handleStateChanged (size_t b);
