@@ -160,6 +160,8 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
 
 void MainPanel::presetLoaded()
 {
+    // The target and side handles follow the loaded values at the next tick, by their usual rule.
+    curvePanel.raiseHandleFlags();
     controlPanel.getLeftControlPanel().showIdleLabels();
     auto& dynamics = controlPanel.getRightControlPanel();
     dynamics.showIdleLabels();

@@ -5,6 +5,7 @@
 #include "panel/band/ControlPanel.h"
 #include "panel/band/OldRightControlPanel.h"
 #include "panel/band/PitchLabel.h"
+#include "panel/curve/ResetAttach.h"
 #include "processor/PluginProcessor.h"
 #include "support/GuiFixture.h"
 
@@ -400,6 +401,39 @@ TEST_F (StripRig, ResetSwitchesOffTheBandAndItsLassoSelectionOneGestureEach)
     window->click (centreOf (reset));
     for (size_t b = 0; b < qvp::kBandNum; ++b)
         EXPECT_EQ (active[b]->oneGesture(), b == 1 || b == 4 || b == 6) << b;
+}
+
+TEST_F (StripRig, ResetReturnsTheBandToTheResetTableOneGestureEach)
+{
+    openStrip (4);
+    // The curve's handler of band 4 does the reset once the band is switched off.
+    qvpanel::ResetAttach handler (4, processor->parameters, processor->parametersNA);
+    std::vector<std::unique_ptr<GestureCounter>> counters;
+    for (const auto& stem : qvp::kBandResetIDs)
+    {
+        auto& p = param (id (stem.c_str(), 4));
+        // Away from the table's value: the other end of the range.
+        const float away = qvp::kBandResetValues[counters.size()] < 0.5f ? 1.0f : 0.0f;
+        p.setValueNotifyingHost (away);
+        counters.push_back (std::make_unique<GestureCounter> (p));
+    }
+    testsupport::pumpMessagesFor (50);
+    for (auto& c : counters)
+        c->reset();
+
+    window->click (centreOf (left().getResetComponent()));
+    ASSERT_TRUE (pumpUntil (
+        [this]
+        {
+            for (size_t k = 0; k < qvp::kBandResetIDs.size(); ++k)
+                if (std::abs (param (id (qvp::kBandResetIDs[k].c_str(), 4)).getValue()
+                              - qvp::kBandResetValues[k])
+                    > 1e-4f)
+                    return false;
+            return true;
+        }));
+    for (size_t k = 0; k < counters.size(); ++k)
+        EXPECT_TRUE (counters[k]->oneGesture()) << qvp::kBandResetIDs[k];
 }
 
 TEST_F (StripRig, DetailPanelAttachesSeventeenControlsToTheBand)

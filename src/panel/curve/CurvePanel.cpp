@@ -1,5 +1,6 @@
 #include "panel/curve/CurvePanel.h"
 
+#include "panel/band/HandleRepaint.h"
 #include "params/ParamDefs.h"
 
 namespace qvpanel
@@ -16,6 +17,7 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
     , conflictPanel (p.controller.conflictAnalyzer, base)
     , sumPanel (p.parameters, base, p.controller, currentFilters)
     , soloPanel (p, base)
+    , buttonPanel (p, base)
 {
     // Behind everything else: the grid, the spectra (showing them switches the spectrum analyzer
     // on), and the conflict shading, which the repaint callback shows while analysis runs.
@@ -54,6 +56,8 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
     sumPanel.setVisible (true);
     addChildComponent (sumPanel, 6);
     addChildComponent (soloPanel, 7);
+    buttonPanel.setVisible (true);
+    addChildComponent (buttonPanel);
 
     parameterChanged ("scale", parametersRef.getRawParameterValue ("scale")->load());
     parametersRef.addParameterListener ("scale", this);
@@ -135,6 +139,16 @@ void CurvePanel::resized()
         panel->setBounds (bounds);
     sumPanel.setBounds (bounds);
     soloPanel.setBounds (bounds);
+    buttonPanel.setBounds (bounds);
+}
+
+void CurvePanel::raiseHandleFlags()
+{
+    for (auto& panel : buttonPanel.filterButtonPanels)
+    {
+        panel->toUpdateDynamicAttach.exchange (true);
+        panel->toUpdateVisibility.exchange (true);
+    }
 }
 
 void CurvePanel::buildCurves()
@@ -192,6 +206,8 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
     const auto selected = selectedBandIdx.load();
     if (selected < kCurveBands)
         singlePanels[selected]->toFront (false);
+
+    updateHandles (buttonPanel, singlePanels, previousBandIdx);
 
     if (pacing.requestRepaint (timeStampSeconds))
         repaint();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "gui/UIBase.h"
+#include "panel/band/ButtonPanel.h"
 #include "panel/curve/BackgroundPanel.h"
 #include "panel/curve/ConflictPanel.h"
 #include "panel/curve/FFTPanel.h"
@@ -73,6 +74,11 @@ public:
     size_t previousBandIdx = 9;
     RepaintPacing pacing;
     std::atomic<float> physicalPixelScale{ 1.0f };
+
+    // Band handles: the top layer, placed and attached by repaintCallBack.
+    ButtonPanel buttonPanel;
+    /** After a preset load or host-state restore: every band handle looks at its flags again. */
+    void raiseHandleFlags();
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurvePanel)

@@ -1,0 +1,506 @@
+#include "panel/band/ButtonPanel.h"
+
+#include "params/ParamDefs.h"
+
+namespace qvpanel
+{
+namespace
+{
+constexpr std::array<const char*, 5> kLinkedIds{ "freq", "gain", "Q", "target_gain", "target_Q" };
+
+juce::String bandId (const char* base, size_t band)
+{
+    return juce::String (qvp::appendSuffix (base, band));
+}
+
+/** The band of a band parameter id (its two-digit suffix), or kBandNum. */
+size_t bandOfId (const juce::String& id)
+{
+    if (id.length() < 3)
+        return qvp::kBandNum;
+    const auto suffix = id.getLastCharacters (2);
+    if (!suffix.containsOnly ("0123456789"))
+        return qvp::kBandNum;
+    return static_cast<size_t> (suffix.getIntValue());
+}
+
+float toNormalised (const juce::NormalisableRange<float>& range, float x)
+{
+    return juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (x));
+}
+} // namespace
+
+LinkedUpdater::LinkedUpdater (juce::AudioProcessorValueTreeState& tree, const std::string& id,
+                              const qvstate::PresetManager& manager)
+    : ParaUpdater (tree, id)
+    , presetManager (manager)
+{
+}
+
+void LinkedUpdater::update (float normalisedValue) noexcept
+{
+    replacementsAtUpdate.store (presetManager.getTreeReplacementCount().load());
+    ParaUpdater::update (normalisedValue);
+}
+
+void LinkedUpdater::handleAsyncUpdate()
+{
+    if (presetManager.isReplacingTrees()
+        || replacementsAtUpdate.load() != presetManager.getTreeReplacementCount().load())
+        return;
+    ParaUpdater::handleAsyncUpdate();
+}
+
+ButtonPanel::ButtonPanel (PluginProcessor& p, qvgui::UIBase& base)
+    : processorRef (p)
+    , parametersRef (p.parameters)
+    , parametersNARef (p.parametersNA)
+    , uiBase (base)
+    , qSlider (base, "Q")
+    , targetQSlider (base, "target_Q")
+    , sideQSlider (base, "side_Q")
+{
+    const auto& manager = p.presetManager;
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        freqUpdaters[b] =
+            std::make_unique<LinkedUpdater> (parametersRef, qvp::appendSuffix ("freq", b), manager);
+        gainUpdaters[b] =
+            std::make_unique<LinkedUpdater> (parametersRef, qvp::appendSuffix ("gain", b), manager);
+        qUpdaters[b] =
+            std::make_unique<LinkedUpdater> (parametersRef, qvp::appendSuffix ("Q", b), manager);
+        targetGainUpdaters[b] = std::make_unique<LinkedUpdater> (
+            parametersRef, qvp::appendSuffix ("target_gain", b), manager);
+        targetQUpdaters[b] = std::make_unique<LinkedUpdater> (
+            parametersRef, qvp::appendSuffix ("target_Q", b), manager);
+    }
+
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        filterButtonPanels[b] = std::make_unique<FilterButtonPanel> (b, p, base);
+        auto& panel = *filterButtonPanels[b];
+        panel.mainDragger.getButton().onStateChange = [this, b] { handleStateChanged (b); };
+        panel.targetDragger.getButton().onStateChange = [this, b] { handleStateChanged (b); };
+        panel.sideDragger.getButton().onStateChange = [this] { sideStateChanged(); };
+        linkButtonPanels[b] = std::make_unique<LinkButtonPanel> (parametersRef, parametersNARef,
+                                                                 base, panel.sideDragger, b);
+        linkButtonPanels[b]->linkButton.onClick = [this]
+        {
+            const auto s = selectedBandIdx.load();
+            if (s < qvp::kBandNum && linkButtonPanels[s]->linkButton.getToggleState())
+                filterButtonPanels[s]->sideDragger.getButton().setToggleState (
+                    false, juce::sendNotification);
+        };
+        panel.addMouseListener (this, true);
+    }
+
+    for (const auto* id : { "maximum_db", "selected_band_idx" })
+    {
+        parametersNARef.addParameterListener (id, this);
+        parameterChanged (id, parametersNARef.getRawParameterValue (id)->load());
+    }
+    // One registration for every band's linked values; the callback keeps those of the selected
+    // band only, so nothing is added or removed while the host may be calling listeners.
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+        for (const auto* id : kLinkedIds)
+            parametersRef.addParameterListener (bandId (id, b), this);
+
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        addChildComponent (*filterButtonPanels[b]);
+        addChildComponent (*linkButtonPanels[b]);
+    }
+    lassoComponent.setVisible (true);
+    addChildComponent (lassoComponent);
+    selectedBands.addChangeListener (this);
+    loadPreviousValues();
+}
+
+ButtonPanel::~ButtonPanel()
+{
+    for (const auto* id : { "maximum_db", "selected_band_idx" })
+        parametersNARef.removeParameterListener (id, this);
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+        for (const auto* id : kLinkedIds)
+            parametersRef.removeParameterListener (bandId (id, b), this);
+    selectedBands.removeChangeListener (this);
+    stopTimer();
+    hoverCheck.stopTimer();
+    qAttachment.reset();
+    targetQAttachment.reset();
+    sideQAttachment.reset();
+    for (auto& panel : filterButtonPanels)
+        panel->removeMouseListener (this);
+}
+
+void ButtonPanel::resized()
+{
+    for (auto& panel : filterButtonPanels)
+        panel->setBounds (getLocalBounds());
+    for (auto& panel : linkButtonPanels)
+        panel->setBounds (getLocalBounds());
+}
+
+size_t ButtonPanel::bandOwning (const juce::Component* c) const
+{
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        const auto* panel = filterButtonPanels[b].get();
+        if (c == panel || (c != nullptr && panel->isParentOf (c)))
+            return b;
+    }
+    return qvp::kBandNum;
+}
+
+void ButtonPanel::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.originalComponent != this)
+    {
+        isProportionalGain.exchange (!e.mods.isRightButtonDown());
+        return;
+    }
+    for (auto& panel : filterButtonPanels)
+        panel->setSelected (false);
+    selectedBands.deselectAll();
+    previousSelectionCount = 0;
+    const auto text = uiBase.getColourByIdx (qvgui::textColour);
+    lassoComponent.setColour (juce::LassoComponent<size_t>::lassoFillColourId,
+                              text.withMultipliedAlpha (0.25f));
+    lassoComponent.setColour (juce::LassoComponent<size_t>::lassoOutlineColourId,
+                              text.withMultipliedAlpha (0.375f));
+    lassoComponent.setVisible (true);
+    lassoComponent.beginLasso (e, this);
+}
+
+void ButtonPanel::mouseDrag (const juce::MouseEvent& e)
+{
+    lastMouseScreen = e.getScreenPosition().toFloat();
+    if (e.originalComponent == this)
+        lassoComponent.dragLasso (e);
+}
+
+void ButtonPanel::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.originalComponent != this)
+        return;
+    lassoComponent.endLasso();
+    lassoComponent.setVisible (false);
+}
+
+void ButtonPanel::findLassoItemsInArea (juce::Array<size_t>& results,
+                                        const juce::Rectangle<int>& area)
+{
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        auto& panel = *filterButtonPanels[b];
+        if (!panel.isVisible())
+            continue;
+        auto& button = panel.mainDragger.getButton();
+        auto centre = panel.mainDragger.getButtonTranslation();
+        if (!button.isTransformed())
+            centre = button.getBounds().getTopLeft().toFloat();
+        if (static_cast<float> (area.getX()) <= centre.x
+            && centre.x < static_cast<float> (area.getRight())
+            && static_cast<float> (area.getY()) <= centre.y
+            && centre.y < static_cast<float> (area.getBottom()))
+            results.add (b);
+    }
+}
+
+juce::SelectedItemSet<size_t>& ButtonPanel::getLassoSelection()
+{
+    return selectedBands;
+}
+
+void ButtonPanel::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    int count = 0;
+    size_t lowest = qvp::kBandNum;
+    const size_t selected = selectedBandIdx.load();
+    bool selectedIsMember = false;
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        const bool inSet = selectedBands.isSelected (b);
+        uiBase.setIsBandSelected (b, inSet);
+        auto& dragger = filterButtonPanels[b]->mainDragger;
+        if (dragger.getIsLassoSelected() != inSet)
+        {
+            dragger.setIsLassoSelected (inSet);
+            dragger.getButton().repaint();
+        }
+        if (inSet)
+        {
+            ++count;
+            lowest = std::min (lowest, b);
+            selectedIsMember = selectedIsMember || b == selected;
+        }
+    }
+    if (count > 0)
+    {
+        if (!(previousSelectionCount != 0 && selectedIsMember))
+            filterButtonPanels[lowest]->setSelected (true);
+        previousSelectionCount = count;
+        loadPreviousValues();
+        hasLassoSelection.exchange (true);
+    }
+    else
+        hasLassoSelection.exchange (false);
+}
+
+void ButtonPanel::wheelSlider (qvgui::SnappingSlider& slider, const juce::MouseEvent& e,
+                               const juce::MouseWheelDetails& wheel)
+{
+    // SnappingSlider applies the wheel sensitivity, the fine mode and its reversal.
+    slider.mouseWheelMove (e, wheel);
+}
+
+void ButtonPanel::attachWheelSliders (size_t b)
+{
+    using Attachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    qAttachment.reset();
+    qAttachment = std::make_unique<Attachment> (parametersRef, bandId ("Q", b), qSlider);
+    targetQAttachment.reset();
+    targetQAttachment =
+        std::make_unique<Attachment> (parametersRef, bandId ("target_Q", b), targetQSlider);
+    sideQAttachment.reset();
+    sideQAttachment =
+        std::make_unique<Attachment> (parametersRef, bandId ("side_Q", b), sideQSlider);
+    hoveredBand = b;
+}
+
+void ButtonPanel::mouseWheelMove (const juce::MouseEvent& event,
+                                  const juce::MouseWheelDetails& wheel)
+{
+    const auto& e = event;
+    const juce::MouseEvent stripped (e.source, e.position, e.mods.withoutMouseButtons(), e.pressure,
+                                     e.orientation, e.rotation, e.tiltX, e.tiltY, e.eventComponent,
+                                     e.originalComponent, e.eventTime, e.mouseDownPosition,
+                                     e.mouseDownTime, e.getNumberOfClicks(), false);
+
+    // The wheel edits the band that owns the handle under the pointer.
+    const size_t owner = bandOwning (event.originalComponent);
+    if (owner < qvp::kBandNum && owner != hoveredBand)
+        attachWheelSliders (owner);
+
+    if (owner >= qvp::kBandNum)
+    {
+        wheelSlider (qSlider, stripped, wheel);
+        wheelSlider (targetQSlider, stripped, wheel);
+        return;
+    }
+    auto& panel = *filterButtonPanels[owner];
+    const auto* c = event.originalComponent;
+    auto within = [c] (qvgui::Dragger& d) { return c == &d || d.isParentOf (c); };
+    if (within (panel.mainDragger))
+        wheelSlider (qSlider, stripped, wheel);
+    else if (within (panel.targetDragger))
+        wheelSlider (targetQSlider, stripped, wheel);
+    else if (within (panel.sideDragger))
+    {
+        auto& button = panel.sideDragger.getButton();
+        if (!button.getToggleState())
+            button.setToggleState (true, juce::sendNotificationSync);
+        wheelSlider (sideQSlider, stripped, wheel);
+    }
+}
+
+void ButtonPanel::mouseMove (const juce::MouseEvent& e)
+{
+    lastMouseScreen = e.getScreenPosition().toFloat();
+}
+
+void ButtonPanel::mouseEnter (const juce::MouseEvent& e)
+{
+    lastMouseScreen = e.getScreenPosition().toFloat();
+    startTimer (500);
+    hoverCheck.startTimer (250);
+}
+
+void ButtonPanel::mouseExit (const juce::MouseEvent& e)
+{
+    lastMouseScreen = e.getScreenPosition().toFloat();
+    stopTimer();
+}
+
+void ButtonPanel::timerCallback()
+{
+    stopTimer();
+}
+
+void ButtonPanel::checkHover()
+{
+    const auto m = lastMouseScreen;
+    auto contains = [m] (juce::Component& c)
+    { return c.isShowing() && c.getScreenBounds().toFloat().contains (m); };
+    for (auto& panel : filterButtonPanels)
+    {
+        auto& main = panel->mainDragger.getButton();
+        auto& popUp = panel->buttonPopUp;
+        if (main.getWidth() <= 0 || main.getHeight() <= 0 || !popUp.isShowing())
+            continue;
+        if (contains (main) || contains (popUp) || contains (panel->targetDragger.getButton()))
+            continue;
+        juce::Desktop::getInstance().getAnimator().animateComponent (&popUp, popUp.getBounds(),
+                                                                     0.0f, 150, true, 1.0, 1.0);
+        popUp.setVisible (false);
+    }
+}
+
+void ButtonPanel::handleStateChanged (size_t b)
+{
+    if (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        return;
+    auto& panel = *filterButtonPanels[b];
+    panel.targetHovered.exchange (panel.targetDragger.getButton().isMouseOverOrDragging());
+    sendActionMessage ("-1");
+    if (panel.mainDragger.getButton().isMouseOverOrDragging()
+        || panel.targetDragger.getButton().isMouseOverOrDragging())
+    {
+        // Only a hovered handle takes the pop-up over: a toggle set by code (selecting another
+        // band switches the old one's handle off) leaves the pop-up the user just opened.
+        for (size_t other = 0; other < qvp::kBandNum; ++other)
+            if (other != b)
+                filterButtonPanels[other]->buttonPopUp.setVisible (false);
+        auto& anchor = panel.targetHovered.load() ? panel.targetDragger.getButton()
+                                                  : panel.mainDragger.getButton();
+        panel.buttonPopUp.updateBounds (anchor);
+        panel.buttonPopUp.show();
+        panel.toFront (false);
+        sendActionMessage (juce::String (static_cast<int> (b)));
+        attachWheelSliders (b);
+    }
+    else
+    {
+        const auto s = selectedBandIdx.load();
+        if (s < qvp::kBandNum)
+            filterButtonPanels[s]->toFront (false);
+    }
+}
+
+void ButtonPanel::sideStateChanged()
+{
+    const auto s = selectedBandIdx.load();
+    if (s >= qvp::kBandNum)
+        return;
+    auto& panel = *filterButtonPanels[s];
+    if (panel.sideDragger.getButton().getToggleState())
+    {
+        panel.mainDragger.getButton().setToggleState (false, juce::sendNotification);
+        panel.targetDragger.getButton().setToggleState (false, juce::sendNotification);
+    }
+}
+
+void ButtonPanel::loadPreviousValues()
+{
+    snapshotReplacements.store (processorRef.presetManager.getTreeReplacementCount().load());
+    auto take = [] (const Updaters& updaters, Snapshot& snapshot,
+                    const juce::NormalisableRange<float>& range)
+    {
+        for (size_t b = 0; b < qvp::kBandNum; ++b)
+            if (auto* p = updaters[b]->getParameter())
+                snapshot[b].store (range.convertFrom0to1 (p->getValue()));
+    };
+    take (freqUpdaters, previousFreqs, qvp::kFreqRange);
+    take (gainUpdaters, previousGains, qvp::kGainRange);
+    take (qUpdaters, previousQs, qvp::kQRange);
+    take (targetGainUpdaters, previousTargetGains, qvp::kTargetGainRange);
+    take (targetQUpdaters, previousTargetQs, qvp::kTargetQRange);
+}
+
+void ButtonPanel::refreshSnapshotAfterReplacement()
+{
+    const auto& manager = processorRef.presetManager;
+    if (!manager.isReplacingTrees()
+        && manager.getTreeReplacementCount().load() != snapshotReplacements.load())
+        loadPreviousValues();
+}
+
+void ButtonPanel::parameterChanged (const juce::String& id, float value)
+{
+    if (id == "selected_band_idx")
+    {
+        selectedBandIdx.exchange (static_cast<size_t> (value));
+        selectedBandChanged.exchange (true);
+        return;
+    }
+    if (id == "maximum_db")
+    {
+        const auto index =
+            std::min (static_cast<size_t> (value), qvstate::kMaximumDBValues.size() - 1);
+        const float dB = qvstate::kMaximumDBValues[index];
+        for (auto& panel : filterButtonPanels)
+            if (panel != nullptr)
+            {
+                panel->maximumDB.exchange (dB);
+                panel->toUpdateAttach.exchange (true);
+                panel->toUpdateDynamicAttach.exchange (true);
+                panel->toUpdateVisibility.exchange (true);
+            }
+        maximumDB.exchange (dB);
+        return;
+    }
+
+    const size_t s = selectedBandIdx.load();
+    if (!hasLassoSelection.load() || !uiBase.getIsBandSelected (s) || bandOfId (id) != s)
+        return;
+    // While a preset load or host-state restore replaces the trees, the loaded values are not
+    // edits; afterwards the snapshot is taken anew before anything is carried over.
+    const auto& manager = processorRef.presetManager;
+    if (manager.isReplacingTrees())
+        return;
+    if (manager.getTreeReplacementCount().load() != snapshotReplacements.load())
+    {
+        loadPreviousValues();
+        return;
+    }
+
+    const float dB = maximumDB.load();
+    auto spread =
+        [&] (Updaters& updaters, auto&& compute, const juce::NormalisableRange<float>& range)
+    {
+        for (size_t j = 0; j < qvp::kBandNum; ++j)
+            if (j != s && uiBase.getIsBandSelected (j))
+                updaters[j]->update (toNormalised (range, compute (j)));
+    };
+    auto ratioRule =
+        [&] (Updaters& updaters, Snapshot& snapshot, const juce::NormalisableRange<float>& range)
+    {
+        const float r = value / snapshot[s].load();
+        spread (
+            updaters, [&] (size_t j) { return range.snapToLegalValue (snapshot[j].load() * r); },
+            range);
+    };
+    auto gainRule =
+        [&] (Updaters& updaters, Snapshot& snapshot, const juce::NormalisableRange<float>& range)
+    {
+        const float base = snapshot[s].load();
+        if (isProportionalGain.load())
+        {
+            if (std::abs (base) <= 0.1f)
+                return;
+            const float r = value / base;
+            spread (
+                updaters, [&] (size_t j) { return juce::jlimit (-dB, dB, snapshot[j].load() * r); },
+                range);
+        }
+        else
+        {
+            const float d = value - base;
+            spread (
+                updaters, [&] (size_t j) { return juce::jlimit (-dB, dB, snapshot[j].load() + d); },
+                range);
+        }
+    };
+
+    if (id.startsWith ("freq"))
+        ratioRule (freqUpdaters, previousFreqs, qvp::kFreqRange);
+    else if (id.startsWith ("gain"))
+        gainRule (gainUpdaters, previousGains, qvp::kGainRange);
+    else if (id.startsWith ("Q"))
+        ratioRule (qUpdaters, previousQs, qvp::kQRange);
+    else if (id.startsWith ("target_gain"))
+        gainRule (targetGainUpdaters, previousTargetGains, qvp::kTargetGainRange);
+    else if (id.startsWith ("target_Q"))
+        ratioRule (targetQUpdaters, previousTargetQs, qvp::kTargetQRange);
+}
+} // namespace qvpanel

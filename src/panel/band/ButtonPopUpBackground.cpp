@@ -1,0 +1,216 @@
+#include "panel/band/ButtonPopUpBackground.h"
+
+#include "gui/AttachHelpers.h"
+#include "gui/EmbeddedImages.h"
+#include "gui/multilingual/Labels.h"
+#include "panel/band/FilterTypeItems.h"
+#include "processor/PluginProcessor.h"
+
+namespace qvpanel
+{
+namespace
+{
+using L = qvgui::multilingual::Labels;
+
+std::string suffixed (const char* stem, size_t band)
+{
+    return qvp::appendSuffix (stem, band);
+}
+
+qvgui::ImageToggleButton::ImageSet imageOf (int first, size_t band)
+{
+    return qvgui::ImageToggleButton::ImageSet (
+        first + static_cast<int> (std::min (band, qvp::kBandNum - 1)));
+}
+} // namespace
+
+ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t band,
+                                              juce::AudioProcessorValueTreeState& parameters,
+                                              juce::AudioProcessorValueTreeState& parametersNA,
+                                              qvgui::UIBase& base)
+    : freqValue (*parameters.getRawParameterValue (suffixed ("freq", band)))
+    , backgroundImage (qvgui::loadEmbeddedImage ("button_popup_background.png"))
+    , processorRef (processor)
+    , bandIdx (band)
+    , parametersRef (parameters)
+    , parametersNARef (parametersNA)
+    , uiBase (base)
+    , bypassButton (base, imageOf (qvgui::ImageToggleButton::filterPower1, band), L::bandOn)
+    , soloButton (base, imageOf (qvgui::ImageToggleButton::solo1, band), L::bandSolo)
+    , fTypeBox (qvp::kFTypeChoices, base, L::filterType, {})
+    , slopeBox (qvp::kSlopeChoices, base, L::slope, {})
+    , lrTypeBox (qvp::kLRTypeChoices, base, L::stereoMode, {})
+    , freqSlider (0, "FREQ", base, L::freq)
+    , gainSlider (0, "GAIN", base, L::gain)
+    , qSlider (0, "Q", base, L::q)
+    , pitchLabel (base, parameters.getParameter (suffixed ("freq", band)))
+{
+    addAndMakeVisible (bypassButton);
+    addAndMakeVisible (soloButton);
+    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (
+        parametersRef, suffixed ("bypass", band), bypassButton));
+    buttonAttachments.add (
+        new qvgui::ButtonCusAttachment<false> (parametersRef, suffixed ("solo", band), soloButton));
+    bypassButton.onClick = [this] { triggerAsyncUpdate(); };
+
+    for (auto* box : { &fTypeBox, &slopeBox, &lrTypeBox })
+    {
+        addAndMakeVisible (*box);
+        box->setColourIdx (band);
+        box->getBoxLookAndFeel().setItemSize (100.0f, 25);
+    }
+    qvgui::attachBoxes (
+        { &fTypeBox.getBox(), &slopeBox.getBox(), &lrTypeBox.getBox() },
+        { suffixed ("f_type", band), suffixed ("slope", band), suffixed ("lr_type", band) },
+        parametersRef, boxAttachments);
+    setFilterTypeItems (fTypeBox);
+    fTypeBox.getFilterLookAndFeel().setItemSize (175.0f, 25);
+    makeEditable (fTypeBox);
+
+    qvgui::attachSliders (
+        { &freqSlider.getSlider(), &gainSlider.getSlider(), &qSlider.getSlider() },
+        { suffixed ("freq", band), suffixed ("gain", band), suffixed ("Q", band) }, parametersRef,
+        sliderAttachments);
+
+    valueLabels = { &freqSlider.getValueLabel(), &gainSlider.getValueLabel(),
+                    &qSlider.getValueLabel() };
+    for (auto* label : valueLabels)
+    {
+        addAndMakeVisible (*label);
+        label->setInterceptsMouseClicks (false, false);
+        label->setFont (juce::Font (16.0f));
+    }
+    addAndMakeVisible (pitchLabel);
+
+    for (auto* knob : { &freqSlider, &gainSlider, &qSlider })
+    {
+        knob->setColourIdx (band);
+        knob->setMouseDragSensitivity (3000);
+    }
+    pitchLabel.getLook().setColourIdx (band);
+
+    const auto fTypeId = suffixed ("f_type", band), bypassId = suffixed ("bypass", band);
+    parametersRef.addParameterListener (fTypeId, this);
+    parameterChanged (fTypeId, parametersRef.getRawParameterValue (fTypeId)->load());
+    parametersRef.addParameterListener (bypassId, this);
+    parameterChanged (bypassId, parametersRef.getRawParameterValue (bypassId)->load());
+    handleAsyncUpdate();
+}
+
+ButtonPopUpBackground::~ButtonPopUpBackground()
+{
+    cancelPendingUpdate();
+    parametersRef.removeParameterListener (suffixed ("bypass", bandIdx), this);
+    parametersRef.removeParameterListener (suffixed ("f_type", bandIdx), this);
+    sliderAttachments.clear();
+    boxAttachments.clear();
+    buttonAttachments.clear();
+}
+
+void ButtonPopUpBackground::parameterChanged (const juce::String& id, float value)
+{
+    // Any thread: store and post; the components change in handleAsyncUpdate.
+    if (id.startsWith ("f_type"))
+    {
+        const int t = static_cast<int> (value);
+        if (t >= 0 && t < static_cast<int> (kHasGain.size()))
+            hasGain.exchange (kHasGain[static_cast<size_t> (t)]);
+    }
+    else if (id.startsWith ("bypass"))
+        bypassed.exchange (value > 0.5f);
+    triggerAsyncUpdate();
+}
+
+void ButtonPopUpBackground::handleAsyncUpdate()
+{
+    const bool on = !bypassed.load();
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{ &soloButton, &fTypeBox, &slopeBox, &lrTypeBox,
+                                                  &pitchLabel, valueLabels[0], valueLabels[2] })
+    {
+        c->setEnabled (on);
+        c->setAlpha (on ? 1.0f : 0.5f);
+    }
+    const bool gain = on && hasGain.load();
+    valueLabels[1]->setEnabled (gain);
+    valueLabels[1]->setAlpha (gain ? 1.0f : 0.5f);
+    const int type = static_cast<int> (
+        parametersRef.getRawParameterValue (suffixed ("f_type", bandIdx))->load());
+    fTypeBox.getBox().setEnabled (on && type != 3 && type != 4);
+}
+
+void ButtonPopUpBackground::resized()
+{
+    auto place = [] (juce::Component& c, int x, int y, int w, int h, float dy)
+    {
+        c.setTransform (juce::AffineTransform::translation (0.0f, dy));
+        c.setBounds (x, y, w, h);
+    };
+    place (*valueLabels[0], 100, 12, 70, 20, 0.0f);
+    place (*valueLabels[2], 100, 42, 70, 20, -0.5f);
+    place (*valueLabels[1], 100, 72, 70, 20, -0.5f);
+    place (fTypeBox, 201, 12, 70, 20, 0.0f);
+    place (slopeBox, 201, 42, 70, 20, -0.5f);
+    place (lrTypeBox, 201, 72, 70, 20, -0.5f);
+    place (bypassButton, 14, 14, 22, 22, 0.0f);
+    place (soloButton, 14, 70, 22, 22, 0.0f);
+    place (pitchLabel, 10, 41, 30, 22, 0.5f);
+}
+
+void ButtonPopUpBackground::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, getLocalBounds().toFloat());
+    else
+    {
+        g.setColour (uiBase.getColourByIdx (qvgui::backgroundColour).withAlpha (0.85f));
+        g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
+    }
+}
+
+int ButtonPopUpBackground::labelAt (juce::Point<int> p) const
+{
+    for (size_t i = 0; i < valueLabels.size(); ++i)
+        if (valueLabels[i]->isEnabled() && valueLabels[i]->getBoundsInParent().contains (p))
+            return static_cast<int> (i);
+    return -1;
+}
+
+juce::MouseEvent ButtonPopUpBackground::forSlider (const juce::MouseEvent& e) const
+{
+    return e.getEventRelativeTo (dragSlider);
+}
+
+void ButtonPopUpBackground::mouseDown (const juce::MouseEvent& e)
+{
+    const int i = labelAt (e.getPosition());
+    if (i < 0)
+        return;
+    std::array<juce::Slider*, 3> sliders{ &freqSlider.getSlider(), &gainSlider.getSlider(),
+                                          &qSlider.getSlider() };
+    dragSlider = sliders[static_cast<size_t> (i)];
+    dragLabel = valueLabels[static_cast<size_t> (i)];
+    dragSlider->mouseDown (forSlider (e));
+}
+
+void ButtonPopUpBackground::mouseDrag (const juce::MouseEvent& e)
+{
+    if (dragSlider != nullptr)
+        dragSlider->mouseDrag (forSlider (e));
+}
+
+void ButtonPopUpBackground::mouseUp (const juce::MouseEvent& e)
+{
+    if (dragSlider != nullptr)
+        dragSlider->mouseUp (forSlider (e));
+    dragSlider = nullptr;
+    dragLabel = nullptr;
+}
+
+void ButtonPopUpBackground::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    const int i = labelAt (e.getPosition());
+    if (i >= 0)
+        valueLabels[static_cast<size_t> (i)]->showEditor();
+}
+} // namespace qvpanel

@@ -1,0 +1,86 @@
+// The content of a band's handle pop-up: bypass and solo buttons, filter type, slope and routing
+// boxes, the frequency, Q and gain values (dragged over their text, typed after a double click)
+// and the band's pitch label, all tied to one band for the pop-up's whole life.
+//
+// Threads: parameterChanged on whatever thread writes "f_type" or "bypass" of the band (stores
+// and posts only); everything else on the message thread.
+#pragma once
+
+#include "gui/CompactCombobox.h"
+#include "gui/ToggleButtons.h"
+#include "gui/TwoValueRotarySlider.h"
+#include "gui/UIBase.h"
+#include "panel/band/ButtonCusAttachment.h"
+#include "panel/band/PitchLabel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+class PluginProcessor;
+
+namespace qvpanel
+{
+class ButtonPopUpBackground : public juce::Component,
+                              public juce::AudioProcessorValueTreeState::Listener,
+                              public juce::AsyncUpdater,
+                              public juce::SettableTooltipClient
+{
+public:
+    static constexpr int kWidth = 296, kHeight = 106;
+
+    ButtonPopUpBackground (PluginProcessor& processor, size_t band,
+                           juce::AudioProcessorValueTreeState& parameters,
+                           juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base);
+    ~ButtonPopUpBackground() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    PitchLabel& getPitchLabel() noexcept { return pitchLabel; }
+    qvgui::TwoValueRotarySlider& getFreqSlider() noexcept { return freqSlider; }
+    qvgui::TwoValueRotarySlider& getGainSlider() noexcept { return gainSlider; }
+    qvgui::TwoValueRotarySlider& getQSlider() noexcept { return qSlider; }
+    qvgui::ImageToggleButton& getBypassButton() noexcept { return bypassButton; }
+    qvgui::ImageToggleButton& getSoloButton() noexcept { return soloButton; }
+    qvgui::CompactCombobox& getFTypeBox() noexcept { return fTypeBox; }
+
+    /** The band's frequency in Hz, as its parameter last reported it. */
+    const std::atomic<float>& freqValue;
+
+private:
+    juce::Image backgroundImage;
+    PluginProcessor& processorRef;
+    const size_t bandIdx;
+    juce::AudioProcessorValueTreeState& parametersRef;
+    juce::AudioProcessorValueTreeState& parametersNARef;
+    qvgui::UIBase& uiBase;
+
+    qvgui::ImageToggleButton bypassButton, soloButton;
+    juce::OwnedArray<qvgui::ButtonCusAttachment<false>> buttonAttachments;
+    qvgui::CompactCombobox fTypeBox, slopeBox, lrTypeBox;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
+    qvgui::TwoValueRotarySlider freqSlider, gainSlider, qSlider;
+    PitchLabel pitchLabel;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+
+    std::atomic<bool> hasGain{ true }, bypassed{ false };
+    std::array<juce::Label*, 3> valueLabels{};
+    juce::Slider* dragSlider = nullptr;
+    juce::Label* dragLabel = nullptr;
+
+    /** The hidden slider whose value label lies under the point, or none. */
+    int labelAt (juce::Point<int> p) const;
+    juce::MouseEvent forSlider (const juce::MouseEvent& e) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonPopUpBackground)
+};
+} // namespace qvpanel

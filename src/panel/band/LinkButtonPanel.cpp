@@ -1,0 +1,78 @@
+#include "panel/band/LinkButtonPanel.h"
+
+#include "gui/multilingual/Labels.h"
+#include "params/ParamDefs.h"
+
+namespace qvpanel
+{
+LinkButtonPanel::LinkButtonPanel (juce::AudioProcessorValueTreeState& parameters,
+                                  juce::AudioProcessorValueTreeState& parametersNA,
+                                  qvgui::UIBase& base, qvgui::Dragger& side, size_t band)
+    : parametersRef (parameters)
+    , parametersNARef (parametersNA)
+    , uiBase (base)
+    , sideDragger (side)
+    , linkButton (base, qvgui::SvgToggleButton::mode, qvgui::multilingual::Labels::sideBandSynced)
+    , bandIdx (band)
+{
+    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (
+        parametersRef, qvp::appendSuffix ("single_dyn_link", band), linkButton));
+    addAndMakeVisible (linkButton);
+    sideDragger.addMouseListener (this, true);
+
+    const juce::String dynamicId (qvp::appendSuffix ("dynamic_on", band));
+    parametersRef.addParameterListener (dynamicId, this);
+    parameterChanged (dynamicId, parametersRef.getRawParameterValue (dynamicId)->load());
+    parametersNARef.addParameterListener ("selected_band_idx", this);
+    parameterChanged ("selected_band_idx",
+                      parametersNARef.getRawParameterValue ("selected_band_idx")->load());
+    setInterceptsMouseClicks (false, true);
+}
+
+LinkButtonPanel::~LinkButtonPanel()
+{
+    parametersRef.removeParameterListener (qvp::appendSuffix ("dynamic_on", bandIdx), this);
+    parametersNARef.removeParameterListener ("selected_band_idx", this);
+    sideDragger.removeMouseListener (this);
+    buttonAttachments.clear();
+}
+
+void LinkButtonPanel::parameterChanged (const juce::String& id, float value)
+{
+    if (id.startsWith ("dynamic_on"))
+        dynamicOn.exchange (value > 0.5f);
+    else if (id.startsWith ("selected_band_idx"))
+        isSelectedBand.exchange (bandIdx == static_cast<size_t> (value));
+}
+
+void LinkButtonPanel::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (!(e.mods.isCtrlDown() && e.mods.isRightButtonDown()))
+        return;
+    if (auto* p = parametersRef.getParameter (qvp::appendSuffix ("side_solo", bandIdx)))
+    {
+        p->beginChangeGesture();
+        p->setValueNotifyingHost (p->getValue() < 0.5f ? 1.0f : 0.0f);
+        p->endChangeGesture();
+    }
+}
+
+void LinkButtonPanel::resized()
+{
+    const float fs = uiBase.getFontSize();
+    buttonSize = 2.5f * fs;
+    buttonY = static_cast<float> (getHeight()) - 4.0f * fs;
+    followX (centreX);
+}
+
+void LinkButtonPanel::followX (float x)
+{
+    centreX = x;
+    const float w = static_cast<float> (getWidth());
+    const float left = juce::jlimit (0.0f, std::max (0.0f, w - buttonSize), x - buttonSize / 2.0f);
+    const auto bounds =
+        juce::Rectangle<float> (left, buttonY - buttonSize, buttonSize, buttonSize).toNearestInt();
+    if (linkButton.getBounds() != bounds)
+        linkButton.setBounds (bounds);
+}
+} // namespace qvpanel

@@ -1,0 +1,50 @@
+// One band's link button on the curve: a toggle of the band's "single_dyn_link" (the side-chain
+// filter follows the target range), shown for the selected band while its dynamics are on, near
+// the bottom above the band's side handle. A double-click on the side handle with control and
+// the right button toggles the band's "side_solo".
+//
+// Threads: parameterChanged on whatever thread writes the parameters (atomics only); everything
+// else on the message thread.
+#pragma once
+
+#include "gui/Dragger.h"
+#include "gui/ToggleButtons.h"
+#include "gui/UIBase.h"
+#include "panel/band/ButtonCusAttachment.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+namespace qvpanel
+{
+class LinkButtonPanel : public juce::Component, public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    LinkButtonPanel (juce::AudioProcessorValueTreeState& parameters,
+                     juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base,
+                     qvgui::Dragger& sideDragger, size_t band);
+    ~LinkButtonPanel() override;
+
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void resized() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** Message thread: centres the button horizontally on x (the side handle), inside the panel. */
+    void followX (float x);
+
+    juce::AudioProcessorValueTreeState& parametersRef;
+    juce::AudioProcessorValueTreeState& parametersNARef;
+    qvgui::UIBase& uiBase;
+    qvgui::Dragger& sideDragger;
+    qvgui::SvgToggleButton linkButton;
+    juce::OwnedArray<qvgui::ButtonCusAttachment<false>> buttonAttachments;
+    const size_t bandIdx;
+    std::atomic<bool> dynamicOn{ false }, isSelectedBand{ false };
+
+private:
+    float buttonSize = 0.0f, buttonY = 0.0f, centreX = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinkButtonPanel)
+};
+} // namespace qvpanel
