@@ -5,6 +5,8 @@
 // (software).
 #include "panel/curve/CurveBuilder.h"
 
+#include "BenchTime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -91,5 +93,8 @@ void builderPass (benchmark::State& state)
     state.SetLabel (std::string (hardware ? "hardware" : "software") + (scale > 1.0f ? " x2" : ""));
 }
 
-BENCHMARK (builderPass)->ArgsProduct ({ { 1, 2 }, { 1, 0 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (builderPass)
+    ->ArgsProduct ({ { 1, 2 }, { 1, 0 } })
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (benchtime::minTime (0.5));
 } // namespace

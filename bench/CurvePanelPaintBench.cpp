@@ -3,6 +3,8 @@
 // that fills the builder's outlines. The builder has made every path before the timing starts.
 #include "panel/curve/CurvePanel.h"
 
+#include "BenchTime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <juce_events/juce_events.h>
@@ -69,5 +71,8 @@ void curvePanelPaint (benchmark::State& state)
                     + (scale == 1 ? " 1000x700" : " 2000x1400"));
 }
 
-BENCHMARK (curvePanelPaint)->ArgsProduct ({ { 1, 2 }, { 1, 0 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (curvePanelPaint)
+    ->ArgsProduct ({ { 1, 2 }, { 1, 0 } })
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (benchtime::minTime (0.5));
 } // namespace

@@ -3,6 +3,8 @@
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
+#include "BenchTime.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -18,5 +20,5 @@ void BM_EditorOpen (benchmark::State& state)
     }
     state.SetLabel ("target: well under 300 ms");
 }
-BENCHMARK (BM_EditorOpen)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorOpen)->Unit (benchmark::kMillisecond)->MinTime (benchtime::minTime (0.5));
 } // namespace

@@ -6,6 +6,8 @@
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
+#include "BenchTime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -113,11 +115,16 @@ void curveAreaRepaint (benchmark::State& state)
     state.SetLabel (label (width, hardware));
 }
 
-BENCHMARK (editorPaint)->ArgsProduct ({ { 1000, 2000 }, { 1, 0 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (editorPaint)
+    ->ArgsProduct ({ { 1000, 2000 }, { 1, 0 } })
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (benchtime::minTime (0.5));
 BENCHMARK (curveAreaRepaint)
     ->ArgsProduct ({ { 1000, 2000 }, { 1, 0 } })
-    ->Unit (benchmark::kMicrosecond);
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (benchtime::minTime (0.5));
 BENCHMARK (curvePanelInEditorPaint)
     ->ArgsProduct ({ { 1000, 2000 }, { 1, 0 } })
-    ->Unit (benchmark::kMicrosecond);
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (benchtime::minTime (0.5));
 } // namespace

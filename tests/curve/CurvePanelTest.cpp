@@ -118,9 +118,10 @@ TEST (CurvePanel, PaintSkipsALayerWhoseHandOverIsBusyAndResizingLaysOutEveryLaye
     ASSERT_TRUE (testsupport::pumpMessagesUntil ([&] { return rig.hasCurve(); }, kBuildWaitMs));
     rig.panel->repaintCallBack (101.0); // shows the band layer
 
-    // Only the band's curve lies 6 dB up, at its 1 kHz peak: the sum coincides with it there, so
-    // the sum layer is hidden for this check.
-    rig.panel->sumPanel.setVisible (false);
+    // Only the band layer is looked at: the sum coincides with the band's curve at its 1 kHz
+    // peak, the band's handle sits on it and the grid crosses it, so every other layer is hidden.
+    for (auto* layer : rig.panel->getChildren())
+        layer->setVisible (layer == &rig.panel->singlePanelHolder);
     const auto peakTop = rig.curveBounds().getY();
     auto countLit = [&]
     {

@@ -397,6 +397,7 @@ TEST (CurvePanelLayers, StackFromBackToFront)
                                             &panel.sumPanel,           &panel.soloPanel };
     for (size_t b = 6; b >= 1; --b)
         expected.push_back (panel.sidePanels[b].get());
+    expected.push_back (&panel.buttonPanel); // the band handles, in front of everything
     ASSERT_EQ (panel.getNumChildComponents(), int (expected.size()));
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ (panel.getChildComponent (int (i)), expected[i]) << i;
