@@ -3,11 +3,11 @@
 // side chain) and the conflict shading where they meet, with the display threads' CPU shares.
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "support/GuiFixture.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,29 +18,6 @@
 
 namespace
 {
-/** Xlib's default error handler ends the process on the errors that a display without a window
-    manager gives; the framework installs none outside a standalone application. */
-bool prepareDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-        return false;
-    static const bool installed = []
-    {
-        using Handler = int (*) (void*, void*);
-        using SetHandler = Handler (*) (Handler);
-        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
-        if (x11 == nullptr)
-            return false;
-        auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler"));
-        if (set == nullptr)
-            return false;
-        set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    return installed;
-}
-
 /** CPU time in clock ticks of each of this process's threads, with its system name. */
 std::map<int, std::pair<juce::String, long>> threadTicks()
 {
@@ -121,7 +98,7 @@ struct EditorLayers : testing::Test
 
     void SetUp() override
     {
-        if (!prepareDisplay())
+        if (!testsupport::prepareDisplay())
             GTEST_SKIP() << "No X display: GUI tests need one (xvfb-run)";
         processor = std::make_unique<PluginProcessor>();
     }

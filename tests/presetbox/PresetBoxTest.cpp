@@ -5,43 +5,15 @@
 #include "editor/PluginEditor.h"
 #include "processor/ParameterStateDocument.h"
 #include "processor/PluginProcessor.h"
+#include "support/GuiFixture.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <stdlib.h>
 
 namespace
 {
-/** Xlib's default error handler ends the process on the errors that a display without a window
-    manager gives; the framework installs none outside a standalone application. */
-bool prepareDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-        return false;
-    static const bool installed = []
-    {
-        using Handler = int (*) (void*, void*);
-        using SetHandler = Handler (*) (Handler);
-        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
-        if (x11 == nullptr)
-            return false;
-        auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler"));
-        if (set == nullptr)
-            return false;
-        set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    return installed;
-}
-
-bool pumpUntil (const std::function<bool()>& done)
-{
-    return testsupport::pumpMessagesUntil (done, 5000);
-}
-
 /** The user preset folder (set up by the first processor). */
 juce::File presetFolder()
 {
@@ -238,7 +210,7 @@ TEST_F (BoxFixture, ArrowsWrapAndReachEveryPresetOnceEachWithRestoresHeld)
     {
         const auto before = loads();
         button.triggerClick();
-        EXPECT_TRUE (pumpUntil ([&] { return loads() != before; }));
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return loads() != before; }));
         testsupport::pumpMessagesFor (30); // a second load would come now
         EXPECT_EQ (loads(), before + 1);
         return combo.getSelectedId();
@@ -319,7 +291,8 @@ TEST_F (BoxFixture, SaveRebuildsTheMenuWithTheNewFileSelected)
     box->getSaveButton().triggerClick();
     const auto file = presetFolder().getChildFile ("Preset 3.preset");
     auto& combo = box->getBox();
-    ASSERT_TRUE (pumpUntil ([&] { return combo.getText() == file.getFullPathName(); }));
+    ASSERT_TRUE (
+        testsupport::pumpUntil ([&] { return combo.getText() == file.getFullPathName(); }));
     EXPECT_TRUE (file.existsAsFile());
     // Between "Preset 2" and "Preset 10"; the folder commands move up by one.
     EXPECT_EQ (combo.getSelectedId(), 41);
@@ -352,7 +325,7 @@ TEST (PresetFolder, OpensWithThePathAsOneArgumentAndNoShell)
     ASSERT_TRUE (folder.getFullPathName().startsWith (config.getFullPathName()));
 
     box.openPresetFolder();
-    ASSERT_TRUE (pumpUntil ([&] { return record.existsAsFile(); }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return record.existsAsFile(); }));
     juce::StringArray lines;
     lines.addLines (record.loadFileAsString());
     EXPECT_EQ (lines[0], "1");
@@ -371,7 +344,7 @@ struct EditorFixture : testing::Test
 
     void SetUp() override
     {
-        if (!prepareDisplay())
+        if (!testsupport::prepareDisplay())
             GTEST_SKIP() << "No X display: GUI tests need one (xvfb-run)";
         processor = std::make_unique<PluginProcessor>();
         writeNestedFolder();
@@ -380,7 +353,7 @@ struct EditorFixture : testing::Test
         wrapper.addAndMakeVisible (*editor);
         wrapper.addToDesktop (0);
         wrapper.setVisible (true);
-        ASSERT_TRUE (pumpUntil ([this] { return editor->isShowing(); }));
+        ASSERT_TRUE (testsupport::pumpUntil ([this] { return editor->isShowing(); }));
     }
 
     void TearDown() override
@@ -432,7 +405,7 @@ struct EditorFixture : testing::Test
             wrapper.getPeer()->grabFocus();
             const int children = panel.getNumChildComponents();
             click (centreOf (panel.getPresetBox().getBox()));
-            if (!pumpUntil ([&] { return panel.getNumChildComponents() > children; }))
+            if (!testsupport::pumpUntil ([&] { return panel.getNumChildComponents() > children; }))
                 continue;
             juce::Component::SafePointer<juce::Component> menu (
                 panel.getChildComponent (panel.getNumChildComponents() - 1));
@@ -455,7 +428,7 @@ struct EditorFixture : testing::Test
             if (menu == nullptr || menu->getChildComponent (row) == nullptr)
                 continue;
             click (centreOf (*menu->getChildComponent (row)));
-            pumpUntil ([&] { return menu == nullptr || !menu->isShowing(); });
+            testsupport::pumpUntil ([&] { return menu == nullptr || !menu->isShowing(); });
             testsupport::pumpMessagesFor (50); // a second load would come now
             const auto after = processor->presetManager.getTreeReplacementCount().load();
             if (after != before)
@@ -495,8 +468,8 @@ TEST_F (EditorFixture, TheMenuOpensInTheMainPanelAtEverySizeAndAChoiceLoadsOnce)
 TEST_F (EditorFixture, SavePresetShowsTheEditorsNameDialog)
 {
     editor->getMainPanel().getPresetBox().getSaveButton().triggerClick();
-    EXPECT_TRUE (
-        pumpUntil ([&] { return editor->getPresetSaveDialogs().getNameWindow() != nullptr; }));
+    EXPECT_TRUE (testsupport::pumpUntil (
+        [&] { return editor->getPresetSaveDialogs().getNameWindow() != nullptr; }));
     // The dialog takes the focus after a moment: let that run before the editor closes it.
     testsupport::pumpMessagesFor (200);
 }
