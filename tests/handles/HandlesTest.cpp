@@ -324,8 +324,9 @@ TEST_F (HandleRig, LinkedEditsFollowTheSelectedBandAgainstTheSnapshot)
 
         GestureCounter other (param (id (c.stem, 5)));
         setRaw (id (c.stem, 1), c.selectedTo);
-        testsupport::pumpMessagesFor (50);
-        EXPECT_NEAR (raw (id (c.stem, 5)), c.expected, 0.01f * std::abs (c.expected) + 0.011f);
+        const float tolerance = 0.01f * std::abs (c.expected) + 0.011f;
+        pumpUntil ([&] { return std::abs (raw (id (c.stem, 5)) - c.expected) <= tolerance; });
+        EXPECT_NEAR (raw (id (c.stem, 5)), c.expected, tolerance);
         EXPECT_NEAR (raw (id (c.stem, 6)), c.otherFrom, 0.011f) << "not lasso-selected";
         EXPECT_EQ (other.changesOutsideGesture, 0);
     }
@@ -376,8 +377,9 @@ TEST_F (HandleRig, PresetLoadWithLassoSelectedBandsLeavesThePresetsValues)
         setRaw ("selected_band_idx", 0.0f);
         settle();
         setRaw (id ("freq", 0), f0 * 1.5f);
-        testsupport::pumpMessagesFor (50);
-        EXPECT_NEAR (raw (id ("freq", 1)), std::min (20000.0f, f1 * 1.5f), f1 * 0.02f);
+        const float linked = std::min (20000.0f, f1 * 1.5f);
+        pumpUntil ([&] { return std::abs (raw (id ("freq", 1)) - linked) <= f1 * 0.02f; });
+        EXPECT_NEAR (raw (id ("freq", 1)), linked, f1 * 0.02f);
     }
 }
 
