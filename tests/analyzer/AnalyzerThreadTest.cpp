@@ -234,8 +234,20 @@ TEST (AnalyzerThreads, APreparationWaitingForAPassSleeps)
     // While a pass holds the core (held here for 400 ms, far longer than any real pass), a host
     // preparing the analyzer waits for it without burning a core.
     Conflict analyzer (12);
-    analyzer.prepare (48000.0);
     auto& core = analyzer.core;
+
+    // What the same preparation costs when nothing holds the core (planning and allocating; far
+    // more under the sanitizers): only the time beyond it counts as waiting.
+    std::chrono::nanoseconds ownCpu{};
+    std::thread (
+        [&]
+        {
+            const auto before = threadCpuTime();
+            analyzer.prepare (96000.0);
+            ownCpu = threadCpuTime() - before;
+        })
+        .join();
+    analyzer.prepare (48000.0);
 
     std::atomic<bool> started{ false };
     std::chrono::nanoseconds waiterCpu{};
@@ -256,5 +268,5 @@ TEST (AnalyzerThreads, APreparationWaitingForAPassSleeps)
     }
     preparing.join();
     EXPECT_EQ (core.fftSize.load(), 8192u);
-    EXPECT_LT (waiterCpu, std::chrono::milliseconds (100));
+    EXPECT_LT (waiterCpu - ownCpu, std::chrono::milliseconds (100));
 }
