@@ -18,13 +18,6 @@ const juce::Colour kResetColours[kColourFileNum]{
     juce::Colour (0x1afc12c5u), juce::Colour (0x40f7f6f4u)
 };
 
-void setupLabel (juce::Label& label, const juce::String& text, juce::Justification j,
-                 juce::LookAndFeel& laf)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (j);
-    label.setLookAndFeel (&laf);
-}
 } // namespace
 
 ColourSettingPanel::ColourSettingPanel (PluginProcessor& processor, qvgui::UIBase& base)
@@ -43,20 +36,20 @@ ColourSettingPanel::ColourSettingPanel (PluginProcessor& processor, qvgui::UIBas
 
     for (size_t i = 0; i < selectors.size(); ++i)
     {
-        setupLabel (labels[i], kColourLabels[i], juce::Justification::centredRight, labelLAF);
+        setupSettingsLabel (labels[i], kColourLabels[i], labelLAF);
         addAndMakeVisible (labels[i]);
         addAndMakeVisible (*selectors[i]);
     }
-    setupLabel (map1Label, "Colour Map 1", juce::Justification::centredRight, labelLAF);
+    setupSettingsLabel (map1Label, "Colour Map 1", labelLAF);
     addAndMakeVisible (map1Label);
     addAndMakeVisible (map1);
-    setupLabel (map2Label, "Colour Map 2", juce::Justification::centredRight, labelLAF);
+    setupSettingsLabel (map2Label, "Colour Map 2", labelLAF);
     addAndMakeVisible (map2Label);
     addAndMakeVisible (map2);
     for (auto* label : { &importLabel, &exportLabel })
     {
-        setupLabel (*label, label == &importLabel ? "Import Colours" : "Export Colours",
-                    juce::Justification::centred, labelLAF);
+        setupSettingsLabel (*label, label == &importLabel ? "Import Colours" : "Export Colours",
+                            labelLAF, juce::Justification::centred);
         label->addMouseListener (this, false);
         addAndMakeVisible (*label);
     }
@@ -78,55 +71,36 @@ void ColourSettingPanel::mouseDown (const juce::MouseEvent& e)
         return;
 
     juce::Component::SafePointer<ColourSettingPanel> self (this);
-    if (isImport)
-    {
-        chooser = std::make_unique<juce::FileChooser> ("Load the colour settings...",
-                                                       kSharedSettingsFolder, "*.xml", true, false);
-        chooser->launchAsync (juce::FileBrowserComponent::openMode
-                                  | juce::FileBrowserComponent::canSelectFiles,
-                              [self] (const juce::FileChooser& fc)
-                              {
-                                  if (self != nullptr && fc.getResult() != juce::File())
-                                      self->importColours (fc.getResult());
-                              });
-    }
-    else
-    {
-        // The overwrite question comes from the export itself, about the file it writes.
-        chooser = std::make_unique<juce::FileChooser> (
-            "Save the colour settings...", kSharedSettingsFolder.getChildFile ("colour.xml"),
-            "*.xml", true, false);
-        chooser->launchAsync (juce::FileBrowserComponent::saveMode
-                                  | juce::FileBrowserComponent::canSelectFiles,
-                              [self] (const juce::FileChooser& fc)
-                              {
-                                  if (self != nullptr && fc.getResult() != juce::File())
-                                      self->exportColours (fc.getResult());
-                              });
-    }
+    // The overwrite question comes from the export itself, about the file it writes.
+    launchSettingsChooser (chooser, !isImport,
+                           isImport ? "Load the colour settings..." : "Save the colour settings...",
+                           isImport ? kSharedSettingsFolder
+                                    : kSharedSettingsFolder.getChildFile ("colour.xml"),
+                           [self, isImport] (const juce::File& file)
+                           {
+                               if (self == nullptr)
+                                   return;
+                               if (isImport)
+                                   self->importColours (file);
+                               else
+                                   self->exportColours (file);
+                           });
 }
 
 void ColourSettingPanel::resized()
 {
-    const auto w = float (getWidth());
-    const auto fs = uiBase.getFontSize();
-    auto row = [fs] (int k) { return fs + 4.0f * fs * float (k); };
-    auto place = [] (juce::Component& c, float x, float y, float width, float height)
+    const SettingsRows r (float (getWidth()), uiBase.getFontSize());
+    const auto wide = [&r] (juce::Component& label, juce::Component& control, int k)
     {
-        c.setBounds (juce::roundToInt (x), juce::roundToInt (y), juce::roundToInt (width),
-                     juce::roundToInt (height));
+        r.placeLabel (label, k);
+        SettingsRows::place (control, r.x0, r.row (k), 0.5f * r.w, r.h);
     };
     for (size_t i = 0; i < selectors.size(); ++i)
-    {
-        place (labels[i], 0.0f, row (int (i)), 0.3f * w, 3.0f * fs);
-        place (*selectors[i], 0.35f * w, row (int (i)), 0.5f * w, 3.0f * fs);
-    }
-    place (map1Label, 0.0f, row (11), 0.3f * w, 3.0f * fs);
-    place (map1, 0.35f * w, row (11), 0.5f * w, 3.0f * fs);
-    place (map2Label, 0.0f, row (12), 0.3f * w, 3.0f * fs);
-    place (map2, 0.35f * w, row (12), 0.5f * w, 3.0f * fs);
-    place (importLabel, 0.0f, row (13), 0.45f * w, 3.0f * fs);
-    place (exportLabel, 0.55f * w, row (13), 0.45f * w, 3.0f * fs);
+        wide (labels[i], *selectors[i], int (i));
+    wide (map1Label, map1, 11);
+    wide (map2Label, map2, 12);
+    SettingsRows::place (importLabel, 0.0f, r.row (13), 0.45f * r.w, r.h);
+    SettingsRows::place (exportLabel, 0.55f * r.w, r.row (13), 0.45f * r.w, r.h);
 }
 
 void ColourSettingPanel::saveSetting()

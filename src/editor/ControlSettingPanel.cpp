@@ -8,12 +8,19 @@ namespace
 {
 using qvgui::multilingual::Labels;
 
-void setupLabel (juce::Label& label, const juce::String& text, juce::Justification j,
-                 juce::LookAndFeel& laf)
+/** The values of the control file as the settings hold them now. */
+ControlValues controlValuesOf (const qvgui::UIBase& b)
 {
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (j);
-    label.setLookAndFeel (&laf);
+    ControlValues v;
+    v.dragFine = b.getDragFineSensitivity();
+    v.drag = b.getDragSensitivity();
+    v.wheelFine = b.getWheelFineSensitivity();
+    v.wheel = b.getWheelSensitivity();
+    v.rotaryDrag = b.getRotaryDragSensitivity();
+    v.rotaryStyle = b.getRotaryStyle();
+    v.doubleClickOpensEditor = b.getSliderDoubleClickFunc();
+    v.wheelShiftReverse = b.getWheelShiftReverse();
+    return v;
 }
 } // namespace
 
@@ -31,9 +38,9 @@ ControlSettingPanel::ControlSettingPanel (PluginProcessor& processor, qvgui::UIB
     , doubleClickBox (qvstate::kSliderDoubleClickFuncChoices, base, Labels::none, {})
 {
     labelLAF.setFontSize (kSettingsTextHeight);
-    setupLabel (wheelLabel, "Mouse-Wheel Sensitivity", juce::Justification::centredRight, labelLAF);
+    setupSettingsLabel (wheelLabel, "Mouse-Wheel Sensitivity", labelLAF);
     addAndMakeVisible (wheelLabel);
-    setupLabel (dragLabel, "Mouse-Drag Sensitivity", juce::Justification::centredRight, labelLAF);
+    setupSettingsLabel (dragLabel, "Mouse-Drag Sensitivity", labelLAF);
     addAndMakeVisible (dragLabel);
 
     for (auto* s : { &wheelRough, &wheelFine, &dragRough, &dragFine })
@@ -47,23 +54,21 @@ ControlSettingPanel::ControlSettingPanel (PluginProcessor& processor, qvgui::UIB
     dragRough.getSlider().setDoubleClickReturnValue (true, 1.0);
     dragFine.getSlider().setDoubleClickReturnValue (true, 0.25);
 
-    setupLabel (rotaryStyleLabel, "Rotary Slider Style", juce::Justification::centredRight,
-                labelLAF);
+    setupSettingsLabel (rotaryStyleLabel, "Rotary Slider Style", labelLAF);
     addAndMakeVisible (rotaryStyleLabel);
     addAndMakeVisible (rotaryStyleBox);
     distance.getSlider().setRange (2.0, 32.0, 0.01);
     distance.getSlider().setDoubleClickReturnValue (true, 10.0);
     addAndMakeVisible (distance);
 
-    setupLabel (doubleClickLabel, "Slider Double Click", juce::Justification::centredRight,
-                labelLAF);
+    setupSettingsLabel (doubleClickLabel, "Slider Double Click", labelLAF);
     addAndMakeVisible (doubleClickLabel);
     addAndMakeVisible (doubleClickBox);
 
     for (auto* label : { &importLabel, &exportLabel })
     {
-        setupLabel (*label, label == &importLabel ? "Import Controls" : "Export Controls",
-                    juce::Justification::centred, labelLAF);
+        setupSettingsLabel (*label, label == &importLabel ? "Import Controls" : "Export Controls",
+                            labelLAF, juce::Justification::centred);
         label->addMouseListener (this, false);
         addAndMakeVisible (*label);
     }
@@ -87,67 +92,52 @@ void ControlSettingPanel::mouseDown (const juce::MouseEvent& e)
 void ControlSettingPanel::startImport()
 {
     juce::Component::SafePointer<ControlSettingPanel> self (this);
-    chooser = std::make_unique<juce::FileChooser> ("Load the control settings...",
-                                                   kSharedSettingsFolder, "*.xml", true, false);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode
-                              | juce::FileBrowserComponent::canSelectFiles,
-                          [self] (const juce::FileChooser& fc)
-                          {
-                              if (self != nullptr && fc.getResult() != juce::File())
-                                  self->importControls (fc.getResult());
-                          });
+    launchSettingsChooser (chooser, false, "Load the control settings...", kSharedSettingsFolder,
+                           [self] (const juce::File& file)
+                           {
+                               if (self != nullptr)
+                                   self->importControls (file);
+                           });
 }
 
 void ControlSettingPanel::startExport()
 {
     // The overwrite question comes from the export itself, about the file it writes.
     juce::Component::SafePointer<ControlSettingPanel> self (this);
-    chooser = std::make_unique<juce::FileChooser> (
-        "Save the control settings...", kSharedSettingsFolder.getChildFile ("control.xml"), "*.xml",
-        true, false);
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode
-                              | juce::FileBrowserComponent::canSelectFiles,
-                          [self] (const juce::FileChooser& fc)
-                          {
-                              if (self != nullptr && fc.getResult() != juce::File())
-                                  self->exportControls (fc.getResult());
-                          });
+    launchSettingsChooser (chooser, true, "Save the control settings...",
+                           kSharedSettingsFolder.getChildFile ("control.xml"),
+                           [self] (const juce::File& file)
+                           {
+                               if (self != nullptr)
+                                   self->exportControls (file);
+                           });
 }
 
 void ControlSettingPanel::resized()
 {
-    const auto w = float (getWidth());
-    const auto fs = uiBase.getFontSize();
-    const auto c = 0.5f * w - 2.0f * fs;
-    auto row = [fs] (int k) { return fs + 4.0f * fs * float (k); };
-    auto place = [] (juce::Component& comp, float x, float y, float width, float height)
-    {
-        comp.setBounds (juce::roundToInt (x), juce::roundToInt (y), juce::roundToInt (width),
-                        juce::roundToInt (height));
-    };
-    const float h = 3.0f * fs, x0 = 0.35f * w, cw = 0.3f * c, gap = 2.0f * fs;
-    // The compact sliders keep a fixed width for their name: they share what the row leaves
-    // beside one box, so that their strips stay long enough to drag.
-    const float sw = std::max (cw, 0.5f * (w - x0 - cw - 2.0f * gap));
+    const SettingsRows r (float (getWidth()), uiBase.getFontSize());
+    const auto c = 0.5f * r.w - 2.0f * r.fs;
+    const auto place = [&r] (juce::Component& comp, float x, int k, float width)
+    { SettingsRows::place (comp, x, r.row (k), width, r.h); };
 
-    place (wheelLabel, 0.0f, row (0), 0.3f * w, h);
-    place (wheelRough, x0, row (0), sw, h);
-    place (wheelFine, x0 + sw + gap, row (0), sw, h);
-    place (wheelReverseBox, x0 + 2.0f * (sw + gap), row (0), cw, h);
+    r.placeLabel (wheelLabel, 0);
+    place (wheelRough, r.x0, 0, r.sw);
+    place (wheelFine, r.x0 + r.sw + r.gap, 0, r.sw);
+    place (wheelReverseBox, r.x0 + 2.0f * (r.sw + r.gap), 0, r.cw);
 
-    place (dragLabel, 0.0f, row (1), 0.3f * w, h);
-    place (dragRough, x0, row (1), sw, h);
-    place (dragFine, x0 + sw + gap, row (1), sw, h);
+    r.placeLabel (dragLabel, 1);
+    place (dragRough, r.x0, 1, r.sw);
+    place (dragFine, r.x0 + r.sw + r.gap, 1, r.sw);
 
-    place (rotaryStyleLabel, 0.0f, row (2), 0.3f * w, h);
-    place (rotaryStyleBox, x0, row (2), cw, h);
-    place (distance, x0 + cw + gap, row (2), sw, h);
+    r.placeLabel (rotaryStyleLabel, 2);
+    place (rotaryStyleBox, r.x0, 2, r.cw);
+    place (distance, r.x0 + r.cw + r.gap, 2, r.sw);
 
-    place (doubleClickLabel, 0.0f, row (3), 0.3f * w, h);
-    place (doubleClickBox, x0, row (3), 0.425f * c, h);
+    r.placeLabel (doubleClickLabel, 3);
+    place (doubleClickBox, r.x0, 3, 0.425f * c);
 
-    place (importLabel, 0.0f, row (4), 0.45f * w, h);
-    place (exportLabel, 0.55f * w, row (4), 0.45f * w, h);
+    SettingsRows::place (importLabel, 0.0f, r.row (4), 0.45f * r.w, r.h);
+    SettingsRows::place (exportLabel, 0.55f * r.w, r.row (4), 0.45f * r.w, r.h);
 }
 
 void ControlSettingPanel::saveSetting()
@@ -190,17 +180,8 @@ void ControlSettingPanel::exportControls (const juce::File& chosen)
                             if (self == nullptr || !file.create().wasOk())
                                 return;
                             self->saveSetting();
-                            auto& b = self->uiBase;
-                            ControlValues v;
-                            v.dragFine = b.getDragFineSensitivity();
-                            v.drag = b.getDragSensitivity();
-                            v.wheelFine = b.getWheelFineSensitivity();
-                            v.wheel = b.getWheelSensitivity();
-                            v.rotaryDrag = b.getRotaryDragSensitivity();
-                            v.rotaryStyle = b.getRotaryStyle();
-                            v.doubleClickOpensEditor = b.getSliderDoubleClickFunc();
-                            v.wheelShiftReverse = b.getWheelShiftReverse();
-                            writeSettingsFile (*makeControlFile (v), file);
+                            writeSettingsFile (*makeControlFile (controlValuesOf (self->uiBase)),
+                                               file);
                         });
 }
 
@@ -209,15 +190,7 @@ void ControlSettingPanel::importControls (const juce::File& file)
     const auto root = readUntrustedXmlFile (file);
     if (root == nullptr)
         return;
-    ControlValues v;
-    v.dragFine = uiBase.getDragFineSensitivity();
-    v.drag = uiBase.getDragSensitivity();
-    v.wheelFine = uiBase.getWheelFineSensitivity();
-    v.wheel = uiBase.getWheelSensitivity();
-    v.rotaryDrag = uiBase.getRotaryDragSensitivity();
-    v.rotaryStyle = uiBase.getRotaryStyle();
-    v.doubleClickOpensEditor = uiBase.getSliderDoubleClickFunc();
-    v.wheelShiftReverse = uiBase.getWheelShiftReverse();
+    auto v = controlValuesOf (uiBase);
     applyControlFile (*root, v);
     uiBase.setDragFineSensitivity (v.dragFine);
     uiBase.setDragSensitivity (v.drag);

@@ -10,13 +10,6 @@ namespace
 using qvgui::multilingual::Labels;
 using qvgui::multilingual::Language;
 
-void setupLabel (juce::Label& label, const juce::String& text, juce::LookAndFeel& laf)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredRight);
-    label.setLookAndFeel (&laf);
-}
-
 /** Indices of the Chinese and Japanese names in the language choices. */
 constexpr int kCJKChoiceIdx[]{ 2, 3, 5 };
 } // namespace
@@ -75,15 +68,15 @@ OtherUISettingPanel::OtherUISettingPanel (PluginProcessor& processor, qvgui::UIB
     , languageBox (qvstate::kToolTipLangChoices, base, Labels::none, {})
 {
     labelLAF.setFontSize (kSettingsTextHeight);
-    setupLabel (renderingLabel, "Rendering Engine", labelLAF);
+    setupSettingsLabel (renderingLabel, "Rendering Engine", labelLAF);
     addAndMakeVisible (renderingLabel);
     addAndMakeVisible (renderingBox);
 
-    setupLabel (refreshLabel, "Refresh Rate", labelLAF);
+    setupSettingsLabel (refreshLabel, "Refresh Rate", labelLAF);
     addAndMakeVisible (refreshLabel);
     addAndMakeVisible (refreshBox);
 
-    setupLabel (fftLabel, "FFT", labelLAF);
+    setupSettingsLabel (fftLabel, "FFT", labelLAF);
     addAndMakeVisible (fftLabel);
     tiltSlider.getSlider().setNormalisableRange (qvstate::kFFTExtraTiltRangeD);
     tiltSlider.getSlider().setDoubleClickReturnValue (true, 0.0);
@@ -93,7 +86,7 @@ OtherUISettingPanel::OtherUISettingPanel (PluginProcessor& processor, qvgui::UIB
     addAndMakeVisible (speedSlider);
     addAndMakeVisible (fftOrderBox);
 
-    setupLabel (thicknessLabel, "Curve Thickness", labelLAF);
+    setupSettingsLabel (thicknessLabel, "Curve Thickness", labelLAF);
     addAndMakeVisible (thicknessLabel);
     singleSlider.getSlider().setNormalisableRange (qvstate::kSingleCurveThicknessRangeD);
     singleSlider.getSlider().setDoubleClickReturnValue (true, 1.0);
@@ -102,15 +95,15 @@ OtherUISettingPanel::OtherUISettingPanel (PluginProcessor& processor, qvgui::UIB
     addAndMakeVisible (singleSlider);
     addAndMakeVisible (sumSlider);
 
-    setupLabel (slopeLabel, "Default Pass Filter Slope", labelLAF);
+    setupSettingsLabel (slopeLabel, "Default Pass Filter Slope", labelLAF);
     addAndMakeVisible (slopeLabel);
     addAndMakeVisible (slopeBox);
 
-    setupLabel (dynLinkLabel, "Default Dynamic Link", labelLAF);
+    setupSettingsLabel (dynLinkLabel, "Default Dynamic Link", labelLAF);
     addAndMakeVisible (dynLinkLabel);
     addAndMakeVisible (dynLinkBox);
 
-    setupLabel (tooltipLabel, "Tooltip", labelLAF);
+    setupSettingsLabel (tooltipLabel, "Tooltip", labelLAF);
     addAndMakeVisible (tooltipLabel);
     addAndMakeVisible (tooltipBox);
     languageBox.getBox().setLookAndFeel (&languageLAF);
@@ -127,35 +120,26 @@ OtherUISettingPanel::~OtherUISettingPanel()
 
 void OtherUISettingPanel::resized()
 {
-    const auto w = float (getWidth());
-    const auto fs = uiBase.getFontSize();
-    const auto c = 0.5f * w - 2.0f * fs;
-    auto row = [fs] (int k) { return fs + 4.0f * fs * float (k); };
-    auto place = [] (juce::Component& comp, float x, float y, float width, float height)
-    {
-        comp.setBounds (juce::roundToInt (x), juce::roundToInt (y), juce::roundToInt (width),
-                        juce::roundToInt (height));
-    };
-    const float h = 3.0f * fs, x0 = 0.35f * w, cw = 0.3f * c, gap = 2.0f * fs;
-    // The compact sliders keep a fixed width for their name: they share what the row leaves
-    // beside one box, so that their strips stay long enough to drag.
-    const float sw = std::max (cw, 0.5f * (w - x0 - cw - 2.0f * gap));
+    const SettingsRows r (float (getWidth()), uiBase.getFontSize());
+    const auto c = 0.5f * r.w - 2.0f * r.fs;
+    const auto place = [&r] (juce::Component& comp, float x, int k, float width)
+    { SettingsRows::place (comp, x, r.row (k), width, r.h); };
     juce::Label* labels[]{ &renderingLabel, &refreshLabel, &fftLabel,    &thicknessLabel,
                            &slopeLabel,     &dynLinkLabel, &tooltipLabel };
     for (int k = 0; k < 7; ++k)
-        place (*labels[k], 0.0f, row (k), 0.3f * w, h);
+        r.placeLabel (*labels[k], k);
 
-    place (renderingBox, x0, row (0), 0.6f * c, h);
-    place (refreshBox, x0, row (1), cw, h);
-    place (tiltSlider, x0, row (2), sw, h);
-    place (speedSlider, x0 + sw + gap, row (2), sw, h);
-    place (fftOrderBox, x0 + 2.0f * (sw + gap), row (2), cw, h);
-    place (singleSlider, x0, row (3), sw, h);
-    place (sumSlider, x0 + sw + gap, row (3), sw, h);
-    place (slopeBox, x0, row (4), cw, h);
-    place (dynLinkBox, x0, row (5), cw, h);
-    place (tooltipBox, x0, row (6), cw, h);
-    place (languageBox, x0 + cw + 3.0f * fs, row (6), cw, h);
+    place (renderingBox, r.x0, 0, 0.6f * c);
+    place (refreshBox, r.x0, 1, r.cw);
+    place (tiltSlider, r.x0, 2, r.sw);
+    place (speedSlider, r.x0 + r.sw + r.gap, 2, r.sw);
+    place (fftOrderBox, r.x0 + 2.0f * (r.sw + r.gap), 2, r.cw);
+    place (singleSlider, r.x0, 3, r.sw);
+    place (sumSlider, r.x0 + r.sw + r.gap, 3, r.sw);
+    place (slopeBox, r.x0, 4, r.cw);
+    place (dynLinkBox, r.x0, 5, r.cw);
+    place (tooltipBox, r.x0, 6, r.cw);
+    place (languageBox, r.x0 + r.cw + 3.0f * r.fs, 6, r.cw);
 }
 
 void OtherUISettingPanel::saveSetting()

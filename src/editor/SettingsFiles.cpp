@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qvpanel
@@ -185,6 +186,47 @@ void exportToChosenFile (const juce::File& chosen, const OverwriteQuestion& ask,
         return;
     }
     write (target);
+}
+
+void setupSettingsLabel (juce::Label& label, const juce::String& text, juce::LookAndFeel& laf,
+                         juce::Justification j)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (j);
+    label.setLookAndFeel (&laf);
+}
+
+void launchSettingsChooser (std::unique_ptr<juce::FileChooser>& holder, bool forExport,
+                            const juce::String& title, const juce::File& start,
+                            std::function<void (const juce::File&)> onChosen)
+{
+    holder = std::make_unique<juce::FileChooser> (title, start, "*.xml", true, false);
+    const int flags =
+        (forExport ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
+        | juce::FileBrowserComponent::canSelectFiles;
+    holder->launchAsync (flags,
+                         [onChosen = std::move (onChosen)] (const juce::FileChooser& fc)
+                         {
+                             if (fc.getResult() != juce::File())
+                                 onChosen (fc.getResult());
+                         });
+}
+
+SettingsRows::SettingsRows (float width, float fontSize) noexcept
+    : w (width)
+    , fs (fontSize)
+    , h (3.0f * fontSize)
+    , x0 (0.35f * width)
+    , cw (0.3f * (0.5f * width - 2.0f * fontSize))
+    , gap (2.0f * fontSize)
+    , sw (std::max (cw, 0.5f * (w - x0 - cw - 2.0f * gap)))
+{
+}
+
+void SettingsRows::place (juce::Component& c, float x, float y, float width, float height)
+{
+    c.setBounds (juce::roundToInt (x), juce::roundToInt (y), juce::roundToInt (width),
+                 juce::roundToInt (height));
 }
 
 void refreshEditorLook (juce::Component& c)

@@ -67,6 +67,43 @@ OverwriteQuestion makeOverwriteDialog();
 void exportToChosenFile (const juce::File& chosen, const OverwriteQuestion& ask,
                          std::function<void (const juce::File&)> write);
 
+/** Sets a settings page's label: its text, alignment (right-aligned beside its control unless
+    given) and look. */
+void setupSettingsLabel (juce::Label& label, const juce::String& text, juce::LookAndFeel& laf,
+                         juce::Justification j = juce::Justification::centredRight);
+
+/** Opens the asynchronous file chooser of an import (an existing file) or an export (a file to
+    write) over the shared settings folder; onChosen runs with the chosen file, not when the
+    chooser was dismissed. The chooser lives in the holder that the page keeps. */
+void launchSettingsChooser (std::unique_ptr<juce::FileChooser>& holder, bool forExport,
+                            const juce::String& title, const juce::File& start,
+                            std::function<void (const juce::File&)> onChosen);
+
+/** The rows of a settings page: a label column, then the page's controls from 0.35 of the width,
+    one row every four text heights. */
+struct SettingsRows
+{
+    SettingsRows (float width, float fontSize) noexcept;
+
+    /** The top of row k. */
+    float row (int k) const noexcept { return fs + 4.0f * fs * float (k); }
+
+    /** Sets the bounds, rounded to whole pixels. */
+    static void place (juce::Component& c, float x, float y, float width, float height);
+
+    /** Places a row's label in the label column. */
+    void placeLabel (juce::Component& label, int k) const
+    {
+        place (label, 0.0f, row (k), 0.3f * w, h);
+    }
+
+    /** w: the page's width; fs: the text height; h: a row's height; x0: where the controls
+        start; cw: a box's width; gap: the space between two controls; sw: the width of a compact
+        slider, which keeps a fixed width for its name and so shares what the row leaves beside
+        one box, so that its strip stays long enough to drag. */
+    float w, fs, h, x0, cw, gap, sw;
+};
+
 /** Sends a look-and-feel change through the whole editor that holds the component, so that every
     view redraws from the saved settings. */
 void refreshEditorLook (juce::Component& c);
