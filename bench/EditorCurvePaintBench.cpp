@@ -7,6 +7,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "BenchTime.h"
+#include "EightBands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,19 +19,7 @@ struct EditorRig
 {
     EditorRig (int width, bool hardware)
     {
-        const int types[]{ 0, 1, 2, 3, 4, 0, 0, 2 };
-        const float freqs[]{ 100.0f, 60.0f, 9000.0f, 15000.0f, 30.0f, 1500.0f, 4000.0f, 600.0f };
-        for (size_t b = 0; b < qvp::kBandNum; ++b)
-        {
-            p.parametersNA.getParameter (qvp::appendSuffix ("active", b))
-                ->setValueNotifyingHost (1.0f);
-            set (b, "bypass", 0.0f);
-            set (b, "f_type", float (types[b]));
-            set (b, "freq", freqs[b]);
-            set (b, "gain", b % 2 == 0 ? 6.0f : -4.0f);
-            set (b, "slope", float (b % 4));
-            set (b, "lr_type", float (b % 5));
-        }
+        benchsetup::setEightActiveBands (p);
         editor.reset (dynamic_cast<PluginEditor*> (p.createEditor()));
         editor->setSize (width, width * 7 / 10);
         auto& curves = editor->getMainPanel().getCurvePanel();
@@ -41,12 +30,6 @@ struct EditorRig
         juce::Graphics g (image);
         editor->paintEntireComponent (g, true);
         juce::Thread::sleep (300);
-    }
-
-    void set (size_t band, const char* stem, float plain)
-    {
-        auto* param = p.parameters.getParameter (qvp::appendSuffix (stem, band));
-        param->setValueNotifyingHost (param->convertTo0to1 (plain));
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
