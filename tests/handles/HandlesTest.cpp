@@ -533,6 +533,9 @@ TEST_F (HandleRig, PictureOfThreeLassoSelectedBandsWithThePopUp)
     settle();
     ASSERT_TRUE (band (1).buttonPopUp.isShowing());
     testsupport::writeScreenshot (testsupport::snapshot (*panel, 1.0f), "handles-lasso-popup.png");
+    // As a 500 by 350 editor shows it.
+    testsupport::writeScreenshot (testsupport::snapshot (*panel, 0.5f),
+                                  "handles-lasso-popup-half.png");
 }
 } // namespace
 
