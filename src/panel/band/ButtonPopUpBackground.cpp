@@ -202,14 +202,22 @@ void ButtonPopUpBackground::paint (juce::Graphics& g)
 {
     const juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (0.75f);
-    if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, getLocalBounds().toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
-    else
+    if (!backgroundImage.isValid())
     {
         g.setColour (uiBase.getColourByIdx (qvgui::backgroundColour));
         g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
+        return;
     }
+    // The picture resampled once to the pop-up's pixel size: the pop-up repaints on every frame
+    // in which its handle moves, and a stretched drawing would resample it each time.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int w = std::max (1, juce::roundToInt (float (getWidth()) * scale));
+    const int h = std::max (1, juce::roundToInt (float (getHeight()) * scale));
+    if (backgroundCache.getWidth() != w || backgroundCache.getHeight() != h)
+        backgroundCache = backgroundImage.rescaled (w, h, juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (backgroundCache,
+                            juce::AffineTransform::scale (float (getWidth()) / float (w),
+                                                          float (getHeight()) / float (h)));
 }
 
 int ButtonPopUpBackground::labelAt (juce::Point<int> p)

@@ -69,6 +69,8 @@ public:
 
 private:
     juce::Image backgroundImage;
+    /** backgroundImage at the pixel size of the last paint. */
+    juce::Image backgroundCache;
     PluginProcessor& processorRef;
     const size_t bandIdx;
     juce::AudioProcessorValueTreeState& parametersRef;
