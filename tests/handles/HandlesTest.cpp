@@ -443,10 +443,18 @@ TEST_F (HandleRig, PictureOfThreeLassoSelectedBandsWithThePopUp)
     window->click (mainHandle (1));
     settle();
     ASSERT_TRUE (band (1).buttonPopUp.isShowing());
-    testsupport::writeScreenshot (testsupport::snapshot (*panel, 1.0f), "handles-lasso-popup.png");
-    // As a 500 by 350 editor shows it.
-    testsupport::writeScreenshot (testsupport::snapshot (*panel, 0.5f),
-                                  "handles-lasso-popup-half.png");
+    // Over the editor's background, as the layers are seen; also as a 500 by 350 editor shows it.
+    auto onBackground = [this] (float scale)
+    {
+        const auto layers = testsupport::snapshot (*panel, scale);
+        juce::Image picture (juce::Image::ARGB, layers.getWidth(), layers.getHeight(), true);
+        juce::Graphics g (picture);
+        g.fillAll (ui->getColourByIdx (qvgui::backgroundColour).withAlpha (1.0f));
+        g.drawImageAt (layers, 0, 0);
+        return picture;
+    };
+    testsupport::writeScreenshot (onBackground (1.0f), "handles-lasso-popup.png");
+    testsupport::writeScreenshot (onBackground (0.5f), "handles-lasso-popup-half.png");
 }
 } // namespace
 
