@@ -60,6 +60,17 @@ TEST_F (PopUpRig, PassFiltersLockTheTypeBoxUntilTheTypeHasAGainAgain)
     auto& content = showPopUp (1);
     auto& box = content.getFTypeBox();
     auto& gainLabel = content.getGainSlider().getValueLabel();
+    // The menu lists the five types with their icons; only those with a gain can be picked.
+    juce::StringArray listed, enabled;
+    for (juce::PopupMenu::MenuItemIterator it (*box.getBox().getRootMenu()); it.next();)
+    {
+        listed.add (it.getItem().text);
+        EXPECT_NE (it.getItem().image, nullptr) << it.getItem().text;
+        if (it.getItem().isEnabled)
+            enabled.add (it.getItem().text);
+    }
+    EXPECT_EQ (listed.joinIntoString (","), "Peak,Low Shelf,High Shelf,Low Pass,High Pass");
+    EXPECT_EQ (enabled.joinIntoString (","), "Peak,Low Shelf,High Shelf");
 
     setRaw (id ("f_type", 1), 3.0f); // low pass, from the message thread: switched at once
     EXPECT_EQ (box.getTooltip(), "Current filter type (not changeable)");
