@@ -96,10 +96,12 @@ void BM_DragHandleWithEightDynamicBands (benchmark::State& state)
     editor->addToDesktop (0);
     editor->setVisible (true);
     // The first editor decodes its pictures; then the builder's first passes place the handles.
-    pumpFor (benchtime::isSmokeRun() ? 0.2 : 2.5);
-
     auto& curves = dynamic_cast<PluginEditor&> (*editor).getMainPanel().getCurvePanel();
     auto& dragger = curves.buttonPanel.filterButtonPanels[dragged]->mainDragger;
+    const double placedBy = nowSeconds() + 60.0;
+    while (dragger.getButtonTranslation().x < 0.0f && nowSeconds() < placedBy)
+        juce::dispatchNextMessageOnSystemQueue (false);
+    pumpFor (benchtime::isSmokeRun() ? 0.05 : 1.0);
     auto* peer = editor->getPeer();
     if (peer == nullptr)
     {
