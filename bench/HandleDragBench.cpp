@@ -176,5 +176,5 @@ BENCHMARK (BM_DragHandleWithEightDynamicBands)
     ->Arg (1)
     ->Arg (0)
     ->Unit (benchmark::kSecond)
-    ->Iterations (3);
+    ->Iterations (benchtime::repeats (3));
 } // namespace
