@@ -101,8 +101,14 @@ void CompactComboboxLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& labe
                      ? getAccentColour()
                      : uiBase.getColourByIdx (textColour).withAlpha (juce::uint8 (0x80)));
     g.setFont (fontSize);
-    g.drawText (label.getText(), label.getLocalBounds().toFloat(), label.getJustificationType(),
-                true);
+    // A text wider than a narrow box (a pop-up's slope) is set smaller rather than cut off; the
+    // label reaches 4 pixels left of the box (positionComboBoxText), so 8 pixels are not seen.
+    const auto area = label.getLocalBounds().toFloat();
+    const float visible = area.getWidth() - 8.0f;
+    const float textWidth = g.getCurrentFont().getStringWidthFloat (label.getText());
+    if (textWidth > visible && visible > 0.0f)
+        g.setFont (fontSize * visible / textWidth);
+    g.drawText (label.getText(), area, label.getJustificationType(), true);
 }
 
 void CompactComboboxLookAndFeel::drawBackgroundImage (juce::Graphics& g, float width, float height)

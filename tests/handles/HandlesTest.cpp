@@ -1,108 +1,11 @@
 // The band handles on the curve: dragging the main, target and side handles, the wheel, the
 // double-click bypass, the lasso, linked edits of lasso-selected bands, and a preset load while
 // bands are lasso-selected.
-#include "panel/band/ButtonPanel.h"
-#include "panel/band/FilterButtonPanel.h"
-#include "panel/curve/CurvePanel.h"
-#include "processor/PluginProcessor.h"
-#include "support/GuiFixture.h"
-
-#include <gtest/gtest.h>
+#include "HandleRig.h"
 
 namespace
 {
-using testsupport::GestureCounter;
-using testsupport::pumpUntil;
-using testsupport::TestWindow;
-
-std::string id (const char* stem, size_t band)
-{
-    return qvp::appendSuffix (stem, band);
-}
-
-constexpr int kWidth = 1000, kHeight = 600;
-constexpr float kFontSize = 14.0f;
-
-struct HandleRig : public ::testing::Test
-{
-    void SetUp() override
-    {
-        OSTRIVO_REQUIRE_DISPLAY();
-        processor = std::make_unique<PluginProcessor>();
-        ui = std::make_unique<qvgui::UIBase> (processor->state);
-        ui->setFontSize (kFontSize);
-        setNA ("maximum_db", 1.0f); // ±12 dB
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        panel.reset();
-        ui.reset();
-        processor.reset();
-    }
-
-    juce::RangedAudioParameter& param (const std::string& pid)
-    {
-        if (auto* p = processor->parameters.getParameter (pid))
-            return *p;
-        return *processor->parametersNA.getParameter (pid);
-    }
-    float raw (const std::string& pid)
-    {
-        auto& p = param (pid);
-        return p.convertFrom0to1 (p.getValue());
-    }
-    void setRaw (const std::string& pid, float v)
-    {
-        auto& p = param (pid);
-        p.setValueNotifyingHost (p.convertTo0to1 (v));
-    }
-    void setNA (const char* pid, float v) { setRaw (pid, v); }
-
-    /** Band b in use as a peak at freq Hz with the gains given, dynamic or not. */
-    void useBand (size_t b, float freq, float gain, float targetGain, bool dynamic = false,
-                  int type = 0)
-    {
-        setRaw (id ("active", b), 1.0f);
-        setRaw (id ("bypass", b), 0.0f);
-        setRaw (id ("f_type", b), float (type));
-        setRaw (id ("freq", b), freq);
-        setRaw (id ("gain", b), gain);
-        setRaw (id ("target_gain", b), targetGain);
-        setRaw (id ("dynamic_on", b), dynamic ? 1.0f : 0.0f);
-    }
-
-    void open (size_t selected)
-    {
-        setRaw ("selected_band_idx", float (selected));
-        panel = std::make_unique<qvpanel::CurvePanel> (*processor, *ui);
-        window = std::make_unique<TestWindow> (*panel, kWidth, kHeight);
-        settle();
-    }
-
-    /** Vertical-blank ticks with their paints until the handles stand where the curves put them. */
-    void settle()
-    {
-        for (int i = 0; i < 6; ++i)
-        {
-            clock += 0.1;
-            panel->repaintCallBack (clock);
-            panel->createComponentSnapshot (panel->getLocalBounds(), false);
-            testsupport::pumpMessagesFor (30);
-        }
-    }
-
-    qvpanel::FilterButtonPanel& band (size_t b) { return *buttons().filterButtonPanels[b]; }
-    qvpanel::ButtonPanel& buttons() { return panel->buttonPanel; }
-    juce::Point<float> mainHandle (size_t b) { return band (b).mainDragger.getButtonTranslation(); }
-
-    std::unique_ptr<PluginProcessor> processor;
-    std::unique_ptr<qvgui::UIBase> ui;
-    std::unique_ptr<qvpanel::CurvePanel> panel;
-    std::unique_ptr<TestWindow> window;
-    double clock = 100.0;
-};
+using namespace handletest;
 
 TEST_F (HandleRig, PeakMainHandleMovesFrequencyGainAndTargetGainInOneGestureEach)
 {
@@ -337,14 +240,22 @@ TEST_F (HandleRig, EditsOfABandOtherThanTheSelectedOneAreNotLinked)
     useBand (1, 1000.0f, 0.0f, 0.0f);
     useBand (5, 300.0f, 0.0f, 0.0f);
     useBand (6, 500.0f, 0.0f, 0.0f);
-    open (1);
+    open (6);
     for (auto b : { size_t (1), size_t (5), size_t (6) })
         buttons().selectedBands.addToSelection (b);
     ASSERT_TRUE (pumpUntil ([this] { return buttons().hasLassoSelection.load(); }));
-    // Automation of band 6 right after band 1 stops being the selected band is not an edit of it.
+    // Band 1 becomes the selected band; before any frame has run, automation of band 6 (the
+    // band selected until now) arrives. It is not an edit of band 1.
+    setRaw ("selected_band_idx", 1.0f);
     setRaw (id ("freq", 6), 2000.0f);
-    testsupport::pumpMessagesFor (50);
+    testsupport::pumpMessagesFor (100);
     EXPECT_NEAR (raw (id ("freq", 5)), 300.0f, 1.0f);
+
+    // An edit of band 1 itself is carried over.
+    settle();
+    setRaw (id ("freq", 1), 2000.0f);
+    EXPECT_TRUE (pumpUntil ([this] { return std::abs (raw (id ("freq", 5)) - 600.0f) < 6.0f; }))
+        << raw (id ("freq", 5));
 }
 
 TEST_F (HandleRig, PresetLoadWithLassoSelectedBandsLeavesThePresetsValues)
@@ -532,7 +443,18 @@ TEST_F (HandleRig, PictureOfThreeLassoSelectedBandsWithThePopUp)
     window->click (mainHandle (1));
     settle();
     ASSERT_TRUE (band (1).buttonPopUp.isShowing());
-    testsupport::writeScreenshot (testsupport::snapshot (*panel, 1.0f), "handles-lasso-popup.png");
+    // Over the editor's background, as the layers are seen; also as a 500 by 350 editor shows it.
+    auto onBackground = [this] (float scale)
+    {
+        const auto layers = testsupport::snapshot (*panel, scale);
+        juce::Image picture (juce::Image::ARGB, layers.getWidth(), layers.getHeight(), true);
+        juce::Graphics g (picture);
+        g.fillAll (ui->getColourByIdx (qvgui::backgroundColour).withAlpha (1.0f));
+        g.drawImageAt (layers, 0, 0);
+        return picture;
+    };
+    testsupport::writeScreenshot (onBackground (1.0f), "handles-lasso-popup.png");
+    testsupport::writeScreenshot (onBackground (0.5f), "handles-lasso-popup-half.png");
 }
 } // namespace
 

@@ -167,12 +167,12 @@ void TestWindow::click (juce::Point<float> p)
     tick (1000);
 }
 
-void TestWindow::doubleClick (juce::Point<float> p)
+void TestWindow::doubleClick (juce::Point<float> p, juce::ModifierKeys::Flags button)
 {
     tick (1000);
-    press (p);
+    press (p, button);
     release();
-    press (p);
+    press (p, button);
     release();
     tick (1000);
 }

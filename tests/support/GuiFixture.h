@@ -81,7 +81,8 @@ public:
     void release();
     /** Move, press, release; the next press counts as a separate click. */
     void click (juce::Point<float> p);
-    void doubleClick (juce::Point<float> p);
+    void doubleClick (juce::Point<float> p,
+                      juce::ModifierKeys::Flags button = juce::ModifierKeys::leftButtonModifier);
     /** A drag from a to b with the left button (in steps), released at b. */
     void drag (juce::Point<float> a, juce::Point<float> b, int steps = 4);
     void wheel (juce::Point<float> p, float deltaY, bool reversed = false);

@@ -174,7 +174,7 @@ void ButtonPanel::mouseDown (const juce::MouseEvent& e)
 
 void ButtonPanel::mouseDrag (const juce::MouseEvent& e)
 {
-    lastMouseScreen = e.getScreenPosition().toFloat();
+    lastMouse = e.getEventRelativeTo (this).position;
     if (e.originalComponent == this)
         lassoComponent.dragLasso (e);
 }
@@ -306,19 +306,19 @@ void ButtonPanel::mouseWheelMove (const juce::MouseEvent& event,
 
 void ButtonPanel::mouseMove (const juce::MouseEvent& e)
 {
-    lastMouseScreen = e.getScreenPosition().toFloat();
+    lastMouse = e.getEventRelativeTo (this).position;
 }
 
 void ButtonPanel::mouseEnter (const juce::MouseEvent& e)
 {
-    lastMouseScreen = e.getScreenPosition().toFloat();
+    lastMouse = e.getEventRelativeTo (this).position;
     startTimer (500);
     hoverCheck.startTimer (250);
 }
 
 void ButtonPanel::mouseExit (const juce::MouseEvent& e)
 {
-    lastMouseScreen = e.getScreenPosition().toFloat();
+    lastMouse = e.getEventRelativeTo (this).position;
     stopTimer();
 }
 
@@ -329,9 +329,10 @@ void ButtonPanel::timerCallback()
 
 void ButtonPanel::checkHover()
 {
-    const auto m = lastMouseScreen;
-    auto contains = [m] (juce::Component& c)
-    { return c.isShowing() && c.getScreenBounds().toFloat().contains (m); };
+    // In this layer's coordinates: a window that the system moves meanwhile changes nothing.
+    const auto m = lastMouse;
+    auto contains = [this, m] (juce::Component& c)
+    { return c.isShowing() && getLocalArea (&c, c.getLocalBounds()).toFloat().contains (m); };
     for (auto& panel : filterButtonPanels)
     {
         auto& main = panel->mainDragger.getButton();

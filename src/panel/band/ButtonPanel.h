@@ -109,9 +109,9 @@ private:
     /** The replacement count the snapshot was taken at: a newer count means a preset load or
         host-state restore happened since, and the snapshot is taken anew before any linked edit. */
     std::atomic<juce::uint32> snapshotReplacements{ 0 };
-    /** Where the mouse was at the last event over the layer or a handle, in screen space (the
-        desktop's pointer position is not what a synthesised event moved). */
-    juce::Point<float> lastMouseScreen;
+    /** Where the mouse was at the last event over the layer or a handle, in this layer's
+        coordinates (the desktop's pointer position is not what a synthesised event moved). */
+    juce::Point<float> lastMouse;
 
     /** The delayed hover check after a mouse entry: a timer of the panel's own, so nothing is
         left pending when the panel goes. */

@@ -4,6 +4,7 @@
 #include "gui/EmbeddedImages.h"
 #include "gui/multilingual/Labels.h"
 #include "panel/band/FilterTypeItems.h"
+#include "panel/band/ResetComponent.h"
 #include "processor/PluginProcessor.h"
 
 namespace qvpanel
@@ -15,6 +16,11 @@ using L = qvgui::multilingual::Labels;
 std::string suffixed (const char* stem, size_t band)
 {
     return qvp::appendSuffix (stem, band);
+}
+
+juce::Rectangle<int> rectOf (const std::array<int, 4>& a)
+{
+    return { a[0], a[1], a[2], a[3] };
 }
 
 qvgui::ImageToggleButton::ImageSet imageOf (int first, size_t band)
@@ -40,6 +46,7 @@ ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t
     , fTypeBox (qvp::kFTypeChoices, base, L::filterType, {})
     , slopeBox (qvp::kSlopeChoices, base, L::slope, {})
     , lrTypeBox (qvp::kLRTypeChoices, base, L::stereoMode, {})
+    , resetButton (base, qvgui::SvgToggleButton::close, L::bandReset)
     , freqSlider (0, "FREQ", base, L::freq)
     , gainSlider (0, "GAIN", base, L::gain)
     , qSlider (0, "Q", base, L::q)
@@ -66,6 +73,9 @@ ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t
     setFilterTypeItems (fTypeBox);
     fTypeBox.getFilterLookAndFeel().setItemSize (175.0f, 25);
     makeEditable (fTypeBox);
+
+    resetButton.onClick = [this] { resetBands (parametersNARef, uiBase, bandIdx); };
+    addAndMakeVisible (resetButton);
 
     qvgui::attachSliders (
         { &freqSlider.getSlider(), &gainSlider.getSlider(), &qSlider.getSlider() },
@@ -109,34 +119,64 @@ ButtonPopUpBackground::~ButtonPopUpBackground()
 
 void ButtonPopUpBackground::parameterChanged (const juce::String& id, float value)
 {
-    // Any thread: store and post; the components change in handleAsyncUpdate.
+    // Any thread: store and post; components change on the message thread only.
     if (id.startsWith ("f_type"))
     {
         const int t = static_cast<int> (value);
+        fType.exchange (t);
         if (t >= 0 && t < static_cast<int> (kHasGain.size()))
             hasGain.exchange (kHasGain[static_cast<size_t> (t)]);
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            applyTypeLock (t);
     }
     else if (id.startsWith ("bypass"))
         bypassed.exchange (value > 0.5f);
     triggerAsyncUpdate();
 }
 
+void ButtonPopUpBackground::applyTypeLock (int type)
+{
+    const bool locked = type == 3 || type == 4;
+    if (locked == typeLocked)
+        return;
+    typeLocked = locked;
+    if (locked)
+    {
+        fTypeBox.getBox().setEnabled (false);
+        fTypeBox.getBox().setLookAndFeel (&fTypeBox.getBoxLookAndFeel());
+        fTypeBox.setTooltip ("Current filter type (not changeable)");
+    }
+    else
+        makeEditable (fTypeBox);
+}
+
 void ButtonPopUpBackground::handleAsyncUpdate()
 {
+    applyTypeLock (fType.load());
+    const bool gain = hasGain.load();
+    gainSlider.setEditable (gain);
+    valueLabels[1]->repaint();
+
     const bool on = !bypassed.load();
-    for (juce::Component* c :
-         std::initializer_list<juce::Component*>{ &soloButton, &fTypeBox, &slopeBox, &lrTypeBox,
-                                                  &pitchLabel, valueLabels[0], valueLabels[2] })
+    const float alpha = on ? 1.0f : 0.5f;
+    for (juce::Component* c : std::initializer_list<juce::Component*>{
+             &fTypeBox, &slopeBox, &lrTypeBox, valueLabels[0], valueLabels[1], valueLabels[2] })
     {
+        c->setAlpha (alpha);
         c->setEnabled (on);
-        c->setAlpha (on ? 1.0f : 0.5f);
     }
-    const bool gain = on && hasGain.load();
-    valueLabels[1]->setEnabled (gain);
-    valueLabels[1]->setAlpha (gain ? 1.0f : 0.5f);
-    const int type = static_cast<int> (
-        parametersRef.getRawParameterValue (suffixed ("f_type", bandIdx))->load());
-    fTypeBox.getBox().setEnabled (on && type != 3 && type != 4);
+    for (auto* knob : { &freqSlider, &gainSlider, &qSlider })
+        knob->setEnabled (on);
+    if (!gain)
+    {
+        gainSlider.setEnabled (false);
+        valueLabels[1]->setEnabled (false);
+        fTypeBox.setAlpha (0.5f);
+        fTypeBox.setEnabled (false);
+    }
+    pitchLabel.setAlpha (alpha);
+    pitchLabel.setEnabled (on);
+    repaint();
 }
 
 void ButtonPopUpBackground::resized()
@@ -155,23 +195,35 @@ void ButtonPopUpBackground::resized()
     place (bypassButton, 14, 14, 22, 22, 0.0f);
     place (soloButton, 14, 70, 22, 22, 0.0f);
     place (pitchLabel, 10, 41, 30, 22, 0.5f);
+    resetButton.setBounds (rectOf (kResetArea));
 }
 
 void ButtonPopUpBackground::paint (juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, getLocalBounds().toFloat());
-    else
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (0.75f);
+    if (!backgroundImage.isValid())
     {
-        g.setColour (uiBase.getColourByIdx (qvgui::backgroundColour).withAlpha (0.85f));
+        g.setColour (uiBase.getColourByIdx (qvgui::backgroundColour));
         g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
+        return;
     }
+    // The picture resampled once to the pop-up's pixel size: the pop-up repaints on every frame
+    // in which its handle moves, and a stretched drawing would resample it each time.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int w = std::max (1, juce::roundToInt (float (getWidth()) * scale));
+    const int h = std::max (1, juce::roundToInt (float (getHeight()) * scale));
+    if (backgroundCache.getWidth() != w || backgroundCache.getHeight() != h)
+        backgroundCache = backgroundImage.rescaled (w, h, juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (backgroundCache,
+                            juce::AffineTransform::scale (float (getWidth()) / float (w),
+                                                          float (getHeight()) / float (h)));
 }
 
-int ButtonPopUpBackground::labelAt (juce::Point<int> p) const
+int ButtonPopUpBackground::labelAt (juce::Point<int> p)
 {
-    for (size_t i = 0; i < valueLabels.size(); ++i)
-        if (valueLabels[i]->isEnabled() && valueLabels[i]->getBoundsInParent().contains (p))
+    for (size_t i = 0; i < kValueAreas.size(); ++i)
+        if (rectOf (kValueAreas[i]).contains (p))
             return static_cast<int> (i);
     return -1;
 }
@@ -181,15 +233,37 @@ juce::MouseEvent ButtonPopUpBackground::forSlider (const juce::MouseEvent& e) co
     return e.getEventRelativeTo (dragSlider);
 }
 
+void ButtonPopUpBackground::mouseMove (const juce::MouseEvent& e)
+{
+    static constexpr std::array<L, 3> tips{ L::freq, L::gain, L::q };
+    const int i = labelAt (e.getPosition());
+    setTooltip (
+        i < 0 ? juce::String()
+              : juce::String::fromUTF8 (
+                  qvgui::multilingual::getLabel (uiBase.getLanguage(), tips[size_t (i)]).c_str()));
+}
+
 void ButtonPopUpBackground::mouseDown (const juce::MouseEvent& e)
 {
+    if (e.getNumberOfClicks() == 2)
+    {
+        // The value is typed: the editor of the label the last single press took.
+        if (dragLabel != nullptr)
+            dragLabel->showEditor();
+        return;
+    }
     const int i = labelAt (e.getPosition());
     if (i < 0)
+    {
+        dragSlider = nullptr;
+        dragLabel = nullptr;
         return;
+    }
     std::array<juce::Slider*, 3> sliders{ &freqSlider.getSlider(), &gainSlider.getSlider(),
                                           &qSlider.getSlider() };
     dragSlider = sliders[static_cast<size_t> (i)];
     dragLabel = valueLabels[static_cast<size_t> (i)];
+    // A disabled control (bypassed band, a type without gain) takes no drag.
     dragSlider->mouseDown (forSlider (e));
 }
 
@@ -203,14 +277,5 @@ void ButtonPopUpBackground::mouseUp (const juce::MouseEvent& e)
 {
     if (dragSlider != nullptr)
         dragSlider->mouseUp (forSlider (e));
-    dragSlider = nullptr;
-    dragLabel = nullptr;
-}
-
-void ButtonPopUpBackground::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    const int i = labelAt (e.getPosition());
-    if (i >= 0)
-        valueLabels[static_cast<size_t> (i)]->showEditor();
 }
 } // namespace qvpanel

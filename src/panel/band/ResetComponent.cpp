@@ -23,12 +23,18 @@ void ResetComponent::resized()
 
 void ResetComponent::resetBand (size_t b)
 {
-    const bool withSelection = uiBase.getIsBandSelected (b);
+    resetBands (parametersNARef, uiBase, b);
+}
+
+void resetBands (juce::AudioProcessorValueTreeState& parametersNA, const qvgui::UIBase& base,
+                 size_t b)
+{
+    const bool withSelection = base.getIsBandSelected (b);
     for (size_t i = 0; i < qvp::kBandNum; ++i)
     {
-        if (i != b && !(withSelection && uiBase.getIsBandSelected (i)))
+        if (i != b && !(withSelection && base.getIsBandSelected (i)))
             continue;
-        if (auto* p = parametersNARef.getParameter (qvp::appendSuffix ("active", i)))
+        if (auto* p = parametersNA.getParameter (qvp::appendSuffix ("active", i)))
         {
             p->beginChangeGesture();
             p->setValueNotifyingHost (0.0f);

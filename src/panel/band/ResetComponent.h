@@ -13,6 +13,11 @@
 
 namespace qvpanel
 {
+/** The reset action: "active" of band b goes to 0, and of every lasso-selected band when b is one
+    of them, each band in its own gesture, in band order. Message thread. */
+void resetBands (juce::AudioProcessorValueTreeState& parametersNA, const qvgui::UIBase& base,
+                 size_t b);
+
 class ResetComponent : public juce::Component
 {
 public:

@@ -1,6 +1,7 @@
 #include "panel/curve/CurvePanel.h"
 
 #include "panel/band/HandleRepaint.h"
+#include "panel/curve/FrequencyGrid.h"
 #include "params/ParamDefs.h"
 
 namespace qvpanel
@@ -67,12 +68,20 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
                       parametersNARef.getRawParameterValue ("minimum_fft_db")->load());
     parametersNARef.addParameterListener ("minimum_fft_db", this);
 
+    // The overlays centre on the handles as they are shown, not on the parameters, so they stay
+    // with a handle that the curve has not caught up with yet.
+    soloPanel.setHandleCentre ([this] (size_t b, bool side) { return handleCentreX (b, side); });
+    for (size_t b = 0; b < kCurveBands; ++b)
+        sidePanels[b]->setHandleCentre ([this, b] { return handleCentreX (b, true); });
+
     startThread (juce::Thread::Priority::low);
     uiBase.getUISettingTree().addListener (this);
+    buttonPanel.addActionListener (this);
 }
 
 CurvePanel::~CurvePanel()
 {
+    buttonPanel.removeActionListener (this);
     uiBase.getUISettingTree().removeListener (this);
     if (isThreadRunning())
         stopThread (-1);
@@ -111,6 +120,34 @@ void CurvePanel::parameterChanged (const juce::String& id, float value)
             if (panel != nullptr)
                 panel->setScale (s);
     }
+}
+
+void CurvePanel::actionListenerCallback (const juce::String& message)
+{
+    const int hovered = message.getIntValue();
+    const auto selected = selectedBandIdx.load();
+    for (size_t b = 0; b < kCurveBands; ++b)
+        if (static_cast<int> (b) == hovered || b != selected)
+            singlePanels[b]->toFront (false);
+}
+
+float CurvePanel::handleCentreX (size_t band, bool side)
+{
+    if (band >= qvp::kBandNum)
+        return 0.0f;
+    auto& panel = *buttonPanel.filterButtonPanels[band];
+    auto& dragger = side ? panel.sideDragger : panel.mainDragger;
+    auto& button = dragger.getButton();
+    // A handle that is not shown has no place on the curve: its frequency stands in.
+    if (!dragger.isVisible() || !panel.isVisible())
+    {
+        const auto* freq = parametersRef.getRawParameterValue (
+            qvp::appendSuffix (side ? "side_freq" : "freq", band));
+        return freq == nullptr ? 0.0f
+                               : float (frequencyToX (double (freq->load()))) * float (getWidth());
+    }
+    const auto bounds = button.getBoundsInParent().toFloat();
+    return getLocalPoint (&dragger, bounds.getCentre()).x;
 }
 
 void CurvePanel::paint (juce::Graphics& g)

@@ -31,6 +31,7 @@ namespace qvpanel
 class CurvePanel : public juce::Component,
                    public juce::AudioProcessorValueTreeState::Listener,
                    public juce::ValueTree::Listener,
+                   public juce::ActionListener,
                    public juce::Thread
 {
 public:
@@ -41,6 +42,11 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** Message thread: the handle layer names the hovered band ("0" to "7", or "-1" for none);
+        every band curve but the selected one comes to the front in band order, the hovered one
+        included. */
+    void actionListenerCallback (const juce::String& message) override;
 
     /** Builder thread: one pass after each painted repaint until the thread is stopped. */
     void run() override;
@@ -81,6 +87,10 @@ public:
     void raiseHandleFlags();
 
 private:
+    /** Message thread: the horizontal centre of a band's main or side handle as shown, in this
+        panel's coordinates. */
+    float handleCentreX (size_t band, bool side);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurvePanel)
 };
 } // namespace qvpanel

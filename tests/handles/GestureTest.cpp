@@ -1,0 +1,116 @@
+// Mouse gestures on the handles beyond plain drags: the pop-up's delayed fade when the pointer
+// leaves, the side solo on a control-right double-click, and fine and one-axis drags.
+#include "HandleRig.h"
+
+namespace
+{
+using namespace handletest;
+
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+TEST_F (HandleRig, LeavingAHandleFadesItsPopUpAfterAQuarterSecondInAboutOneHundredFiftyMs)
+{
+    useBand (1, 1000.0f, 6.0f, 0.0f);
+    open (1);
+    auto& popUp = band (1).buttonPopUp;
+    window->move (mainHandle (1));
+    ASSERT_TRUE (pumpUntil ([&] { return popUp.isShowing(); }));
+
+    // Off the handle and the pop-up, onto empty curve area.
+    const double left = nowMs();
+    window->move ({ 30.0f, 30.0f });
+    ASSERT_TRUE (pumpUntil ([&] { return !popUp.isVisible(); }));
+    const double hidden = nowMs();
+    // The framework's timers may fire a little early; far more than the 150 ms of the fade.
+    EXPECT_GE (hidden - left, 200.0) << "the pop-up waits 250 ms before it fades";
+
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    EXPECT_TRUE (animator.isAnimating (&popUp)) << "it fades out rather than vanishing";
+    ASSERT_TRUE (pumpUntil ([&] { return !animator.isAnimating (&popUp); }));
+    EXPECT_GE (nowMs() - hidden, 100.0) << "the fade takes 150 ms";
+}
+
+TEST_F (HandleRig, PopUpStaysWhileThePointerRestsOnIt)
+{
+    useBand (1, 1000.0f, 6.0f, 0.0f);
+    open (1);
+    auto& popUp = band (1).buttonPopUp;
+    window->move (mainHandle (1));
+    ASSERT_TRUE (pumpUntil ([&] { return popUp.isShowing(); }));
+    const auto onPopUp = panel->getLocalPoint (&popUp, juce::Point<int> (60, 90)).toFloat();
+    window->move (onPopUp);
+    EXPECT_FALSE (pumpUntil ([&] { return !popUp.isVisible(); }, 600));
+}
+
+TEST_F (HandleRig, ControlRightDoubleClickOnTheSideHandleTogglesSideSolo)
+{
+    useBand (3, 1000.0f, 6.0f, -3.0f, true);
+    open (3);
+    auto& side = band (3).sideDragger;
+    ASSERT_TRUE (side.isVisible());
+    struct Case
+    {
+        juce::ModifierKeys keys;
+        juce::ModifierKeys::Flags button;
+        float expected;
+    };
+    const Case cases[] = {
+        { juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::rightButtonModifier, 1.0f },
+        { {}, juce::ModifierKeys::rightButtonModifier, 1.0f }, // no control
+        { juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::leftButtonModifier, 1.0f }, // left
+        { juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::rightButtonModifier, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        window->setModifiers (c.keys);
+        window->doubleClick (side.getButtonTranslation().translated (3.0f, 0.0f), c.button);
+        window->setModifiers ({});
+        EXPECT_EQ (raw (id ("side_solo", 3)), c.expected)
+            << c.keys.getRawFlags() << " " << int (c.button);
+    }
+}
+
+TEST_F (HandleRig, ShiftDragsFineAndControlDragsAlongOneAxis)
+{
+    const float areaHeight = float (kHeight) - 2.0f * kFontSize;
+    const float usable = float (kWidth) * (1.0f - 0.01238405704498291f);
+    const float fine = ui->getDragFineSensitivity();
+    ASSERT_GT (fine, 0.0f);
+    auto octaves = [usable] (float pixels)
+    { return 1000.0f * std::exp (pixels / usable * std::log (2000.0f)); };
+    struct Case
+    {
+        juce::ModifierKeys keys;
+        juce::ModifierKeys::Flags button;
+        float freq, gain;
+    };
+    // Each drags 100 pixels right and an eighth of the area (3 dB) up.
+    const Case cases[] = {
+        { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::leftButtonModifier,
+          octaves (100.0f * fine), 3.0f * fine },
+        { juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::leftButtonModifier, 1000.0f, 3.0f },
+        { juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::rightButtonModifier,
+          octaves (100.0f), 0.0f },
+    };
+    useBand (1, 1000.0f, 0.0f, 0.0f);
+    open (1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.keys.getRawFlags()) + " " + juce::String (int (c.button)));
+        setRaw (id ("freq", 1), 1000.0f);
+        setRaw (id ("gain", 1), 0.0f);
+        settle();
+        const auto start = mainHandle (1);
+        window->setModifiers (c.keys);
+        window->press (start, c.button);
+        window->dragTo (start.translated (100.0f, -areaHeight / 8.0f), 5);
+        window->release();
+        window->setModifiers ({});
+        EXPECT_NEAR (raw (id ("freq", 1)), c.freq, c.freq * 0.02f);
+        EXPECT_NEAR (raw (id ("gain", 1)), c.gain, 0.05f);
+    }
+}
+} // namespace

@@ -1,0 +1,147 @@
+// The controls on a band's handle pop-up: the reset button, the locked filter type of pass
+// filters, the dimming of a bypassed band, the value tooltips and the typed values.
+#include "HandleRig.h"
+
+#include "gui/multilingual/Labels.h"
+
+#include <thread>
+
+namespace
+{
+using namespace handletest;
+
+struct PopUpRig : public HandleRig
+{
+    /** Opens the panel with band b selected and its pop-up shown by hovering its handle. */
+    qvpanel::ButtonPopUpBackground& showPopUp (size_t b)
+    {
+        open (b);
+        window->move (mainHandle (b));
+        EXPECT_TRUE (pumpUntil ([this, b] { return band (b).buttonPopUp.isShowing(); }));
+        return band (b).buttonPopUp.getBackground();
+    }
+
+    juce::Point<float> centreOf (juce::Component& c)
+    {
+        return panel->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+    }
+
+    juce::String label (qvgui::multilingual::Labels l)
+    {
+        return juce::String::fromUTF8 (
+            qvgui::multilingual::getLabel (ui->getLanguage(), l).c_str());
+    }
+};
+
+TEST_F (PopUpRig, ResetButtonSwitchesOffTheBandAndItsLassoSelection)
+{
+    for (auto b : { size_t (1), size_t (2), size_t (4) })
+        useBand (b, 400.0f * float (b), 3.0f, 0.0f);
+    auto& content = showPopUp (1);
+    for (auto b : { size_t (1), size_t (2) })
+        buttons().selectedBands.addToSelection (b);
+    ASSERT_TRUE (pumpUntil ([this] { return ui->getIsBandSelected (2); }));
+
+    auto& reset = content.getResetButton();
+    ASSERT_TRUE (reset.isShowing());
+    ASSERT_FALSE (reset.getBounds().isEmpty());
+    GestureCounter first (param (id ("active", 1))), second (param (id ("active", 2)));
+    window->click (centreOf (reset));
+    EXPECT_EQ (raw (id ("active", 1)), 0.0f);
+    EXPECT_EQ (raw (id ("active", 2)), 0.0f);
+    EXPECT_EQ (raw (id ("active", 4)), 1.0f) << "not lasso-selected";
+    EXPECT_TRUE (first.oneGesture());
+    EXPECT_TRUE (second.oneGesture());
+}
+
+TEST_F (PopUpRig, PassFiltersLockTheTypeBoxUntilTheTypeHasAGainAgain)
+{
+    useBand (1, 1000.0f, 3.0f, 0.0f);
+    auto& content = showPopUp (1);
+    auto& box = content.getFTypeBox();
+    auto& gainLabel = content.getGainSlider().getValueLabel();
+    // The menu lists the five types with their icons; only those with a gain can be picked.
+    juce::StringArray listed, enabled;
+    for (juce::PopupMenu::MenuItemIterator it (*box.getBox().getRootMenu()); it.next();)
+    {
+        listed.add (it.getItem().text);
+        EXPECT_NE (it.getItem().image, nullptr) << it.getItem().text;
+        if (it.getItem().isEnabled)
+            enabled.add (it.getItem().text);
+    }
+    EXPECT_EQ (listed.joinIntoString (","), "Peak,Low Shelf,High Shelf,Low Pass,High Pass");
+    EXPECT_EQ (enabled.joinIntoString (","), "Peak,Low Shelf,High Shelf");
+
+    setRaw (id ("f_type", 1), 3.0f); // low pass, from the message thread: switched at once
+    EXPECT_EQ (box.getTooltip(), "Current filter type (not changeable)");
+    EXPECT_FALSE (box.getBox().isEnabled());
+    EXPECT_EQ (&box.getBox().getLookAndFeel(), &box.getBoxLookAndFeel());
+    ASSERT_TRUE (pumpUntil ([&] { return !gainLabel.isEnabled(); }));
+    EXPECT_NEAR (box.getAlpha(), 0.5f, 0.01f);
+
+    // Back to a peak from another thread: the components change on the message thread.
+    std::thread host ([this] { setRaw (id ("f_type", 1), 0.0f); });
+    host.join();
+    ASSERT_TRUE (pumpUntil ([&] { return box.getBox().isEnabled(); }));
+    EXPECT_EQ (box.getTooltip(), label (qvgui::multilingual::Labels::filterType));
+    EXPECT_EQ (&box.getBox().getLookAndFeel(), &box.getFilterLookAndFeel());
+    EXPECT_TRUE (gainLabel.isEnabled());
+    EXPECT_NEAR (box.getAlpha(), 1.0f, 0.01f);
+}
+
+TEST_F (PopUpRig, ABypassedBandDimsItsValuesButKeepsBypassAndSolo)
+{
+    useBand (1, 1000.0f, 3.0f, 0.0f);
+    auto& content = showPopUp (1);
+    setRaw (id ("bypass", 1), 1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return !content.getSlopeBox().isEnabled(); }));
+    for (juce::Component* c : std::initializer_list<juce::Component*>{
+             &content.getFTypeBox(), &content.getSlopeBox(), &content.getLRTypeBox(),
+             &content.getFreqSlider().getValueLabel(), &content.getGainSlider().getValueLabel(),
+             &content.getQSlider().getValueLabel(), &content.getPitchLabel() })
+    {
+        EXPECT_FALSE (c->isEnabled()) << c->getName();
+        EXPECT_NEAR (c->getAlpha(), 0.5f, 0.01f) << c->getName();
+    }
+    EXPECT_TRUE (content.getBypassButton().isEnabled());
+    EXPECT_TRUE (content.getSoloButton().isEnabled()) << "the band can still be soloed";
+
+    // The band is switched on again from the pop-up.
+    window->click (centreOf (content.getBypassButton()));
+    EXPECT_EQ (raw (id ("bypass", 1)), 0.0f);
+}
+
+TEST_F (PopUpRig, ValueTooltipsFollowThePointer)
+{
+    useBand (1, 1000.0f, 3.0f, 0.0f);
+    auto& content = showPopUp (1);
+    using L = qvgui::multilingual::Labels;
+    const std::pair<juce::Component*, L> cases[] = {
+        { &content.getFreqSlider().getValueLabel(), L::freq },
+        { &content.getGainSlider().getValueLabel(), L::gain },
+        { &content.getQSlider().getValueLabel(), L::q },
+    };
+    for (const auto& [valueLabel, tip] : cases)
+    {
+        window->move (centreOf (*valueLabel));
+        EXPECT_EQ (content.getTooltip(), label (tip));
+    }
+    // Empty space of the pop-up, between the values and the boxes.
+    window->move (panel->getLocalPoint (&content, juce::Point<int> (185, 60)).toFloat());
+    EXPECT_EQ (content.getTooltip(), juce::String());
+}
+
+TEST_F (PopUpRig, DoubleClickOnAValueOpensItsEditorAlsoWhileBypassed)
+{
+    useBand (1, 1000.0f, 3.0f, 0.0f);
+    auto& content = showPopUp (1);
+    setRaw (id ("bypass", 1), 1.0f);
+    auto& q = content.getQSlider().getValueLabel();
+    ASSERT_TRUE (pumpUntil ([&] { return !q.isEnabled(); }));
+    const float before = raw (id ("Q", 1));
+    window->drag (centreOf (q), centreOf (q).translated (0.0f, -40.0f));
+    EXPECT_EQ (raw (id ("Q", 1)), before) << "a bypassed band's value does not drag";
+    window->doubleClick (centreOf (q));
+    EXPECT_TRUE (q.isBeingEdited());
+}
+} // namespace
