@@ -253,7 +253,12 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
         // Magnitude k lands at index k <= 2k, so ascending order reads each pair before it is
         // overwritten.
         for (std::size_t k = 0; k <= size / 2; ++k)
-            buffer[k] = std::hypot (buffer[2 * k], buffer[2 * k + 1]);
+        {
+            // The window divides by the transform size: the squares overflow only for samples
+            // beyond 1e19, so hypot's guard is not needed.
+            const float re = buffer[2 * k], im = buffer[2 * k + 1];
+            buffer[k] = std::sqrt (re * re + im * im);
+        }
 
         const float decay = decays[i].load();
         auto& smoothed = smoothedDBs[i];
@@ -273,13 +278,13 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
         // weight, where a mean of the dB values would bury a pure tone in a wide group.
         for (std::size_t g = 0; g < groupDBs.size(); ++g)
         {
-            double power = 0.0;
+            // 10^(dB / 10) as 2^(dB log2 (10) / 10): the floor, 1e-24, is still a normal float.
+            float power = 0.0f;
             for (std::size_t k = groupStarts[g]; k < groupEnds[g]; ++k)
-                power += std::pow (10.0, 0.1 * static_cast<double> (smoothed[k]));
-            power /= static_cast<double> (groupEnds[g] - groupStarts[g]);
-            groupDBs[g] = power > 0.0
-                              ? std::max (static_cast<float> (10.0 * std::log10 (power)), kFloorDB)
-                              : kFloorDB;
+                power += std::exp2 (smoothed[k] * 0.33219281f);
+            power /= static_cast<float> (groupEnds[g] - groupStarts[g]);
+            groupDBs[g] =
+                power > 0.0f ? std::max (3.0103f * std::log2 (power), kFloorDB) : kFloorDB;
         }
 
         spline->prepare();
