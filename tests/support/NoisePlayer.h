@@ -1,13 +1,13 @@
 // Pink noise (Kellet's economy filter) on the main input and white noise band-passed around 3 kHz
 // on the side chain, played through a processor in real time (512-sample blocks at 48 kHz) on a
-// thread of its own from construction to destruction. The processor must be prepared for 48 kHz
-// with four input channels (main pair, side-chain pair).
+// thread of its own from construction to destruction. The processor (ours, or a hosted instance)
+// must be prepared for 48 kHz; the block has the main pair on channels 0 and 1, the side chain on
+// 2 and 3, and silence on any further channels.
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include <juce_audio_processors/juce_audio_processors.h>
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -18,7 +18,7 @@ namespace testsupport
 class NoisePlayer
 {
 public:
-    explicit NoisePlayer (PluginProcessor& p)
+    explicit NoisePlayer (juce::AudioProcessor& p)
         : processor (p)
     {
         bandPass.setCoefficients (juce::IIRCoefficients::makeBandPass (48000.0, 3000.0, 2.0));
@@ -42,7 +42,9 @@ private:
     {
         juce::Thread::setCurrentThreadName ("test_audio");
         constexpr int n = 512;
-        juce::AudioBuffer<float> buffer (4, n);
+        const int channels = std::max (4, std::max (processor.getTotalNumInputChannels(),
+                                                    processor.getTotalNumOutputChannels()));
+        juce::AudioBuffer<float> buffer (channels, n);
         juce::MidiBuffer midi;
         std::mt19937 rng (7);
         std::uniform_real_distribution<float> white (-1.0f, 1.0f);
@@ -62,13 +64,15 @@ private:
                 buffer.setSample (2, i, side);
                 buffer.setSample (3, i, side);
             }
+            for (int ch = 4; ch < channels; ++ch)
+                buffer.clear (ch, 0, n);
             processor.processBlock (buffer, midi);
             next += std::chrono::microseconds (n * 1000000 / 48000);
             std::this_thread::sleep_until (next);
         }
     }
 
-    PluginProcessor& processor;
+    juce::AudioProcessor& processor;
     juce::IIRFilter bandPass;
     float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
     std::atomic<bool> stop{ false };
