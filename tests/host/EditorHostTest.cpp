@@ -233,6 +233,11 @@ TEST (Editor, PictureWithSpectraAndAConflictThroughTheHost)
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     editor->addToDesktop (0);
+    // In the display's bottom-right corner: the other tests that share the display open their
+    // windows at its top left, and must neither cover the picture nor take the click.
+    if (const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        editor->setTopLeftPosition (screen->totalArea.getBottomRight()
+                                    - juce::Point<int> (editor->getWidth(), editor->getHeight()));
     editor->setVisible (true);
     testsupport::pumpMessagesFor (500);
     const auto area = editor->getScreenBounds();
