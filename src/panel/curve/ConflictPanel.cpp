@@ -58,16 +58,36 @@ void ConflictPanel::setGradient (const std::array<float, Analyzer::kConflictNum>
         return red.withAlpha (juce::uint8 (alpha));
     };
 
-    conflictGradient = juce::ColourGradient (red, conflictAnalyzer.gradientX1.load(), 0.0f, red,
-                                             conflictAnalyzer.gradientX2.load(), 0.0f, false);
-    conflictGradient.clearColours();
-    conflictGradient.addColour (0.0, colourOf (strengths[0]));
-    conflictGradient.addColour (1.0, colourOf (strengths[n - 1]));
+    // A segment needs its own stop when it or a neighbour is in conflict; otherwise a conflict
+    // confined to one segment would fall between two transparent stops and never show.
+    std::array<bool, n> inner{};
     for (size_t i = 1; i + 1 < n; ++i)
-        // A segment needs its own stop when it or a neighbour is in conflict; otherwise a conflict
-        // confined to one segment would fall between two transparent stops and never show.
-        if (strengths[i] > 0.0f || strengths[i - 1] > 0.0f || strengths[i + 1] > 0.0f)
-            conflictGradient.addColour ((double (i) + 0.5) / double (n), colourOf (strengths[i]));
+        inner[i] = strengths[i] > 0.0f || strengths[i - 1] > 0.0f || strengths[i + 1] > 0.0f;
+
+    const float x1 = conflictAnalyzer.gradientX1.load(), x2 = conflictAnalyzer.gradientX2.load();
+    if (conflictGradient.getNumColours() >= 2 && inner == innerStops
+        && conflictGradient.point1.x == x1 && conflictGradient.point2.x == x2)
+    {
+        // The same stops as last time, new strengths: recoloured in place, without allocating.
+        int k = 0;
+        conflictGradient.setColour (k++, colourOf (strengths[0]));
+        for (size_t i = 1; i + 1 < n; ++i)
+            if (inner[i])
+                conflictGradient.setColour (k++, colourOf (strengths[i]));
+        conflictGradient.setColour (k, colourOf (strengths[n - 1]));
+    }
+    else
+    {
+        conflictGradient = juce::ColourGradient (red, x1, 0.0f, red, x2, 0.0f, false);
+        conflictGradient.clearColours();
+        conflictGradient.addColour (0.0, colourOf (strengths[0]));
+        conflictGradient.addColour (1.0, colourOf (strengths[n - 1]));
+        for (size_t i = 1; i + 1 < n; ++i)
+            if (inner[i])
+                conflictGradient.addColour ((double (i) + 0.5) / double (n),
+                                            colourOf (strengths[i]));
+        innerStops = inner;
+    }
 
     // Between two transparent stops the gradient is transparent; beyond the end stops it keeps
     // their colours.

@@ -44,6 +44,8 @@ private:
     std::array<juce::Range<double>, qvdsp::analyzer::ConflictAnalyzer<double>::kConflictNum + 1>
         shadedSpans;
     size_t shadedSpanNum = 0;
+    /** Which inner segments have a stop in conflictGradient. */
+    std::array<bool, qvdsp::analyzer::ConflictAnalyzer<double>::kConflictNum> innerStops{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConflictPanel)
 };
