@@ -476,3 +476,36 @@ TEST (SpectrumCore, AToneKeepsItsPowerInWideGroups)
         EXPECT_NEAR (10.0 * std::log10 (power), expectedDB, 0.5) << freqHz << " Hz";
     }
 }
+
+TEST (SpectrumCore, AToneReadsItsLevelAtEveryFrequency)
+{
+    // A sine of amplitude A on a bin centre reads A / 2 there, -18.02 dB at -12 dBFS; low down,
+    // where the output points are denser than the bins, the curve passes through that bin. Off a
+    // bin centre the Hann window loses at most 1.42 dB. Wherever the tone falls, the display
+    // must show it near that level and on the output point nearest to it.
+    const double amplitude = std::pow (10.0, -12.0 / 20.0);
+    const auto readTone = [&] (double sampleRate, double freqHz)
+    {
+        SpectrumCore<2> core (12);
+        makeRaw (core, sampleRate);
+        const auto sine = makeSine (freqHz, sampleRate, amplitude, 3 * core.fftSize.load());
+        feed<2> (core, { sine, sine });
+        const auto peak = argMax (core.outDBs[0]);
+        return std::make_pair (core.outDBs[0][peak],
+                               static_cast<long> (peak)
+                                   - static_cast<long> (nearestPoint (core, freqHz)));
+    };
+
+    const double reference = readTone (48000.0, 16.0 * 48000.0 / 4096.0).first;
+    EXPECT_NEAR (reference, 20.0 * std::log10 (amplitude / 2.0), 0.1);
+
+    for (const double sampleRate : { 48000.0, 44100.0, 96000.0 })
+        for (const double freqHz :
+             { 30.0, 55.0, 110.0, 250.0, 480.0, 700.0, 1000.0, 1500.0, 2200.0, 3300.0, 4700.0,
+               6000.0, 8200.0, 10000.0, 12000.0, 15000.0, 18000.0 })
+        {
+            const auto [level, offset] = readTone (sampleRate, freqHz);
+            EXPECT_NEAR (level, reference, 3.0) << freqHz << " Hz at " << sampleRate;
+            EXPECT_LE (std::abs (offset), 1) << freqHz << " Hz at " << sampleRate;
+        }
+}

@@ -218,6 +218,64 @@ TEST (ConflictPanel, AConflictInOneSegmentShows)
     EXPECT_EQ (gradient.point2.x, 620.0f);
 }
 
+TEST (ConflictPanel, NewStrengthsOnTheSameSegmentsRecolourTheGradient)
+{
+    Rig rig;
+    auto panel = std::make_unique<CurvePanel> (rig.p, rig.ui);
+    panel->setBounds (0, 0, 620, 440);
+    std::array<float, 62> strengths{};
+    strengths.fill (-1.0f);
+    for (const float v : { 0.5f, 0.25f, 0.75f })
+    {
+        strengths[0] = v;
+        strengths[30] = v;
+        panel->conflictPanel.setGradient (strengths);
+        const auto& gradient = panel->conflictPanel.getGradient();
+        EXPECT_EQ (gradient.getNumColours(), 6); // both ends, 1, 29, 30, 31
+        EXPECT_NEAR (gradient.getColourAtPosition (30.5 / 62.0).getAlpha(), 255.0f * v, 1.0f);
+        EXPECT_NEAR (gradient.getColourAtPosition (0.0).getAlpha(), 255.0f * v, 1.0f);
+        EXPECT_EQ (gradient.getColourAtPosition (28.5 / 62.0).getAlpha(), 0);
+    }
+}
+
+TEST (ConflictPanel, PaintsWhatTheWholeGradientWouldShow)
+{
+    // The layer fills only the stretches that are not transparent; the picture must be the same
+    // as that of its gradient over the whole layer.
+    Rig rig;
+    auto panel = std::make_unique<CurvePanel> (rig.p, rig.ui);
+    panel->setBounds (0, 0, 613, 60);
+    auto& conflict = panel->conflictPanel;
+    const std::vector<std::vector<std::pair<size_t, float>>> cases{
+        {},
+        { { 30, 0.5f } },
+        { { 0, 0.75f }, { 1, 0.2f } },
+        { { 61, 0.3f } },
+        { { 5, 0.1f }, { 6, 0.75f }, { 7, 0.4f }, { 40, 0.6f }, { 43, 0.02f } },
+    };
+    for (const auto& marks : cases)
+    {
+        std::array<float, 62> strengths{};
+        strengths.fill (-1.0f);
+        for (const auto& [i, v] : marks)
+            strengths[i] = v;
+        conflict.setGradient (strengths);
+
+        juce::Image expected (juce::Image::ARGB, 613, 60, true);
+        {
+            juce::Graphics g (expected);
+            g.setGradientFill (conflict.getGradient());
+            g.fillRect (expected.getBounds());
+        }
+        juce::Image painted (juce::Image::ARGB, 613, 60, true);
+        {
+            juce::Graphics g (painted);
+            conflict.paintEntireComponent (g, false);
+        }
+        EXPECT_TRUE (sameImage (painted, expected)) << marks.size() << " marked segments";
+    }
+}
+
 TEST (AnalyzerThreads, RunOnlyWhileTheirLayersWant)
 {
     Rig rig;

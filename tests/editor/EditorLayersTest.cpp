@@ -5,16 +5,14 @@
 #include "processor/PluginProcessor.h"
 #include "support/GuiFixture.h"
 #include "support/MessagePump.h"
+#include "support/NoisePlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 #include <map>
-#include <random>
-#include <thread>
 
 namespace
 {
@@ -36,60 +34,6 @@ std::map<int, std::pair<juce::String, long>> threadTicks()
     }
     return out;
 }
-
-/** Pink noise (Kellet's economy filter) on the main input and noise band-passed around 3 kHz on
-    the side chain, played through the processor in real time on a thread of its own. */
-struct Player
-{
-    explicit Player (PluginProcessor& p)
-        : processor (p)
-    {
-        bandPass.setCoefficients (juce::IIRCoefficients::makeBandPass (48000.0, 3000.0, 2.0));
-        thread = std::thread ([this] { run(); });
-    }
-
-    ~Player()
-    {
-        stop.store (true);
-        thread.join();
-    }
-
-    void run()
-    {
-        juce::Thread::setCurrentThreadName ("test_audio");
-        constexpr int n = 512;
-        juce::AudioBuffer<float> buffer (4, n);
-        juce::MidiBuffer midi;
-        std::mt19937 rng (7);
-        std::uniform_real_distribution<float> white (-1.0f, 1.0f);
-        auto next = std::chrono::steady_clock::now();
-        while (!stop.load())
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                const float w = white (rng);
-                b0 = 0.99765f * b0 + w * 0.0990460f;
-                b1 = 0.96300f * b1 + w * 0.2965164f;
-                b2 = 0.57000f * b2 + w * 1.0526913f;
-                const float pink = 0.1f * (b0 + b1 + b2 + w * 0.1848f);
-                buffer.setSample (0, i, pink);
-                buffer.setSample (1, i, pink);
-                const float side = 0.5f * bandPass.processSingleSampleRaw (white (rng));
-                buffer.setSample (2, i, side);
-                buffer.setSample (3, i, side);
-            }
-            processor.processBlock (buffer, midi);
-            next += std::chrono::microseconds (n * 1000000 / 48000);
-            std::this_thread::sleep_until (next);
-        }
-    }
-
-    PluginProcessor& processor;
-    juce::IIRFilter bandPass;
-    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
-    std::atomic<bool> stop{ false };
-    std::thread thread;
-};
 
 struct EditorLayers : testing::Test
 {
@@ -152,7 +96,7 @@ TEST_F (EditorLayers, PictureWithSpectraAndAConflict)
     e.getMainPanel().getSideChainButton().triggerClick();
     ASSERT_TRUE (testsupport::pumpMessagesUntil (
         [&] { return processor->controller.conflictAnalyzer.isON.load(); }));
-    Player player (*processor);
+    testsupport::NoisePlayer player (*processor);
 
     auto& curves = e.getMainPanel().getCurvePanel();
     ASSERT_TRUE (testsupport::pumpMessagesUntil (

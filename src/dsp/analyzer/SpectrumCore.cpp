@@ -36,6 +36,18 @@ void fillHannWindow (std::vector<float>& window, std::size_t size, float scale)
     for (auto& w : window)
         w = w * norm * scale;
 }
+
+/** The output point nearest to freqHz on the logarithmic axis, or kPointNum outside the axis
+    (more than half a point spacing beyond 10 Hz or 22 kHz). */
+std::size_t pointOf (double freqHz) noexcept
+{
+    if (!(freqHz > 0.0))
+        return kPointNum;
+    const double j = std::round ((std::log2 (freqHz) - std::log2 (10.0)) * 250.0
+                                 / static_cast<double> (kOutputOctaves));
+    return j >= 0.0 && j < static_cast<double> (kPointNum) ? static_cast<std::size_t> (j)
+                                                           : kPointNum;
+}
 } // namespace
 
 template <std::size_t InputNum>
@@ -118,6 +130,10 @@ void SpectrumCore<InputNum>::prepare (double newSampleRate)
     for (std::size_t g = 0; g < newGroupFreqs.size(); ++g)
         newGroupFreqs[g] = static_cast<float> (groupStarts[g] + groupEnds[g] - 1) * width / 2.0f;
 
+    std::vector<std::size_t> newBinPoints (binNum);
+    for (std::size_t k = 0; k < binNum; ++k)
+        newBinPoints[k] = pointOf (static_cast<double> (k) * static_cast<double> (width));
+
     FFTWFloatVector newFftBuffer (2 * size, 0.0f);
     // Preparation starts the signal state from silence.
     std::array<std::vector<float>, InputNum> newFifos, newCirculars;
@@ -136,6 +152,7 @@ void SpectrumCore<InputNum>::prepare (double newSampleRate)
     binWidth.store (width);
     // Copied, not swapped: the spline keeps a pointer to the group frequencies.
     std::copy (newGroupFreqs.begin(), newGroupFreqs.end(), groupFreqs.begin());
+    binPoints.swap (newBinPoints);
 
     for (auto& s : smoothedDBs)
         std::fill (s.begin(), s.end(), kResetDB);
@@ -236,7 +253,12 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
         // Magnitude k lands at index k <= 2k, so ascending order reads each pair before it is
         // overwritten.
         for (std::size_t k = 0; k <= size / 2; ++k)
-            buffer[k] = std::hypot (buffer[2 * k], buffer[2 * k + 1]);
+        {
+            // The window divides by the transform size: the squares overflow only for samples
+            // beyond 1e19, so hypot's guard is not needed.
+            const float re = buffer[2 * k], im = buffer[2 * k + 1];
+            buffer[k] = std::sqrt (re * re + im * im);
+        }
 
         const float decay = decays[i].load();
         auto& smoothed = smoothedDBs[i];
@@ -256,17 +278,40 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
         // weight, where a mean of the dB values would bury a pure tone in a wide group.
         for (std::size_t g = 0; g < groupDBs.size(); ++g)
         {
-            double power = 0.0;
+            // 10^(dB / 10) as 2^(dB log2 (10) / 10): the floor, 1e-24, is still a normal float.
+            float power = 0.0f;
             for (std::size_t k = groupStarts[g]; k < groupEnds[g]; ++k)
-                power += std::pow (10.0, 0.1 * static_cast<double> (smoothed[k]));
-            power /= static_cast<double> (groupEnds[g] - groupStarts[g]);
-            groupDBs[g] = power > 0.0
-                              ? std::max (static_cast<float> (10.0 * std::log10 (power)), kFloorDB)
-                              : kFloorDB;
+                power += std::exp2 (smoothed[k] * 0.33219281f);
+            power /= static_cast<float> (groupEnds[g] - groupStarts[g]);
+            groupDBs[g] =
+                power > 0.0f ? std::max (3.0103f * std::log2 (power), kFloorDB) : kFloorDB;
         }
 
         spline->prepare();
-        spline->eval (pointFreqs.data(), interpolatedDBs[i].data(), kPointNum);
+        auto& interpolated = interpolatedDBs[i];
+        spline->eval (pointFreqs.data(), interpolated.data(), kPointNum);
+
+        // Above a few hundred hertz the points lie further apart than the bins, and the spline
+        // alone would sample the quiet flanks of a tone between them. So each point shows at
+        // least the loudest bin on its share of the axis; a bin that tops both neighbours stands
+        // for a spectral peak, placed and levelled by a parabola through the three (in dB), so a
+        // tone reads its level on the point nearest to it wherever it falls between bins.
+        const double width = static_cast<double> (binWidth.load());
+        for (std::size_t k = 1; k + 1 < binNum; ++k)
+        {
+            const float below = smoothed[k - 1], level = smoothed[k], above = smoothed[k + 1];
+            std::size_t j = binPoints[k];
+            float peak = level;
+            const float curvature = below - 2.0f * level + above;
+            if (level > below && level >= above && curvature < 0.0f)
+            {
+                const float shift = 0.5f * (below - above) / curvature; // within +-0.5 bin
+                peak = level - 0.25f * (below - above) * shift;
+                j = pointOf ((static_cast<double> (k) + static_cast<double> (shift)) * width);
+            }
+            if (j < kPointNum)
+                interpolated[j] = std::max (interpolated[j], peak);
+        }
     }
 
     // The tilt pivots on the middle output point and spans `total` dB over the output range.

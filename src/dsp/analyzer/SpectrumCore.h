@@ -1,6 +1,7 @@
 // The spectrum machinery shared by the analyzers: per-input FIFOs fed by the audio thread, windowed
 // FFTs, smoothed dB levels grouped on a logarithmic scale, a makima spline sampled at 251 output
-// frequencies from 10 Hz to 22 kHz, a spectral tilt, and a single-slot hand-over per input.
+// frequencies from 10 Hz to 22 kHz (each point raised to the loudest bin or spectral peak it
+// holds), a spectral tilt, and a single-slot hand-over per input.
 //
 // Threads: push() runs on the audio thread (lock-free, allocation-free). runSpectrumPass() runs on
 // the owning analyzer's worker thread while it holds `lock`. prepare() runs on the host's
@@ -99,6 +100,9 @@ public:
     std::vector<float> groupDBs;
     std::unique_ptr<MakimaSpline> spline;
     Spectrum pointFreqs{};
+    /** The output point whose share of the axis holds each bin (the points split the axis at
+        their geometric midpoints), kPointNum for bins below 10 Hz or above 22 kHz. */
+    std::vector<std::size_t> binPoints;
     std::array<Spectrum, InputNum> interpolatedDBs{};
     std::array<Spectrum, InputNum> outDBs{};
     std::array<Spectrum, InputNum> consumerDBs{};

@@ -1,5 +1,7 @@
 #include "panel/curve/ConflictPanel.h"
 
+#include <cmath>
+
 namespace qvpanel
 {
 using Analyzer = qvdsp::analyzer::ConflictAnalyzer<double>;
@@ -28,7 +30,16 @@ void ConflictPanel::paint (juce::Graphics& g)
     if (conflictGradient.getNumColours() < 2)
         return;
     g.setGradientFill (conflictGradient);
-    g.fillRect (getLocalBounds());
+    const double x1 = conflictGradient.point1.x, x2 = conflictGradient.point2.x;
+    const int height = getHeight();
+    for (size_t s = 0; s < shadedSpanNum; ++s)
+    {
+        // Whole pixels around each stretch, so that its edge pixels blend as a full fill would
+        // (and whole-pixel rectangles take the renderer's fast path).
+        const auto left = int (std::floor (x1 + (x2 - x1) * shadedSpans[s].getStart()));
+        const auto right = int (std::ceil (x1 + (x2 - x1) * shadedSpans[s].getEnd()));
+        g.fillRect (juce::Rectangle<int>::leftTopRightBottom (left, 0, right, height));
+    }
 }
 
 void ConflictPanel::resized()
@@ -47,16 +58,57 @@ void ConflictPanel::setGradient (const std::array<float, Analyzer::kConflictNum>
         return red.withAlpha (juce::uint8 (alpha));
     };
 
-    conflictGradient = juce::ColourGradient (red, conflictAnalyzer.gradientX1.load(), 0.0f, red,
-                                             conflictAnalyzer.gradientX2.load(), 0.0f, false);
-    conflictGradient.clearColours();
-    conflictGradient.addColour (0.0, colourOf (strengths[0]));
-    conflictGradient.addColour (1.0, colourOf (strengths[n - 1]));
+    // A segment needs its own stop when it or a neighbour is in conflict; otherwise a conflict
+    // confined to one segment would fall between two transparent stops and never show.
+    std::array<bool, n> inner{};
     for (size_t i = 1; i + 1 < n; ++i)
-        // A segment needs its own stop when it or a neighbour is in conflict; otherwise a conflict
-        // confined to one segment would fall between two transparent stops and never show.
-        if (strengths[i] > 0.0f || strengths[i - 1] > 0.0f || strengths[i + 1] > 0.0f)
-            conflictGradient.addColour ((double (i) + 0.5) / double (n), colourOf (strengths[i]));
+        inner[i] = strengths[i] > 0.0f || strengths[i - 1] > 0.0f || strengths[i + 1] > 0.0f;
+
+    const float x1 = conflictAnalyzer.gradientX1.load(), x2 = conflictAnalyzer.gradientX2.load();
+    if (conflictGradient.getNumColours() >= 2 && inner == innerStops
+        && conflictGradient.point1.x == x1 && conflictGradient.point2.x == x2)
+    {
+        // The same stops as last time, new strengths: recoloured in place, without allocating.
+        int k = 0;
+        conflictGradient.setColour (k++, colourOf (strengths[0]));
+        for (size_t i = 1; i + 1 < n; ++i)
+            if (inner[i])
+                conflictGradient.setColour (k++, colourOf (strengths[i]));
+        conflictGradient.setColour (k, colourOf (strengths[n - 1]));
+    }
+    else
+    {
+        conflictGradient = juce::ColourGradient (red, x1, 0.0f, red, x2, 0.0f, false);
+        conflictGradient.clearColours();
+        conflictGradient.addColour (0.0, colourOf (strengths[0]));
+        conflictGradient.addColour (1.0, colourOf (strengths[n - 1]));
+        for (size_t i = 1; i + 1 < n; ++i)
+            if (inner[i])
+                conflictGradient.addColour ((double (i) + 0.5) / double (n),
+                                            colourOf (strengths[i]));
+        innerStops = inner;
+    }
+
+    // Between two transparent stops the gradient is transparent; beyond the end stops it keeps
+    // their colours.
+    shadedSpanNum = 0;
+    const auto add = [this] (double from, double to)
+    {
+        if (shadedSpanNum > 0 && shadedSpans[shadedSpanNum - 1].getEnd() >= from)
+            shadedSpans[shadedSpanNum - 1] = shadedSpans[shadedSpanNum - 1].withEnd (to);
+        else
+            shadedSpans[shadedSpanNum++] = { from, to };
+    };
+    const int stops = conflictGradient.getNumColours();
+    if (conflictGradient.getColour (0).getAlpha() > 0)
+        add (-1.0, conflictGradient.getColourPosition (0));
+    for (int k = 0; k + 1 < stops; ++k)
+        if (conflictGradient.getColour (k).getAlpha() > 0
+            || conflictGradient.getColour (k + 1).getAlpha() > 0)
+            add (conflictGradient.getColourPosition (k),
+                 conflictGradient.getColourPosition (k + 1));
+    if (conflictGradient.getColour (stops - 1).getAlpha() > 0)
+        add (conflictGradient.getColourPosition (stops - 1), 2.0);
 }
 
 void ConflictPanel::updateFromAnalyzer()

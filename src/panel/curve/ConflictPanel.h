@@ -9,6 +9,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 namespace qvpanel
 {
 class ConflictPanel : public juce::Component
@@ -37,6 +39,13 @@ public:
 
 private:
     juce::ColourGradient conflictGradient;
+    /** The stretches of the gradient (as positions 0 ... 1 between its ends) that are not fully
+        transparent: paint fills only these, one conflict region costs a narrow strip. */
+    std::array<juce::Range<double>, qvdsp::analyzer::ConflictAnalyzer<double>::kConflictNum + 1>
+        shadedSpans;
+    size_t shadedSpanNum = 0;
+    /** Which inner segments have a stop in conflictGradient. */
+    std::array<bool, qvdsp::analyzer::ConflictAnalyzer<double>::kConflictNum> innerStops{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConflictPanel)
 };

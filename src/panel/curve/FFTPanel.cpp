@@ -97,40 +97,44 @@ void FFTPanel::buildSpectrum (bool hardware, float pixelScale)
     if (!on[0] && !on[1] && !on[2])
         return;
 
-    if (analyzer.isFrameReady.load())
+    if (!analyzer.isFrameReady.load())
     {
-        preWorkPath.clear();
-        postWorkPath.clear();
-        sideWorkPath.clear();
-        const auto area = spectrumArea.load();
-        const float floorDB = minimumDB.load();
-        std::array<juce::Path*, 3> paths{ &preWorkPath, &postWorkPath, &sideWorkPath };
-        for (size_t i = 0; i < 3; ++i)
-            if (on[i])
-            {
-                if (core.consumeOutput (i))
-                    displayDBs[i] = core.consumerDBs[i];
-                buildPath (*paths[i], displayDBs[i], area, floorDB);
-            }
-        analyzer.isFrameReady.exchange (false);
+        analyzer.triggerAsyncUpdate();
+        return;
     }
+
+    // The work paths hold the display paths of the pass before last: clearing keeps their
+    // storage, and the hand-over swaps instead of copying, so a pass allocates nothing once the
+    // paths have grown to size.
+    preWorkPath.clear();
+    postWorkPath.clear();
+    sideWorkPath.clear();
+    const auto area = spectrumArea.load();
+    const float floorDB = minimumDB.load();
+    std::array<juce::Path*, 3> paths{ &preWorkPath, &postWorkPath, &sideWorkPath };
+    for (size_t i = 0; i < 3; ++i)
+        if (on[i])
+        {
+            if (core.consumeOutput (i))
+                displayDBs[i] = core.consumerDBs[i];
+            buildPath (*paths[i], displayDBs[i], area, floorDB);
+        }
+    analyzer.isFrameReady.exchange (false);
     analyzer.triggerAsyncUpdate();
 
     if (!hardware)
+    {
+        postStrokeWorkPath.clear();
         juce::PathStrokeType (outlineThickness.load(), juce::PathStrokeType::curved,
                               juce::PathStrokeType::rounded)
             .createStrokedPath (postStrokeWorkPath, postWorkPath, {}, pixelScale);
-    {
-        const juce::SpinLock::ScopedLockType guard (pathLock);
-        preDisplayPath = preWorkPath;
-        postDisplayPath = postWorkPath;
-        if (!hardware)
-            postStrokeDisplayPath = postStrokeWorkPath;
     }
+    const juce::SpinLock::ScopedLockType guard (pathLock);
+    preDisplayPath.swapWithPath (preWorkPath);
+    postDisplayPath.swapWithPath (postWorkPath);
+    if (!hardware)
+        postStrokeDisplayPath.swapWithPath (postStrokeWorkPath);
     if (on[2])
-    {
-        const juce::SpinLock::ScopedLockType guard (pathLock);
-        sideDisplayPath = sideWorkPath;
-    }
+        sideDisplayPath.swapWithPath (sideWorkPath);
 }
 } // namespace qvpanel

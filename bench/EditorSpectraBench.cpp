@@ -1,0 +1,154 @@
+// An open editor with every spectrum (pre, post, side chain) and the conflict shading on while
+// noise plays through the processor in real time at 48 kHz: the share of one core taken by the
+// message thread, the two analyzer threads, the curve builder and the audio thread (needs an X
+// display, e.g. xvfb-run). The goal is the message thread and the analyzers together under 5 %.
+#include "editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+#include "support/NoisePlayer.h"
+
+#include "BenchTime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <time.h>
+
+namespace juce
+{
+// The message loop's single step.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+double cpuSeconds (clockid_t clock)
+{
+    timespec t{};
+    if (clock_gettime (clock, &t) != 0)
+        return 0.0;
+    return double (t.tv_sec) + double (t.tv_nsec) * 1e-9;
+}
+
+/** The CPU time of another running thread, or 0 when it does not run. */
+double threadCpuSeconds (pthread_t thread)
+{
+    clockid_t clock{};
+    if (thread == pthread_t{} || pthread_getcpuclockid (thread, &clock) != 0)
+        return 0.0;
+    return cpuSeconds (clock);
+}
+
+pthread_t handleOf (juce::Thread& thread)
+{
+    return thread.isThreadRunning() ? reinterpret_cast<pthread_t> (thread.getThreadId())
+                                    : pthread_t{};
+}
+
+/** Without a window manager the framework sets properties with atoms that do not exist; Xlib's
+    default handler would end the process on those errors. */
+bool prepareDisplay()
+{
+    const char* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0)
+        return false;
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
+    auto set =
+        x11 != nullptr ? reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")) : nullptr;
+    if (set == nullptr)
+        return false;
+    set ([] (void*, void*) { return 0; });
+    return true;
+}
+
+void pumpFor (double seconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
+
+template <typename Condition>
+bool pumpUntil (Condition condition, double seconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        juce::dispatchNextMessageOnSystemQueue (false);
+    }
+    return true;
+}
+
+void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
+{
+    if (!prepareDisplay())
+    {
+        state.SkipWithError ("needs an X display");
+        return;
+    }
+    const juce::ScopedJuceInitialiser_GUI juce;
+    PluginProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    if (auto* rate = processor.state.getParameter ("refresh_rate"))
+        rate->setValueNotifyingHost (rate->convertTo0to1 (2.0f)); // "60 Hz"
+    std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditor()));
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    // The external side chain shows its spectrum and switches the conflict shading on; pre and
+    // post are on by default.
+    auto& panel = editor->getMainPanel();
+    panel.getSideChainButton().triggerClick();
+    auto& controller = processor.controller;
+    if (!pumpUntil ([&] { return controller.conflictAnalyzer.isON.load(); }, 10.0))
+    {
+        state.SkipWithError ("the conflict analysis did not switch on");
+        return;
+    }
+    testsupport::NoisePlayer player (processor);
+    auto& curves = panel.getCurvePanel();
+    pumpUntil ([&] { return curves.conflictPanel.isVisible(); }, 10.0);
+    pumpFor (benchtime::isSmokeRun() ? 0.05 : 1.0);
+
+    const double window = benchtime::isSmokeRun() ? 0.05 : 2.0;
+    double message = 0.0, prePost = 0.0, conflict = 0.0, builder = 0.0, audio = 0.0, wall = 0.0;
+    for (auto _ : state)
+    {
+        const auto prePostThread = handleOf (controller.prePostAnalyzer);
+        const auto conflictThread = handleOf (controller.conflictAnalyzer);
+        const auto builderThread = handleOf (curves);
+        const auto audioThread = player.nativeHandle();
+
+        const double t0 = juce::Time::getMillisecondCounterHiRes() * 0.001;
+        const double m0 = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
+        const double p0 = threadCpuSeconds (prePostThread);
+        const double c0 = threadCpuSeconds (conflictThread);
+        const double b0 = threadCpuSeconds (builderThread);
+        const double a0 = threadCpuSeconds (audioThread);
+        pumpFor (window);
+        message += cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - m0;
+        prePost += threadCpuSeconds (prePostThread) - p0;
+        conflict += threadCpuSeconds (conflictThread) - c0;
+        builder += threadCpuSeconds (builderThread) - b0;
+        audio += threadCpuSeconds (audioThread) - a0;
+        wall += juce::Time::getMillisecondCounterHiRes() * 0.001 - t0;
+    }
+    state.counters["message_pct"] = 100.0 * message / wall;
+    state.counters["pre_post_pct"] = 100.0 * prePost / wall;
+    state.counters["conflict_pct"] = 100.0 * conflict / wall;
+    state.counters["goal_sum_pct"] = 100.0 * (message + prePost + conflict) / wall;
+    state.counters["builder_pct"] = 100.0 * builder / wall;
+    state.counters["audio_pct"] = 100.0 * audio / wall;
+    state.SetLabel ("goal: message + analyzers under 5 % of one core");
+
+    editor->setVisible (false);
+    pumpFor (0.1);
+    editor.reset();
+    pumpFor (0.1);
+}
+BENCHMARK (BM_EditorWithSpectraAt60Hz)->Unit (benchmark::kSecond)->Iterations (3);
+} // namespace
