@@ -14,6 +14,7 @@ packages=(
   libfftw3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  xdotool imagemagick
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
   libxcursor-dev libxext-dev libpng-dev libjpeg-dev zlib1g-dev
 )
