@@ -140,24 +140,23 @@ void expectEquivalent (const Case& c)
 
 void runTable (std::initializer_list<int> types)
 {
-    const double freqs[] = { 30.0, 1000.0, 12000.0 };
     const int blockSizes[] = { 48, 20, 64, 48 };
     int index = 0;
     for (const int type : types)
         for (const size_t order : { size_t (2), size_t (8), size_t (16) })
             for (const double q : { 0.3, 1.0, 10.0 })
                 for (const Drive drive : { Drive::glide, Drive::jump, Drive::parameters })
-                    for (const bool sine : { false, true })
+                    for (const double freq : { 30.0, 1000.0, 12000.0 })
                     {
                         ++index;
                         const Case c{ type,
                                       order,
-                                      freqs[index % 3],
+                                      freq,
                                       q,
-                                      index % 2 == 0 ? 24.0 : -24.0,
+                                      (index / 8) % 2 == 0 ? 24.0 : -24.0,
                                       drive,
-                                      sine,
-                                      blockSizes[index % 4],
+                                      index % 2 == 0,
+                                      blockSizes[(index / 2) % 4],
                                       index % 5 == 0 ? qf::svfMode : qf::serialMode };
                         expectEquivalent (c);
                     }

@@ -13,6 +13,7 @@
 #include "dsp/chore/TakeFlag.h"
 #include "dsp/filter/FilterDesign.h"
 #include "dsp/filter/FilterTypes.h"
+#include "dsp/filter/PeakGlide.h"
 #include "dsp/filter/SVFSection.h"
 #include "dsp/filter/SectionDesigner.h"
 #include "dsp/filter/TDFSection.h"
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <type_traits>
 
 namespace qvdsp::filter
 {
@@ -167,6 +169,13 @@ public:
     /** One ramp step, then the sections for the current frequency, gain and Q. */
     void updateCoeffs() noexcept
     {
+        advanceRamps();
+        designCurrent();
+    }
+
+private:
+    void advanceRamps() noexcept
+    {
         if (freqRamping != 0)
         {
             currentFreq *= freqRising ? freqUpMultiplier : freqDownMultiplier;
@@ -183,7 +192,11 @@ public:
         }
         if (qRampCount != 0)
             currentQ = --qRampCount == 0 ? targetQ : currentQ * qMultiplier;
+    }
 
+    /** The sections for the current frequency, gain and Q, converted for the structure. */
+    void designCurrent() noexcept
+    {
         const auto fs = static_cast<FloatType> (spec.sampleRate);
         const FloatType w0 = FloatType (2) * design::kPi<FloatType> * currentFreq / fs;
         const FloatType G = std::pow (FloatType (10), currentGain / FloatType (20));
@@ -216,6 +229,7 @@ public:
         }
     }
 
+public:
     /** Runs the sections in place over the block (the own buffer in the parallel form). With
         isBypassed the states and ramps advance exactly as otherwise but no sample is written.
         A block that leaves a state not finite (a NaN or infinity in the input) clears the
@@ -367,6 +381,11 @@ public:
 private:
     SectionDesigner<FloatType> designer;
 
+    // The gain glide's per-sample gains (rounded up to whole SIMD registers) and sections.
+    std::array<double, PeakGlide::kMaxSamples + 4> glideGains{};
+    PeakGlide::Fixed glideFixed;
+    PeakGlide::Sections glideSections{};
+
     void clearStates (size_t from, size_t to) noexcept
     {
         for (size_t k = from; k < to; ++k)
@@ -423,6 +442,14 @@ private:
             return;
         }
         FloatType* const* data = block.getArrayOfWritePointers();
+        if constexpr (std::is_same_v<FloatType, double>)
+        {
+            if (perSampleDesign && isPeakGlide (channels))
+            {
+                runPeakGlide<isBypassed> (data, channels, numSamples);
+                return;
+            }
+        }
         if (perSampleDesign)
         {
             if (structure == svfMode)
@@ -434,6 +461,118 @@ private:
             runFixed<isBypassed> (svfSections, data, channels, numSamples);
         else
             runFixedTDF<isBypassed> (data, channels, numSamples);
+    }
+
+    /** True while the block's only ramp is a gain glide of a second-order peak in serial
+        sections: the case the glide designs of PeakGlide cover. */
+    bool isPeakGlide (int channels) const noexcept
+    {
+        return filterType == peak && !isParallelForm && structure != svfMode && freqRamping == 0
+               && qRampCount == 0 && gainRampCount > 0 && numSections == 1 && channels <= 2
+               && (order.load() & ~size_t (1)) <= 2;
+    }
+
+    // The gain glide of a second-order peak, chunk by chunk: the ramp steps as updateCoeffs takes
+    // them, each sample's section from the glide designs, and the sample where the ramp arrives
+    // (or the block's last) designed as updateCoeffs designs it, so that the sections the filter
+    // keeps are exactly those of the per-sample form.
+    template <bool isBypassed>
+    void runPeakGlide (FloatType* const* data, int channels, int numSamples) noexcept
+    {
+        constexpr int chunkSize = PeakGlide::kMaxSamples;
+        for (int done = 0; done < numSamples;)
+        {
+            const int n = std::min (numSamples - done, chunkSize);
+            const int steps = std::min (gainRampCount, n);
+            for (int i = 0; i < steps; ++i)
+            {
+                currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
+                glideGains[size_t (i)] = currentGain;
+            }
+            const bool isLastChunk = done + n == numSamples;
+            int exactFrom = n;
+            if (steps < n || gainRampCount == 0)
+                exactFrom = steps - 1; // the ramp arrives within the chunk
+            else if (isLastChunk)
+                exactFrom = n - 1;
+
+            if (exactFrom > 0)
+            {
+                for (int i = exactFrom; i < ((exactFrom + 3) & ~3); ++i)
+                    glideGains[size_t (i)] = glideGains[size_t (exactFrom - 1)];
+                const auto fs = static_cast<FloatType> (spec.sampleRate);
+                const FloatType w0 =
+                    std::min (FloatType (2) * design::kPi<FloatType> * currentFreq / fs,
+                              design::kHighestW0<FloatType>);
+                const auto ph = design::phiAt (w0);
+                glideFixed = { w0, FloatType (1) / (FloatType (2) * currentQ), ph.p0, ph.p1,
+                               ph.p2 };
+                PeakGlide::design (glideFixed, glideGains.data(), exactFrom, glideSections);
+            }
+            if (exactFrom < n)
+            {
+                designCurrent();
+                const auto& s = sections[0];
+                for (int i = std::max (exactFrom, 0); i < n; ++i)
+                {
+                    glideSections.b0[i] = s.b0;
+                    glideSections.b1[i] = s.b1;
+                    glideSections.b2[i] = s.b2;
+                    glideSections.a1[i] = s.a1;
+                    glideSections.a2[i] = s.a2;
+                }
+            }
+            runGlideSection<isBypassed> (data, channels, done, n);
+            done += n;
+        }
+    }
+
+    template <bool isBypassed>
+    void runGlideSection (FloatType* const* data, int channels, int offset, int n) noexcept
+    {
+        const auto& c = glideSections;
+        auto& sec = sections[0];
+        if (channels == 2)
+        {
+            FloatType l1 = sec.s1[0], l2 = sec.s2[0], r1 = sec.s1[1], r2 = sec.s2[1];
+            FloatType* xl = data[0] + offset;
+            FloatType* xr = data[1] + offset;
+            for (int i = 0; i < n; ++i)
+            {
+                const FloatType vl = xl[i], vr = xr[i];
+                const FloatType yl = c.b0[i] * vl + l1;
+                const FloatType yr = c.b0[i] * vr + r1;
+                l1 = c.b1[i] * vl - c.a1[i] * yl + l2;
+                r1 = c.b1[i] * vr - c.a1[i] * yr + r2;
+                l2 = c.b2[i] * vl - c.a2[i] * yl;
+                r2 = c.b2[i] * vr - c.a2[i] * yr;
+                if constexpr (!isBypassed)
+                {
+                    xl[i] = yl;
+                    xr[i] = yr;
+                }
+            }
+            sec.s1[0] = l1;
+            sec.s2[0] = l2;
+            sec.s1[1] = r1;
+            sec.s2[1] = r2;
+        }
+        else if (channels == 1)
+        {
+            FloatType z1 = sec.s1[0], z2 = sec.s2[0];
+            FloatType* x = data[0] + offset;
+            for (int i = 0; i < n; ++i)
+            {
+                const FloatType v = x[i];
+                const FloatType y = c.b0[i] * v + z1;
+                z1 = c.b1[i] * v - c.a1[i] * y + z2;
+                z2 = c.b2[i] * v - c.a2[i] * y;
+                if constexpr (!isBypassed)
+                    x[i] = y;
+            }
+            sec.s1[0] = z1;
+            sec.s2[0] = z2;
+        }
     }
 
     // Per sample: one redesign, then every channel through the sections of that sample.

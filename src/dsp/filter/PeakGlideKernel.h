@@ -1,0 +1,236 @@
+// The peak's glide designs for one SIMD width (PeakGlide.h): included by the translation units that
+// compile it for SSE2 and for AVX2. The anonymous namespace gives each its own copy, built for its
+// own instruction set.
+#pragma once
+
+#include "dsp/filter/PeakGlide.h"
+
+#include <immintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace qvdsp::filter
+{
+namespace
+{
+#define OSTRIVO_GLIDE_INLINE inline __attribute__ ((always_inline))
+
+// Plain vector types (the intrinsics' own carry attributes that templates drop).
+typedef double Double2 __attribute__ ((vector_size (16)));
+typedef double Double4 __attribute__ ((vector_size (32)));
+typedef long long Int2 __attribute__ ((vector_size (16)));
+typedef long long Int4 __attribute__ ((vector_size (32)));
+
+template <typename V>
+struct Lanes;
+
+template <>
+struct Lanes<Double2>
+{
+    static constexpr int count = 2;
+    using Int = Int2;
+};
+
+template <>
+struct Lanes<Double4>
+{
+    static constexpr int count = 4;
+    using Int = Int4;
+};
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE V splat (double x) noexcept
+{
+    V v;
+    for (int i = 0; i < Lanes<V>::count; ++i)
+        v[i] = x;
+    return v;
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE V load (const double* p) noexcept
+{
+    V v;
+    std::memcpy (&v, p, sizeof (V));
+    return v;
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE void store (double* p, V v) noexcept
+{
+    std::memcpy (p, &v, sizeof (V));
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE V root (V x) noexcept
+{
+    if constexpr (Lanes<V>::count == 4)
+        return (V) _mm256_sqrt_pd ((__m256d) x);
+    else
+        return (V) _mm_sqrt_pd ((__m128d) x);
+}
+
+/** a where mask is set, else b (mask from a comparison: all ones or all zeros per lane). */
+template <typename V, typename M>
+OSTRIVO_GLIDE_INLINE V select (M mask, V a, V b) noexcept
+{
+    using I = typename Lanes<V>::Int;
+    const I m = (I) mask;
+    return (V) (((I) a & m) | ((I) b & ~m));
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE V atLeastZero (V x) noexcept
+{
+    return select (x > splat<V> (0.0), x, splat<V> (0.0));
+}
+
+/** e^x to within about two units in the last place for -708 <= x <= 708; the argument is held
+    inside that range (the peak's designs ask for far less). */
+template <typename V>
+OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
+{
+    using I = typename Lanes<V>::Int;
+    x = select (x < splat<V> (-708.0), splat<V> (-708.0), x);
+    x = select (x > splat<V> (708.0), splat<V> (708.0), x);
+    const V shifter = splat<V> (6755399441055744.0); // 1.5 * 2^52: rounds to an integer
+    const V t = x * 1.4426950408889634 + shifter;
+    const V k = t - shifter;
+    V r = x - k * 6.93147180369123816490e-01; // ln 2, upper part: exact for these k
+    r = r - k * 1.90821492927058770002e-10;   // ln 2, lower part
+    // |r| <= ln(2) / 2: the Taylor series to r^13 leaves less than 2e-16.
+    V p = splat<V> (1.0 / 6227020800.0);
+    p = p * r + 1.0 / 479001600.0;
+    p = p * r + 1.0 / 39916800.0;
+    p = p * r + 1.0 / 3628800.0;
+    p = p * r + 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    // 2^k from k's integer bits in the shifted value.
+    const I scale = ((I) t << 52) + (1023LL << 52);
+    return p * (V) scale;
+}
+
+/** sin(u) for 0 <= u <= pi / 2, Taylor series to u^21 (less than 2e-18 left). */
+template <typename V>
+OSTRIVO_GLIDE_INLINE V sine (V u) noexcept
+{
+    const V u2 = u * u;
+    V p = splat<V> (1.0 / 51090942171709440000.0);
+    p = splat<V> (-1.0 / 121645100408832000.0) + p * u2;
+    p = splat<V> (1.0 / 355687428096000.0) + p * u2;
+    p = splat<V> (-1.0 / 1307674368000.0) + p * u2;
+    p = splat<V> (1.0 / 6227020800.0) + p * u2;
+    p = splat<V> (-1.0 / 39916800.0) + p * u2;
+    p = splat<V> (1.0 / 362880.0) + p * u2;
+    p = splat<V> (-1.0 / 5040.0) + p * u2;
+    p = splat<V> (1.0 / 120.0) + p * u2;
+    p = splat<V> (-1.0 / 6.0) + p * u2;
+    return u + u * (u2 * p);
+}
+
+enum PoleForm
+{
+    underdamped, // every sample's damping at most 1: cosine
+    overdamped,  // every sample's damping above 1: hyperbolic cosine
+    mixed        // both within the run
+};
+
+template <typename V, int form>
+OSTRIVO_GLIDE_INLINE void designLanes (const PeakGlide::Fixed& k, const double* gainDB, int n,
+                                       PeakGlide::Sections& out) noexcept
+{
+    constexpr int lanes = Lanes<V>::count;
+    const double w0 = k.w0;
+    const double p0 = k.p0, p1 = k.p1, p2 = k.p2;
+    const double inv4p1sq = 1.0 / (4.0 * p1 * p1);
+    const double fourP0MinusP1 = 4.0 * (p0 - p1);
+    const double fourP1MinusP0 = 4.0 * (p1 - p0);
+    const double halfLn10Over20 = 2.302585092994045684 / 40.0;
+    for (int i = 0; i < n; i += lanes)
+    {
+        const V g = load<V> (gainDB + i);
+        const V rootG = exponential (g * halfLn10Over20); // sqrt(10^(dB/20))
+        const V G = rootG * rootG;
+        const V G2 = G * G;
+        const V f = k.halfInvQ / rootG; // damping 1 / (2 Q sqrt(G))
+        const V x = f * w0;
+        const V r = exponential (-x);
+
+        V a1;
+        if constexpr (form == underdamped)
+        {
+            // cos(d) as 1 - 2 sin^2(d / 2): exact where d is small, as at low frequencies.
+            const V s = sine (root (atLeastZero (1.0 - f * f)) * (0.5 * w0));
+            a1 = -2.0 * r * (1.0 - 2.0 * s * s);
+        }
+        else if constexpr (form == overdamped)
+        {
+            // r cosh(d) written as (e^(d - x) + e^(-d - x)) / 2.
+            const V d = root (atLeastZero (f * f - 1.0)) * w0;
+            a1 = -(exponential (d - x) + exponential (-d - x));
+        }
+        else
+        {
+            const V s = sine (root (atLeastZero (1.0 - f * f)) * (0.5 * w0));
+            const V under = -2.0 * r * (1.0 - 2.0 * s * s);
+            const V d = root (atLeastZero (f * f - 1.0)) * w0;
+            const V over = -(exponential (d - x) + exponential (-d - x));
+            a1 = select (f <= splat<V> (1.0), under, over);
+        }
+        const V a2 = r * r;
+
+        const V sum = 1.0 + a1 + a2;
+        const V alt = 1.0 - a1 + a2;
+        const V A0 = sum * sum;
+        const V A1 = alt * alt;
+        const V A2 = -4.0 * a2;
+        const V R1 = G2 * (A0 * p0 + A1 * p1 + A2 * p2);
+        const V R2 = G2 * (A1 - A0 + fourP0MinusP1 * A2);
+        const V B2 = (R1 - R2 * p1 - A0) * inv4p1sq;
+        const V B1 = R2 + A0 + fourP1MinusP0 * B2;
+
+        // The numerator whose squared magnitude is A0 phi0 + B1 phi1 + B2 phi2; sqrt(A0) is |sum|.
+        const V c0 = select (sum < splat<V> (0.0), -sum, sum);
+        const V c1 = root (atLeastZero (B1));
+        const V w = (c0 + c1) * 0.5;
+        const V b0 = (w + root (atLeastZero (w * w + B2))) * 0.5;
+        const V b2 = select (b0 > splat<V> (0.0), -B2 / (4.0 * b0), splat<V> (0.0));
+
+        store (out.b0 + i, b0);
+        store (out.b1 + i, (c0 - c1) * 0.5);
+        store (out.b2 + i, b2);
+        store (out.a1 + i, a1);
+        store (out.a2 + i, a2);
+    }
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE void designAll (const PeakGlide::Fixed& k, const double* gainDB, int n,
+                                     PeakGlide::Sections& out) noexcept
+{
+    // The damping moves one way along a glide: its ends tell which pole form each sample takes.
+    // f <= 1 exactly where 10^(dB/40) >= 1 / (2 Q); the margin sends samples near the boundary
+    // to the form that decides per sample.
+    const double first = k.halfInvQ / std::exp (gainDB[0] * (2.302585092994045684 / 40.0));
+    const double last = k.halfInvQ / std::exp (gainDB[n - 1] * (2.302585092994045684 / 40.0));
+    const bool anyUnder = first <= 1.0 + 1e-9 || last <= 1.0 + 1e-9;
+    const bool anyOver = first > 1.0 - 1e-9 || last > 1.0 - 1e-9;
+    if (anyUnder && !anyOver)
+        designLanes<V, underdamped> (k, gainDB, n, out);
+    else if (anyOver && !anyUnder)
+        designLanes<V, overdamped> (k, gainDB, n, out);
+    else
+        designLanes<V, mixed> (k, gainDB, n, out);
+}
+
+} // namespace
+} // namespace qvdsp::filter
