@@ -381,9 +381,7 @@ public:
 private:
     SectionDesigner<FloatType> designer;
 
-    // The gain glide's per-sample gains (rounded up to whole SIMD registers) and sections.
-    std::array<double, PeakGlide::kMaxSamples + 4> glideGains{};
-    PeakGlide::Fixed glideFixed;
+    // The gain glide's per-sample sections.
     PeakGlide::Sections glideSections{};
 
     void clearStates (size_t from, size_t to) noexcept
@@ -484,30 +482,29 @@ private:
         {
             const int n = std::min (numSamples - done, chunkSize);
             const int steps = std::min (gainRampCount, n);
+            double firstGain = currentGain;
             for (int i = 0; i < steps; ++i)
             {
                 currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
-                glideGains[size_t (i)] = currentGain;
+                if (i == 0)
+                    firstGain = currentGain;
             }
-            const bool isLastChunk = done + n == numSamples;
             int exactFrom = n;
-            if (steps < n || gainRampCount == 0)
+            if (gainRampCount == 0)
                 exactFrom = steps - 1; // the ramp arrives within the chunk
-            else if (isLastChunk)
-                exactFrom = n - 1;
+            else if (done + n == numSamples)
+                exactFrom = n - 1; // the block's last sample
 
             if (exactFrom > 0)
             {
-                for (int i = exactFrom; i < ((exactFrom + 3) & ~3); ++i)
-                    glideGains[size_t (i)] = glideGains[size_t (exactFrom - 1)];
                 const auto fs = static_cast<FloatType> (spec.sampleRate);
                 const FloatType w0 =
                     std::min (FloatType (2) * design::kPi<FloatType> * currentFreq / fs,
                               design::kHighestW0<FloatType>);
                 const auto ph = design::phiAt (w0);
-                glideFixed = { w0, FloatType (1) / (FloatType (2) * currentQ), ph.p0, ph.p1,
-                               ph.p2 };
-                PeakGlide::design (glideFixed, glideGains.data(), exactFrom, glideSections);
+                const PeakGlide::Fixed fixed{ w0, FloatType (1) / (FloatType (2) * currentQ), ph.p0,
+                                              ph.p1, ph.p2 };
+                PeakGlide::design (fixed, firstGain, gainStep, exactFrom, glideSections);
             }
             if (exactFrom < n)
             {

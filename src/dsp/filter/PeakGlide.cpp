@@ -7,7 +7,7 @@ namespace qvdsp::filter
 {
 namespace detail
 {
-void designPeakGlideAVX2 (const PeakGlide::Fixed& k, const double* gainDB, int n,
+void designPeakGlideAVX2 (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
                           PeakGlide::Sections& out) noexcept;
 }
 
@@ -22,12 +22,13 @@ bool detectAVX2() noexcept
 const bool hasAVX2 = detectAVX2();
 } // namespace
 
-void PeakGlide::design (const Fixed& fixed, const double* gainDB, int n, Sections& out) noexcept
+void PeakGlide::design (const Fixed& fixed, double firstDB, double stepDB, int n,
+                        Sections& out) noexcept
 {
     if (hasAVX2)
-        detail::designPeakGlideAVX2 (fixed, gainDB, n, out);
+        detail::designPeakGlideAVX2 (fixed, firstDB, stepDB, n, out);
     else
-        designAll<Double2> (fixed, gainDB, n, out);
+        designAll<Double2> (fixed, firstDB, stepDB, n, out);
 }
 
 bool PeakGlide::usesAVX2() noexcept

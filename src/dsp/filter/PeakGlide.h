@@ -29,10 +29,10 @@ struct PeakGlide
         double a1[kMaxSamples], a2[kMaxSamples];
     };
 
-    /** The designs for the gains gainDB[0 ... n - 1] (n at most kMaxSamples), as designPeak
-        would make them with G = 10^(gainDB / 20), within rounding. gainDB must hold n rounded up
-        to a multiple of four values. */
-    static void design (const Fixed& fixed, const double* gainDB, int n, Sections& out) noexcept;
+    /** The designs for the gains firstDB + i stepDB, i = 0 ... n - 1 (n at most kMaxSamples), as
+        designPeak makes them with G = 10^(dB / 20), within rounding. */
+    static void design (const Fixed& fixed, double firstDB, double stepDB, int n,
+                        Sections& out) noexcept;
 
     /** True where the AVX2 form runs. */
     static bool usesAVX2() noexcept;

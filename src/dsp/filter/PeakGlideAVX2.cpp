@@ -6,9 +6,9 @@
 
 namespace qvdsp::filter::detail
 {
-void designPeakGlideAVX2 (const PeakGlide::Fixed& k, const double* gainDB, int n,
+void designPeakGlideAVX2 (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
                           PeakGlide::Sections& out) noexcept
 {
-    designAll<Double4> (k, gainDB, n, out);
+    designAll<Double4> (k, firstDB, stepDB, n, out);
 }
 } // namespace qvdsp::filter::detail

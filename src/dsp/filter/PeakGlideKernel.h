@@ -119,22 +119,27 @@ OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
     return p * (V) scale;
 }
 
-/** sin(u) for 0 <= u <= pi / 2, Taylor series to u^21 (less than 2e-18 left). */
+/** cos(sqrt(t)) for 0 <= t <= pi^2: the Taylor series in t to t^15 (less than 1e-19 left). */
 template <typename V>
-OSTRIVO_GLIDE_INLINE V sine (V u) noexcept
+OSTRIVO_GLIDE_INLINE V cosineOfRoot (V t) noexcept
 {
-    const V u2 = u * u;
-    V p = splat<V> (1.0 / 51090942171709440000.0);
-    p = splat<V> (-1.0 / 121645100408832000.0) + p * u2;
-    p = splat<V> (1.0 / 355687428096000.0) + p * u2;
-    p = splat<V> (-1.0 / 1307674368000.0) + p * u2;
-    p = splat<V> (1.0 / 6227020800.0) + p * u2;
-    p = splat<V> (-1.0 / 39916800.0) + p * u2;
-    p = splat<V> (1.0 / 362880.0) + p * u2;
-    p = splat<V> (-1.0 / 5040.0) + p * u2;
-    p = splat<V> (1.0 / 120.0) + p * u2;
-    p = splat<V> (-1.0 / 6.0) + p * u2;
-    return u + u * (u2 * p);
+    V p = splat<V> (-1.0 / 2.6525285981219107e+32);
+    p = p * t + (1.0 / 3.0488834461171387e+29);
+    p = p * t + (-1.0 / 4.0329146112660565e+26);
+    p = p * t + (1.0 / 6.204484017332394e+23);
+    p = p * t + (-1.0 / 1.1240007277776077e+21);
+    p = p * t + (1.0 / 2.43290200817664e+18);
+    p = p * t + (-1.0 / 6402373705728000.0);
+    p = p * t + (1.0 / 20922789888000.0);
+    p = p * t + (-1.0 / 87178291200.0);
+    p = p * t + (1.0 / 479001600.0);
+    p = p * t + (-1.0 / 3628800.0);
+    p = p * t + (1.0 / 40320.0);
+    p = p * t + (-1.0 / 720.0);
+    p = p * t + (1.0 / 24.0);
+    p = p * t + (-1.0 / 2.0);
+    // The small part first, then the one: exact where t is small, as at low frequencies.
+    return 1.0 + t * p;
 }
 
 enum PoleForm
@@ -144,33 +149,41 @@ enum PoleForm
     mixed        // both within the run
 };
 
+constexpr double kQuarterLn10Over10 = 2.302585092994045684 / 40.0; // 10^(dB/40) = e^(dB k)
+
 template <typename V, int form>
-OSTRIVO_GLIDE_INLINE void designLanes (const PeakGlide::Fixed& k, const double* gainDB, int n,
-                                       PeakGlide::Sections& out) noexcept
+OSTRIVO_GLIDE_INLINE void designLanes (const PeakGlide::Fixed& k, double firstDB, double stepDB,
+                                       int n, PeakGlide::Sections& out) noexcept
 {
     constexpr int lanes = Lanes<V>::count;
     const double w0 = k.w0;
+    const double w0Squared = w0 * w0;
     const double p0 = k.p0, p1 = k.p1, p2 = k.p2;
     const double inv4p1sq = 1.0 / (4.0 * p1 * p1);
     const double fourP0MinusP1 = 4.0 * (p0 - p1);
     const double fourP1MinusP0 = 4.0 * (p1 - p0);
-    const double halfLn10Over20 = 2.302585092994045684 / 40.0;
+
+    // sqrt(G) = 10^(dB/40) and the damping f = 1 / (2 Q sqrt(G)) are geometric along the glide:
+    // one exponential for the first register, one factor per register after it.
+    V lane;
+    for (int j = 0; j < lanes; ++j)
+        lane[j] = firstDB + double (j) * stepDB;
+    V rootG = exponential (lane * kQuarterLn10Over10);
+    V f = k.halfInvQ / rootG;
+    const double growth = std::exp (double (lanes) * stepDB * kQuarterLn10Over10);
+    const double shrink = 1.0 / growth;
+
     for (int i = 0; i < n; i += lanes)
     {
-        const V g = load<V> (gainDB + i);
-        const V rootG = exponential (g * halfLn10Over20); // sqrt(10^(dB/20))
         const V G = rootG * rootG;
         const V G2 = G * G;
-        const V f = k.halfInvQ / rootG; // damping 1 / (2 Q sqrt(G))
         const V x = f * w0;
         const V r = exponential (-x);
 
         V a1;
         if constexpr (form == underdamped)
         {
-            // cos(d) as 1 - 2 sin^2(d / 2): exact where d is small, as at low frequencies.
-            const V s = sine (root (atLeastZero (1.0 - f * f)) * (0.5 * w0));
-            a1 = -2.0 * r * (1.0 - 2.0 * s * s);
+            a1 = -2.0 * r * cosineOfRoot ((1.0 - f * f) * w0Squared);
         }
         else if constexpr (form == overdamped)
         {
@@ -180,8 +193,7 @@ OSTRIVO_GLIDE_INLINE void designLanes (const PeakGlide::Fixed& k, const double* 
         }
         else
         {
-            const V s = sine (root (atLeastZero (1.0 - f * f)) * (0.5 * w0));
-            const V under = -2.0 * r * (1.0 - 2.0 * s * s);
+            const V under = -2.0 * r * cosineOfRoot (atLeastZero (1.0 - f * f) * w0Squared);
             const V d = root (atLeastZero (f * f - 1.0)) * w0;
             const V over = -(exponential (d - x) + exponential (-d - x));
             a1 = select (f <= splat<V> (1.0), under, over);
@@ -210,26 +222,29 @@ OSTRIVO_GLIDE_INLINE void designLanes (const PeakGlide::Fixed& k, const double* 
         store (out.b2 + i, b2);
         store (out.a1 + i, a1);
         store (out.a2 + i, a2);
+
+        rootG = rootG * growth;
+        f = f * shrink;
     }
 }
 
 template <typename V>
-OSTRIVO_GLIDE_INLINE void designAll (const PeakGlide::Fixed& k, const double* gainDB, int n,
-                                     PeakGlide::Sections& out) noexcept
+OSTRIVO_GLIDE_INLINE void designAll (const PeakGlide::Fixed& k, double firstDB, double stepDB,
+                                     int n, PeakGlide::Sections& out) noexcept
 {
     // The damping moves one way along a glide: its ends tell which pole form each sample takes.
-    // f <= 1 exactly where 10^(dB/40) >= 1 / (2 Q); the margin sends samples near the boundary
-    // to the form that decides per sample.
-    const double first = k.halfInvQ / std::exp (gainDB[0] * (2.302585092994045684 / 40.0));
-    const double last = k.halfInvQ / std::exp (gainDB[n - 1] * (2.302585092994045684 / 40.0));
+    // The margin sends samples near the boundary to the form that decides per sample.
+    const double first = k.halfInvQ / std::exp (firstDB * kQuarterLn10Over10);
+    const double last =
+        k.halfInvQ / std::exp ((firstDB + double (n - 1) * stepDB) * kQuarterLn10Over10);
     const bool anyUnder = first <= 1.0 + 1e-9 || last <= 1.0 + 1e-9;
     const bool anyOver = first > 1.0 - 1e-9 || last > 1.0 - 1e-9;
     if (anyUnder && !anyOver)
-        designLanes<V, underdamped> (k, gainDB, n, out);
+        designLanes<V, underdamped> (k, firstDB, stepDB, n, out);
     else if (anyOver && !anyUnder)
-        designLanes<V, overdamped> (k, gainDB, n, out);
+        designLanes<V, overdamped> (k, firstDB, stepDB, n, out);
     else
-        designLanes<V, mixed> (k, gainDB, n, out);
+        designLanes<V, mixed> (k, firstDB, stepDB, n, out);
 }
 
 } // namespace
