@@ -269,6 +269,15 @@ private:
 
         if (!isParallelForm)
         {
+            if (rampsActive && freqRamping == 0 && qRampCount == 0 && !designUsesGain())
+            {
+                // A gain glide on a design without gain moves no coefficient: the ramp steps as
+                // the per-sample designs would take them, over fixed sections.
+                for (int i = std::min (gainRampCount, numSamples); i > 0; --i)
+                    currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
+                runSections<isBypassed> (block, channels, numSamples, false);
+                return;
+            }
             runSections<isBypassed> (block, channels, numSamples, rampsActive);
             return;
         }
@@ -461,6 +470,13 @@ private:
             runFixedTDF<isBypassed> (data, channels, numSamples);
     }
 
+    /** True where the gain enters the sections (outside the parallel form). */
+    bool designUsesGain() const noexcept
+    {
+        return filterType == peak || filterType == lowShelf || filterType == highShelf
+               || filterType == bandShelf;
+    }
+
     /** True while the block's only ramp is a gain glide of a second-order peak in serial
         sections: the case the glide designs of PeakGlide cover. */
     bool isPeakGlide (int channels) const noexcept
@@ -539,8 +555,10 @@ private:
                 const FloatType vl = xl[i], vr = xr[i];
                 const FloatType yl = c.b0[i] * vl + l1;
                 const FloatType yr = c.b0[i] * vr + r1;
-                l1 = c.b1[i] * vl - c.a1[i] * yl + l2;
-                r1 = c.b1[i] * vr - c.a1[i] * yr + r2;
+                // The terms that do not wait for the output first: a shorter chain from sample
+                // to sample than the section's plain order of operations.
+                l1 = (c.b1[i] * vl + l2) - c.a1[i] * yl;
+                r1 = (c.b1[i] * vr + r2) - c.a1[i] * yr;
                 l2 = c.b2[i] * vl - c.a2[i] * yl;
                 r2 = c.b2[i] * vr - c.a2[i] * yr;
                 if constexpr (!isBypassed)
@@ -562,7 +580,7 @@ private:
             {
                 const FloatType v = x[i];
                 const FloatType y = c.b0[i] * v + z1;
-                z1 = c.b1[i] * v - c.a1[i] * y + z2;
+                z1 = (c.b1[i] * v + z2) - c.a1[i] * y;
                 z2 = c.b2[i] * v - c.a2[i] * y;
                 if constexpr (!isBypassed)
                     x[i] = y;

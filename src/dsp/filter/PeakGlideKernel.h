@@ -86,7 +86,7 @@ OSTRIVO_GLIDE_INLINE V atLeastZero (V x) noexcept
     return select (x > splat<V> (0.0), x, splat<V> (0.0));
 }
 
-/** e^x to within about two units in the last place for -708 <= x <= 708; the argument is held
+/** e^x to within about 1e-14 (relative) for -708 <= x <= 708; the argument is held
     inside that range (the peak's designs ask for far less). */
 template <typename V>
 OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
@@ -99,10 +99,8 @@ OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
     const V k = t - shifter;
     V r = x - k * 6.93147180369123816490e-01; // ln 2, upper part: exact for these k
     r = r - k * 1.90821492927058770002e-10;   // ln 2, lower part
-    // |r| <= ln(2) / 2: the Taylor series to r^13 leaves less than 2e-16.
-    V p = splat<V> (1.0 / 6227020800.0);
-    p = p * r + 1.0 / 479001600.0;
-    p = p * r + 1.0 / 39916800.0;
+    // |r| <= ln(2) / 2: the Taylor series to r^11 leaves less than 1e-14.
+    V p = splat<V> (1.0 / 39916800.0);
     p = p * r + 1.0 / 3628800.0;
     p = p * r + 1.0 / 362880.0;
     p = p * r + 1.0 / 40320.0;
@@ -119,13 +117,11 @@ OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
     return p * (V) scale;
 }
 
-/** cos(sqrt(t)) for 0 <= t <= pi^2: the Taylor series in t to t^15 (less than 1e-19 left). */
+/** cos(sqrt(t)) for 0 <= t <= pi^2: the Taylor series in t to t^13 (less than 1e-15 left). */
 template <typename V>
 OSTRIVO_GLIDE_INLINE V cosineOfRoot (V t) noexcept
 {
-    V p = splat<V> (-1.0 / 2.6525285981219107e+32);
-    p = p * t + (1.0 / 3.0488834461171387e+29);
-    p = p * t + (-1.0 / 4.0329146112660565e+26);
+    V p = splat<V> (-1.0 / 4.0329146112660565e+26);
     p = p * t + (1.0 / 6.204484017332394e+23);
     p = p * t + (-1.0 / 1.1240007277776077e+21);
     p = p * t + (1.0 / 2.43290200817664e+18);
