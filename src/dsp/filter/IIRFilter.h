@@ -197,6 +197,7 @@ private:
     /** The sections for the current frequency, gain and Q, converted for the structure. */
     void designCurrent() noexcept
     {
+        isDesignPending = false;
         const auto fs = static_cast<FloatType> (spec.sampleRate);
         const FloatType w0 = FloatType (2) * design::kPi<FloatType> * currentFreq / fs;
         const FloatType G = std::pow (FloatType (10), currentGain / FloatType (20));
@@ -266,6 +267,8 @@ private:
         const bool rampsActive = isRamping();
         const int numSamples = block.getNumSamples();
         const int channels = std::min (block.getNumChannels(), numChannels.load());
+        if (isDesignPending && !(rampsActive && isPeakGlide (channels)))
+            designCurrent();
 
         if (!isParallelForm)
         {
@@ -379,6 +382,8 @@ public:
     std::atomic<int> numChannels{ 2 };
     std::atomic<bool> toUpdateCoeffs{ true }, toReset{ true }, toUpdatePara{ false };
 
+    // The designed sections of the current settings; right after a block that glides a peak's
+    // gain they may still be those of an earlier gain, until the next block designs them.
     SectionArray<FloatType> coeffs{};
     std::array<SVFSection<FloatType>, kMaxSections> svfSections{};
 
@@ -390,8 +395,8 @@ public:
 private:
     SectionDesigner<FloatType> designer;
 
-    // The gain glide's per-sample sections.
-    PeakGlide::Sections glideSections{};
+    // True while the sections still wait for the design of the current gain (after a glide).
+    bool isDesignPending = false;
 
     void clearStates (size_t from, size_t to) noexcept
     {
@@ -486,108 +491,52 @@ private:
                && (order.load() & ~size_t (1)) <= 2;
     }
 
-    // The gain glide of a second-order peak, chunk by chunk: the ramp steps as updateCoeffs takes
-    // them, each sample's section from the glide designs, and the sample where the ramp arrives
-    // (or the block's last) designed as updateCoeffs designs it, so that the sections the filter
-    // keeps are exactly those of the per-sample form.
+    // The gain glide of a second-order peak: the ramp steps as updateCoeffs takes them and each
+    // sample's section comes from the glide designs. The sections themselves are
+    // designed for the current gain only where they are used next: when the ramp arrives within
+    // the block, or before the next block that does not glide (isDesignPending). A dynamic band
+    // that moves every block thus never designs them.
     template <bool isBypassed>
     void runPeakGlide (FloatType* const* data, int channels, int numSamples) noexcept
     {
-        constexpr int chunkSize = PeakGlide::kMaxSamples;
-        for (int done = 0; done < numSamples;)
+        const int steps = std::min (gainRampCount, numSamples);
+        double firstGain = currentGain;
+        for (int i = 0; i < steps; ++i)
         {
-            const int n = std::min (numSamples - done, chunkSize);
-            const int steps = std::min (gainRampCount, n);
-            double firstGain = currentGain;
-            for (int i = 0; i < steps; ++i)
-            {
-                currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
-                if (i == 0)
-                    firstGain = currentGain;
-            }
-            int exactFrom = n;
-            if (gainRampCount == 0)
-                exactFrom = steps - 1; // the ramp arrives within the chunk
-            else if (done + n == numSamples)
-                exactFrom = n - 1; // the block's last sample
-
-            if (exactFrom > 0)
-            {
-                const auto fs = static_cast<FloatType> (spec.sampleRate);
-                const FloatType w0 =
-                    std::min (FloatType (2) * design::kPi<FloatType> * currentFreq / fs,
-                              design::kHighestW0<FloatType>);
-                const auto ph = design::phiAt (w0);
-                const PeakGlide::Fixed fixed{ w0, FloatType (1) / (FloatType (2) * currentQ), ph.p0,
-                                              ph.p1, ph.p2 };
-                PeakGlide::design (fixed, firstGain, gainStep, exactFrom, glideSections);
-            }
-            if (exactFrom < n)
-            {
-                designCurrent();
-                const auto& s = sections[0];
-                for (int i = std::max (exactFrom, 0); i < n; ++i)
-                {
-                    glideSections.b0[i] = s.b0;
-                    glideSections.b1[i] = s.b1;
-                    glideSections.b2[i] = s.b2;
-                    glideSections.a1[i] = s.a1;
-                    glideSections.a2[i] = s.a2;
-                }
-            }
-            runGlideSection<isBypassed> (data, channels, done, n);
-            done += n;
+            currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
+            if (i == 0)
+                firstGain = currentGain;
         }
-    }
 
-    template <bool isBypassed>
-    void runGlideSection (FloatType* const* data, int channels, int offset, int n) noexcept
-    {
-        const auto& c = glideSections;
         auto& sec = sections[0];
-        if (channels == 2)
+        const bool stereo = channels == 2;
+        double states[4] = { sec.s1[0], sec.s2[0], stereo ? sec.s1[1] : 0.0,
+                             stereo ? sec.s2[1] : 0.0 };
+        const auto fs = static_cast<FloatType> (spec.sampleRate);
+        const FloatType w0 = std::min (FloatType (2) * design::kPi<FloatType> * currentFreq / fs,
+                                       design::kHighestW0<FloatType>);
+        const auto ph = design::phiAt (w0);
+        const PeakGlide::Fixed fixed{ w0, FloatType (1) / (FloatType (2) * currentQ), ph.p0, ph.p1,
+                                      ph.p2 };
+        PeakGlide::run (fixed, firstGain, gainStep, steps, data[0], stereo ? data[1] : nullptr,
+                        states, !isBypassed);
+        sec.s1[0] = states[0];
+        sec.s2[0] = states[1];
+        if (stereo)
         {
-            FloatType l1 = sec.s1[0], l2 = sec.s2[0], r1 = sec.s1[1], r2 = sec.s2[1];
-            FloatType* xl = data[0] + offset;
-            FloatType* xr = data[1] + offset;
-            for (int i = 0; i < n; ++i)
-            {
-                const FloatType vl = xl[i], vr = xr[i];
-                const FloatType yl = c.b0[i] * vl + l1;
-                const FloatType yr = c.b0[i] * vr + r1;
-                // The terms that do not wait for the output first: a shorter chain from sample
-                // to sample than the section's plain order of operations.
-                l1 = (c.b1[i] * vl + l2) - c.a1[i] * yl;
-                r1 = (c.b1[i] * vr + r2) - c.a1[i] * yr;
-                l2 = c.b2[i] * vl - c.a2[i] * yl;
-                r2 = c.b2[i] * vr - c.a2[i] * yr;
-                if constexpr (!isBypassed)
-                {
-                    xl[i] = yl;
-                    xr[i] = yr;
-                }
-            }
-            sec.s1[0] = l1;
-            sec.s2[0] = l2;
-            sec.s1[1] = r1;
-            sec.s2[1] = r2;
+            sec.s1[1] = states[2];
+            sec.s2[1] = states[3];
         }
-        else if (channels == 1)
+
+        if (steps < numSamples)
         {
-            FloatType z1 = sec.s1[0], z2 = sec.s2[0];
-            FloatType* x = data[0] + offset;
-            for (int i = 0; i < n; ++i)
-            {
-                const FloatType v = x[i];
-                const FloatType y = c.b0[i] * v + z1;
-                z1 = (c.b1[i] * v + z2) - c.a1[i] * y;
-                z2 = c.b2[i] * v - c.a2[i] * y;
-                if constexpr (!isBypassed)
-                    x[i] = y;
-            }
-            sec.s1[0] = z1;
-            sec.s2[0] = z2;
+            // Arrived: the rest of the block runs the target's own design.
+            designCurrent();
+            FloatType* rest[2] = { data[0] + steps, stereo ? data[1] + steps : nullptr };
+            runFixedTDFN<isBypassed, 1> (rest, channels, numSamples - steps);
         }
+        else
+            isDesignPending = true;
     }
 
     // Per sample: one redesign, then every channel through the sections of that sample.

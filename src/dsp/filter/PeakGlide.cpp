@@ -1,4 +1,4 @@
-// The peak's glide designs: the SSE2 baseline compiled here, the AVX2 form in PeakGlideAVX2.cpp,
+// The peak's glides: the SSE2 baseline compiled here, the AVX2 form in PeakGlideAVX2.cpp,
 // picked once at start-up from what the processor has.
 #include "dsp/filter/PeakGlide.h"
 #include "dsp/filter/PeakGlideKernel.h"
@@ -7,8 +7,8 @@ namespace qvdsp::filter
 {
 namespace detail
 {
-void designPeakGlideAVX2 (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
-                          PeakGlide::Sections& out) noexcept;
+void runPeakGlideAVX2 (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
+                       double* left, double* right, double* states, bool write) noexcept;
 }
 
 namespace
@@ -22,13 +22,15 @@ bool detectAVX2() noexcept
 const bool hasAVX2 = detectAVX2();
 } // namespace
 
-void PeakGlide::design (const Fixed& fixed, double firstDB, double stepDB, int n,
-                        Sections& out) noexcept
+void PeakGlide::run (const Fixed& fixed, double firstDB, double stepDB, int n, double* left,
+                     double* right, double* states, bool write) noexcept
 {
+    if (n <= 0)
+        return;
     if (hasAVX2)
-        detail::designPeakGlideAVX2 (fixed, firstDB, stepDB, n, out);
+        detail::runPeakGlideAVX2 (fixed, firstDB, stepDB, n, left, right, states, write);
     else
-        designAll<Double2> (fixed, firstDB, stepDB, n, out);
+        runAll<Double2> (fixed, firstDB, stepDB, n, left, right, states, write);
 }
 
 bool PeakGlide::usesAVX2() noexcept

@@ -1,4 +1,4 @@
-// The peak's glide designs compiled for AVX2 with FMA; PeakGlide.cpp calls them only where the
+// The peak's glides compiled for AVX2 with FMA; PeakGlide.cpp calls them only where the
 // processor has both.
 #pragma GCC target("avx2,fma")
 
@@ -6,9 +6,9 @@
 
 namespace qvdsp::filter::detail
 {
-void designPeakGlideAVX2 (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
-                          PeakGlide::Sections& out) noexcept
+void runPeakGlideAVX2 (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
+                       double* left, double* right, double* states, bool write) noexcept
 {
-    designAll<Double4> (k, firstDB, stepDB, n, out);
+    runAll<Double4> (k, firstDB, stepDB, n, left, right, states, write);
 }
 } // namespace qvdsp::filter::detail

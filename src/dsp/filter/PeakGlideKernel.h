@@ -1,4 +1,4 @@
-// The peak's glide designs for one SIMD width (PeakGlide.h): included by the translation units that
+// The peak's glides for one SIMD width (PeakGlide.h): included by the translation units that
 // compile it for SSE2 and for AVX2. The anonymous namespace gives each its own copy, built for its
 // own instruction set.
 #pragma once
@@ -147,9 +147,11 @@ enum PoleForm
 
 constexpr double kQuarterLn10Over10 = 2.302585092994045684 / 40.0; // 10^(dB/40) = e^(dB k)
 
-template <typename V, int form>
+/** Designs register by register and hands each register's coefficients to sink (the index of
+    its first sample, then b0, b1, b2, a1, a2). */
+template <typename V, int form, typename Sink>
 OSTRIVO_GLIDE_INLINE void designLanes (const PeakGlide::Fixed& k, double firstDB, double stepDB,
-                                       int n, PeakGlide::Sections& out) noexcept
+                                       int n, Sink&& sink) noexcept
 {
     constexpr int lanes = Lanes<V>::count;
     const double w0 = k.w0;
@@ -213,20 +215,16 @@ OSTRIVO_GLIDE_INLINE void designLanes (const PeakGlide::Fixed& k, double firstDB
         const V b0 = (w + root (atLeastZero (w * w + B2))) * 0.5;
         const V b2 = select (b0 > splat<V> (0.0), -B2 / (4.0 * b0), splat<V> (0.0));
 
-        store (out.b0 + i, b0);
-        store (out.b1 + i, (c0 - c1) * 0.5);
-        store (out.b2 + i, b2);
-        store (out.a1 + i, a1);
-        store (out.a2 + i, a2);
+        sink (i, b0, (c0 - c1) * 0.5, b2, a1, a2);
 
         rootG = rootG * growth;
         f = f * shrink;
     }
 }
 
-template <typename V>
+template <typename V, typename Sink>
 OSTRIVO_GLIDE_INLINE void designAll (const PeakGlide::Fixed& k, double firstDB, double stepDB,
-                                     int n, PeakGlide::Sections& out) noexcept
+                                     int n, Sink&& sink) noexcept
 {
     // The damping moves one way along a glide: its ends tell which pole form each sample takes.
     // The margin sends samples near the boundary to the form that decides per sample.
@@ -236,11 +234,74 @@ OSTRIVO_GLIDE_INLINE void designAll (const PeakGlide::Fixed& k, double firstDB, 
     const bool anyUnder = first <= 1.0 + 1e-9 || last <= 1.0 + 1e-9;
     const bool anyOver = first > 1.0 - 1e-9 || last > 1.0 - 1e-9;
     if (anyUnder && !anyOver)
-        designLanes<V, underdamped> (k, firstDB, stepDB, n, out);
+        designLanes<V, underdamped> (k, firstDB, stepDB, n, sink);
     else if (anyOver && !anyUnder)
-        designLanes<V, overdamped> (k, firstDB, stepDB, n, out);
+        designLanes<V, overdamped> (k, firstDB, stepDB, n, sink);
     else
-        designLanes<V, mixed> (k, firstDB, stepDB, n, out);
+        designLanes<V, mixed> (k, firstDB, stepDB, n, sink);
+}
+
+/** Designs and filters in one pass: each register's samples run through their sections while
+    the next register's designs, which do not wait for them, proceed alongside. */
+template <typename V, int channels, bool write>
+OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
+                                   double* left, double* right, double* states) noexcept
+{
+    constexpr int lanes = Lanes<V>::count;
+    double l1 = states[0], l2 = states[1], r1 = states[2], r2 = states[3];
+    designAll<V> (k, firstDB, stepDB, n,
+                  [&] (int i, V b0v, V b1v, V b2v, V a1v, V a2v)
+                  {
+                      constexpr auto width = static_cast<size_t> (lanes);
+                      double b0[width], b1[width], b2[width], a1[width], a2[width];
+                      store (b0, b0v);
+                      store (b1, b1v);
+                      store (b2, b2v);
+                      store (a1, a1v);
+                      store (a2, a2v);
+                      const int count = n - i < lanes ? n - i : lanes;
+                      for (int j = 0; j < count; ++j)
+                      {
+                          // The terms that do not wait for the output first: a shorter chain
+                          // from sample to sample than the section's plain order of operations.
+                          const double vl = left[i + j];
+                          const double yl = b0[j] * vl + l1;
+                          l1 = (b1[j] * vl + l2) - a1[j] * yl;
+                          l2 = b2[j] * vl - a2[j] * yl;
+                          if constexpr (write)
+                              left[i + j] = yl;
+                          if constexpr (channels == 2)
+                          {
+                              const double vr = right[i + j];
+                              const double yr = b0[j] * vr + r1;
+                              r1 = (b1[j] * vr + r2) - a1[j] * yr;
+                              r2 = b2[j] * vr - a2[j] * yr;
+                              if constexpr (write)
+                                  right[i + j] = yr;
+                          }
+                      }
+                  });
+    states[0] = l1;
+    states[1] = l2;
+    states[2] = r1;
+    states[3] = r2;
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE void runAll (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
+                                  double* left, double* right, double* states, bool write) noexcept
+{
+    if (right != nullptr)
+    {
+        if (write)
+            runWith<V, 2, true> (k, firstDB, stepDB, n, left, right, states);
+        else
+            runWith<V, 2, false> (k, firstDB, stepDB, n, left, right, states);
+    }
+    else if (write)
+        runWith<V, 1, true> (k, firstDB, stepDB, n, left, right, states);
+    else
+        runWith<V, 1, false> (k, firstDB, stepDB, n, left, right, states);
 }
 
 } // namespace
