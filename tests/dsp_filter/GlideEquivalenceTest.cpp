@@ -5,6 +5,7 @@
 // holds, both land on the same sections.
 #include "FilterHarness.h"
 #include "ReferenceGlide.h"
+#include "dsp/filter/PeakGlide.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,67 @@ TEST (GlideEquivalence, Shelves)
 TEST (GlideEquivalence, PassFilters)
 {
     runTable ({ qf::lowPass, qf::highPass, qf::bandPass });
+}
+
+TEST (GlideEquivalence, BothSimdWidthsFollowThePlainDesigns)
+{
+    // Glides of 48 to 200 samples across both pole forms (damping below and above 1) and across
+    // the boundary between them, against designPeak per sample on noise.
+    struct Glide
+    {
+        double freqHz, q, fromDB, toDB;
+        int samples;
+    };
+    const Glide glides[] = { { 30.0, 10.0, -24.0, 24.0, 48 },   { 1000.0, 1.0, 12.0, -12.0, 48 },
+                             { 12000.0, 0.3, 24.0, -24.0, 97 }, { 200.0, 0.3, -30.0, -20.0, 48 },
+                             { 5000.0, 0.5, -6.0, 6.0, 200 },   { 21000.0, 2.0, 0.0, 30.0, 51 } };
+    for (const auto& g : glides)
+    {
+        const double w0 = std::min (2.0 * kPi * g.freqHz / kFs, qf::design::kHighestW0<double>);
+        const auto ph = qf::design::phiAt (w0);
+        const qf::PeakGlide::Fixed fixed{ w0, 1.0 / (2.0 * g.q), ph.p0, ph.p1, ph.p2 };
+        const double step = (g.toDB - g.fromDB) / g.samples;
+
+        juce::Random random (3);
+        std::vector<double> input (size_t (g.samples));
+        for (auto& x : input)
+            x = random.nextDouble() - 0.5;
+
+        std::vector<double> expected (input);
+        double z1 = 0.0, z2 = 0.0;
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            const auto c =
+                qf::designPeak (w0, std::pow (10.0, (g.fromDB + double (i) * step) / 20.0), g.q);
+            const double x = expected[i];
+            const double y = c.b0 / c.a0 * x + z1;
+            z1 = c.b1 / c.a0 * x - c.a1 / c.a0 * y + z2;
+            z2 = c.b2 / c.a0 * x - c.a2 / c.a0 * y;
+            expected[i] = y;
+        }
+        const double peak = std::abs (*std::max_element (expected.begin(), expected.end(),
+                                                         [] (double a, double b)
+                                                         { return std::abs (a) < std::abs (b); }));
+
+        for (const bool baseline : { true, false })
+        {
+            SCOPED_TRACE (std::to_string (g.freqHz) + " Hz, Q " + std::to_string (g.q)
+                          + (baseline ? ", SSE2" : ", dispatched"));
+            std::vector<double> left (input), right (input);
+            double states[4] = {};
+            if (baseline)
+                qf::PeakGlide::runBaseline (fixed, g.fromDB, step, g.samples, left.data(),
+                                            right.data(), states, true);
+            else
+                qf::PeakGlide::run (fixed, g.fromDB, step, g.samples, left.data(), right.data(),
+                                    states, true);
+            for (size_t i = 0; i < input.size(); ++i)
+            {
+                ASSERT_NEAR (left[i], expected[i], kTolerance * peak) << i;
+                ASSERT_EQ (left[i], right[i]) << i;
+            }
+            EXPECT_NEAR (states[0], z1, kTolerance * peak);
+            EXPECT_NEAR (states[1], z2, kTolerance * peak);
+        }
+    }
 }

@@ -33,6 +33,13 @@ void PeakGlide::run (const Fixed& fixed, double firstDB, double stepDB, int n, d
         runAll<Double2> (fixed, firstDB, stepDB, n, left, right, states, write);
 }
 
+void PeakGlide::runBaseline (const Fixed& fixed, double firstDB, double stepDB, int n, double* left,
+                             double* right, double* states, bool write) noexcept
+{
+    if (n > 0)
+        runAll<Double2> (fixed, firstDB, stepDB, n, left, right, states, write);
+}
+
 bool PeakGlide::usesAVX2() noexcept
 {
     return hasAVX2;

@@ -28,6 +28,10 @@ struct PeakGlide
     static void run (const Fixed& fixed, double firstDB, double stepDB, int n, double* left,
                      double* right, double* states, bool write) noexcept;
 
+    /** run in the SSE2 form, whatever the processor has. */
+    static void runBaseline (const Fixed& fixed, double firstDB, double stepDB, int n, double* left,
+                             double* right, double* states, bool write) noexcept;
+
     /** True where the AVX2 form runs. */
     static bool usesAVX2() noexcept;
 };
