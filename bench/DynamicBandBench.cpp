@@ -146,6 +146,9 @@ void eightBands (benchmark::State& state)
         band->mainFilter.setFreq (freqs[b]);
         band->mainFilter.setQ (1.0);
         band->sideFilter.setFreq (freqs[b]);
+        // At their frequencies from the start: no frequency glide from the initial 1 kHz.
+        for (auto* f : { &band->mainFilter, &band->sideFilter })
+            f->currentFreq = f->targetFreq = freqs[b];
         band->setDynamicOn (true);
         band->setHQ (hq);
         band->setThreshold (-30.0);
