@@ -19,8 +19,8 @@ namespace
 // Plain vector types (the intrinsics' own carry attributes that templates drop).
 typedef double Double2 __attribute__ ((vector_size (16)));
 typedef double Double4 __attribute__ ((vector_size (32)));
-typedef long long Int2 __attribute__ ((vector_size (16)));
-typedef long long Int4 __attribute__ ((vector_size (32)));
+typedef unsigned long long Int2 __attribute__ ((vector_size (16)));
+typedef unsigned long long Int4 __attribute__ ((vector_size (32)));
 
 template <typename V>
 struct Lanes;
@@ -113,7 +113,7 @@ OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
     p = p * r + 1.0;
     p = p * r + 1.0;
     // 2^k from k's integer bits in the shifted value.
-    const I scale = ((I) t << 52) + (1023LL << 52);
+    const I scale = ((I) t << 52) + (1023ULL << 52);
     return p * (V) scale;
 }
 
