@@ -492,10 +492,10 @@ private:
     }
 
     // The gain glide of a second-order peak: the ramp steps as updateCoeffs takes them and each
-    // sample's section comes from the glide designs. The sections themselves are
-    // designed for the current gain only where they are used next: when the ramp arrives within
-    // the block, or before the next block that does not glide (isDesignPending). A dynamic band
-    // that moves every block thus never designs them.
+    // sample's section comes from the glide designs. The sections themselves are designed for the
+    // current gain only where they are used next: when the ramp arrives within the block, or
+    // before the next block that does not glide (isDesignPending). A dynamic band that moves
+    // every block thus never designs them.
     template <bool isBypassed>
     void runPeakGlide (FloatType* const* data, int channels, int numSamples) noexcept
     {
