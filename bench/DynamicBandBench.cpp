@@ -5,15 +5,20 @@
 // between loud and quiet every 8 ms, longer than the 5 ms RMS window (with a window of a whole
 // period the level would stand still): the gain moves every block. Counters: ns_per_sample, per
 // stereo sample of the main block, refresh, detector and a 96-value block copy included;
-// gain_moves, the share of blocks after which the band's gain had changed.
+// gain_moves, the share of blocks after which the band's gain had changed. Eight such bands in
+// series (eightBands) are set beside the benchmarks' floor of eight plain sections.
 #include "dsp/band/DynamicBand.h"
 
 #include "BenchTime.h"
+#include "PlainCascade.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -89,7 +94,107 @@ void dynamicBand (benchmark::State& state)
     state.counters["ns_per_sample"] = t.count() / (double (state.iterations()) * kBlock);
     state.counters["gain_moves"] = double (gainMoves) / double (state.iterations());
 }
+
+/** Nanoseconds per stereo sample of the plain cascade of eight sections on the same blocks,
+    best of a few timed runs (kept for the process). */
+double floorNsPerSample()
+{
+    static const double best = []
+    {
+        PlainCascade plain (8, 2);
+        auto block = noiseBlock (0.1, 1);
+        double fastest = 1e30;
+        for (int run = 0; run < benchtime::repeats (5); ++run)
+        {
+            const int blocks = benchtime::repeats (20000);
+            const auto start = std::chrono::steady_clock::now();
+            for (int b = 0; b < blocks; ++b)
+            {
+                plain.process (block);
+                benchmark::DoNotOptimize (block.getReadPointer (0));
+            }
+            const std::chrono::duration<double, std::nano> t =
+                std::chrono::steady_clock::now() - start;
+            fastest = std::min (fastest, t.count() / (double (blocks) * kBlock));
+        }
+        return fastest;
+    }();
+    return best;
+}
+
+/** Eight dynamic bands in series on one stereo sub-block, as the engine's stereo group runs them:
+    12 dB/oct peaks at 60 Hz ... 12 kHz, +6 dB, threshold -30 dB, each listening to the same
+    detection block through its own band pass. Counters: ns_per_sample, floor_ns (eight plain
+    sections), ratio = bands / floor. */
+void eightBands (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const bool hq = state.range (0) != 0;
+    const auto signal = static_cast<Signal> (state.range (1));
+    constexpr double freqs[] = { 60.0, 150.0, 400.0, 1000.0, 2000.0, 4000.0, 8000.0, 12000.0 };
+
+    std::vector<FilterParams> params (8);
+    std::vector<std::unique_ptr<qvdsp::DynamicBand<double>>> bands;
+    for (size_t b = 0; b < 8; ++b)
+    {
+        params[b].gain = 6.0;
+        params[b].freq = freqs[b];
+        auto band = std::make_unique<qvdsp::DynamicBand<double>> (&params[b]);
+        band->prepare ({ kFs, static_cast<juce::uint32> (kBlock), 2 },
+                       static_cast<double> (40.0f / 1000.0f));
+        band->mainFilter.setOrder (2);
+        band->mainFilter.setFreq (freqs[b]);
+        band->mainFilter.setQ (1.0);
+        band->sideFilter.setFreq (freqs[b]);
+        // At their frequencies from the start: no frequency glide from the initial 1 kHz.
+        for (auto* f : { &band->mainFilter, &band->sideFilter })
+            f->currentFreq = f->targetFreq = freqs[b];
+        band->setDynamicOn (true);
+        band->setHQ (hq);
+        band->setThreshold (-30.0);
+        band->setKneeWidthParameter (0.1);
+        band->setRatio (4.0);
+        band->setAttack (10.0);
+        band->setRelease (100.0);
+        band->setRmsSeconds (0.005);
+        bands.push_back (std::move (band));
+    }
+
+    const auto source = noiseBlock (0.1, 1);
+    juce::AudioBuffer<double> main;
+    main.setSize (2, kBlock);
+    const auto loud = noiseBlock (0.3, 2);
+    const auto soft = noiseBlock (signal == quiet ? 1e-4 : 0.01, 3);
+
+    const juce::ScopedNoDenormals noDenormals;
+    int blockIndex = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        const auto& side = signal == moving && (blockIndex / 8) % 2 == 0 ? loud : soft;
+        ++blockIndex;
+        main.makeCopyOf (source, true);
+        for (auto& band : bands)
+        {
+            band->updateForBlock();
+            band->mainFilter.updateForBlock (main);
+            band->process<false> (main, side);
+        }
+        benchmark::DoNotOptimize (main.getReadPointer (0));
+    }
+    const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
+    state.SetItemsProcessed (state.iterations() * kBlock);
+    const double own = t.count() / (double (state.iterations()) * kBlock);
+    state.counters["ns_per_sample"] = own;
+    state.counters["floor_ns"] = floorNsPerSample();
+    state.counters["ratio"] = own / floorNsPerSample();
+}
 } // namespace
+
+BENCHMARK (eightBands)
+    ->ArgNames ({ "hq", "moving" })
+    ->ArgsProduct ({ { 0, 1 }, { quiet, moving } })
+    ->MinTime (benchtime::minTime (0.3));
 
 BENCHMARK (dynamicBand)
     ->ArgNames ({ "hq", "moving" })

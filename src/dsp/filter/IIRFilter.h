@@ -13,6 +13,7 @@
 #include "dsp/chore/TakeFlag.h"
 #include "dsp/filter/FilterDesign.h"
 #include "dsp/filter/FilterTypes.h"
+#include "dsp/filter/PeakGlide.h"
 #include "dsp/filter/SVFSection.h"
 #include "dsp/filter/SectionDesigner.h"
 #include "dsp/filter/TDFSection.h"
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <type_traits>
 
 namespace qvdsp::filter
 {
@@ -167,6 +169,13 @@ public:
     /** One ramp step, then the sections for the current frequency, gain and Q. */
     void updateCoeffs() noexcept
     {
+        advanceRamps();
+        designCurrent();
+    }
+
+private:
+    void advanceRamps() noexcept
+    {
         if (freqRamping != 0)
         {
             currentFreq *= freqRising ? freqUpMultiplier : freqDownMultiplier;
@@ -183,7 +192,12 @@ public:
         }
         if (qRampCount != 0)
             currentQ = --qRampCount == 0 ? targetQ : currentQ * qMultiplier;
+    }
 
+    /** The sections for the current frequency, gain and Q, converted for the structure. */
+    void designCurrent() noexcept
+    {
+        isDesignPending = false;
         const auto fs = static_cast<FloatType> (spec.sampleRate);
         const FloatType w0 = FloatType (2) * design::kPi<FloatType> * currentFreq / fs;
         const FloatType G = std::pow (FloatType (10), currentGain / FloatType (20));
@@ -216,6 +230,7 @@ public:
         }
     }
 
+public:
     /** Runs the sections in place over the block (the own buffer in the parallel form). With
         isBypassed the states and ramps advance exactly as otherwise but no sample is written.
         A block that leaves a state not finite (a NaN or infinity in the input) clears the
@@ -252,9 +267,20 @@ private:
         const bool rampsActive = isRamping();
         const int numSamples = block.getNumSamples();
         const int channels = std::min (block.getNumChannels(), numChannels.load());
+        if (isDesignPending && !(rampsActive && isPeakGlide (channels)))
+            designCurrent();
 
         if (!isParallelForm)
         {
+            if (rampsActive && freqRamping == 0 && qRampCount == 0 && !designUsesGain())
+            {
+                // A gain glide on a design without gain moves no coefficient: the ramp steps as
+                // the per-sample designs would take them, over fixed sections.
+                for (int i = std::min (gainRampCount, numSamples); i > 0; --i)
+                    currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
+                runSections<isBypassed> (block, channels, numSamples, false);
+                return;
+            }
             runSections<isBypassed> (block, channels, numSamples, rampsActive);
             return;
         }
@@ -356,6 +382,8 @@ public:
     std::atomic<int> numChannels{ 2 };
     std::atomic<bool> toUpdateCoeffs{ true }, toReset{ true }, toUpdatePara{ false };
 
+    // The designed sections of the current settings; right after a block that glides a peak's
+    // gain they may still be those of an earlier gain, until the next block designs them.
     SectionArray<FloatType> coeffs{};
     std::array<SVFSection<FloatType>, kMaxSections> svfSections{};
 
@@ -366,6 +394,9 @@ public:
 
 private:
     SectionDesigner<FloatType> designer;
+
+    // True while the sections still wait for the design of the current gain (after a glide).
+    bool isDesignPending = false;
 
     void clearStates (size_t from, size_t to) noexcept
     {
@@ -423,6 +454,14 @@ private:
             return;
         }
         FloatType* const* data = block.getArrayOfWritePointers();
+        if constexpr (std::is_same_v<FloatType, double>)
+        {
+            if (perSampleDesign && isPeakGlide (channels))
+            {
+                runPeakGlide<isBypassed> (data, channels, numSamples);
+                return;
+            }
+        }
         if (perSampleDesign)
         {
             if (structure == svfMode)
@@ -434,6 +473,70 @@ private:
             runFixed<isBypassed> (svfSections, data, channels, numSamples);
         else
             runFixedTDF<isBypassed> (data, channels, numSamples);
+    }
+
+    /** True where the gain enters the sections (outside the parallel form). */
+    bool designUsesGain() const noexcept
+    {
+        return filterType == peak || filterType == lowShelf || filterType == highShelf
+               || filterType == bandShelf;
+    }
+
+    /** True while the block's only ramp is a gain glide of a second-order peak in serial
+        sections: the case the glide designs of PeakGlide cover. */
+    bool isPeakGlide (int channels) const noexcept
+    {
+        return filterType == peak && !isParallelForm && structure != svfMode && freqRamping == 0
+               && qRampCount == 0 && gainRampCount > 0 && numSections == 1 && channels <= 2
+               && (order.load() & ~size_t (1)) <= 2;
+    }
+
+    // The gain glide of a second-order peak: the ramp steps as updateCoeffs takes them and each
+    // sample's section comes from the glide designs. The sections themselves are designed for the
+    // current gain only where they are used next: when the ramp arrives within the block, or
+    // before the next block that does not glide (isDesignPending). A dynamic band that moves
+    // every block thus never designs them.
+    template <bool isBypassed>
+    void runPeakGlide (FloatType* const* data, int channels, int numSamples) noexcept
+    {
+        const int steps = std::min (gainRampCount, numSamples);
+        double firstGain = currentGain;
+        for (int i = 0; i < steps; ++i)
+        {
+            currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
+            if (i == 0)
+                firstGain = currentGain;
+        }
+
+        auto& sec = sections[0];
+        const bool stereo = channels == 2;
+        double states[4] = { sec.s1[0], sec.s2[0], stereo ? sec.s1[1] : 0.0,
+                             stereo ? sec.s2[1] : 0.0 };
+        const auto fs = static_cast<FloatType> (spec.sampleRate);
+        const FloatType w0 = std::min (FloatType (2) * design::kPi<FloatType> * currentFreq / fs,
+                                       design::kHighestW0<FloatType>);
+        const auto ph = design::phiAt (w0);
+        const PeakGlide::Fixed fixed{ w0, FloatType (1) / (FloatType (2) * currentQ), ph.p0, ph.p1,
+                                      ph.p2 };
+        PeakGlide::run (fixed, firstGain, gainStep, steps, data[0], stereo ? data[1] : nullptr,
+                        states, !isBypassed);
+        sec.s1[0] = states[0];
+        sec.s2[0] = states[1];
+        if (stereo)
+        {
+            sec.s1[1] = states[2];
+            sec.s2[1] = states[3];
+        }
+
+        if (steps < numSamples)
+        {
+            // Arrived: the rest of the block runs the target's own design.
+            designCurrent();
+            FloatType* rest[2] = { data[0] + steps, stereo ? data[1] + steps : nullptr };
+            runFixedTDFN<isBypassed, 1> (rest, channels, numSamples - steps);
+        }
+        else
+            isDesignPending = true;
     }
 
     // Per sample: one redesign, then every channel through the sections of that sample.

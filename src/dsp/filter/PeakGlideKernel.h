@@ -1,0 +1,308 @@
+// The peak's glides for one SIMD width (PeakGlide.h): included by the translation units that
+// compile it for SSE2 and for AVX2. The anonymous namespace gives each its own copy, built for its
+// own instruction set.
+#pragma once
+
+#include "dsp/filter/PeakGlide.h"
+
+#include <immintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace qvdsp::filter
+{
+namespace
+{
+#define OSTRIVO_GLIDE_INLINE inline __attribute__ ((always_inline))
+
+// Plain vector types (the intrinsics' own carry attributes that templates drop).
+typedef double Double2 __attribute__ ((vector_size (16)));
+typedef double Double4 __attribute__ ((vector_size (32)));
+typedef unsigned long long Int2 __attribute__ ((vector_size (16)));
+typedef unsigned long long Int4 __attribute__ ((vector_size (32)));
+
+template <typename V>
+struct Lanes;
+
+template <>
+struct Lanes<Double2>
+{
+    static constexpr int count = 2;
+    using Int = Int2;
+};
+
+template <>
+struct Lanes<Double4>
+{
+    static constexpr int count = 4;
+    using Int = Int4;
+};
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE V splat (double x) noexcept
+{
+    V v;
+    for (int i = 0; i < Lanes<V>::count; ++i)
+        v[i] = x;
+    return v;
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE V load (const double* p) noexcept
+{
+    V v;
+    std::memcpy (&v, p, sizeof (V));
+    return v;
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE void store (double* p, V v) noexcept
+{
+    std::memcpy (p, &v, sizeof (V));
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE V root (V x) noexcept
+{
+    if constexpr (Lanes<V>::count == 4)
+        return (V) _mm256_sqrt_pd ((__m256d) x);
+    else
+        return (V) _mm_sqrt_pd ((__m128d) x);
+}
+
+/** a where mask is set, else b (mask from a comparison: all ones or all zeros per lane). */
+template <typename V, typename M>
+OSTRIVO_GLIDE_INLINE V select (M mask, V a, V b) noexcept
+{
+    using I = typename Lanes<V>::Int;
+    const I m = (I) mask;
+    return (V) (((I) a & m) | ((I) b & ~m));
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE V atLeastZero (V x) noexcept
+{
+    return select (x > splat<V> (0.0), x, splat<V> (0.0));
+}
+
+/** e^x to within about 1e-14 (relative) for -708 <= x <= 708; the argument is held
+    inside that range (the peak's designs ask for far less). */
+template <typename V>
+OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
+{
+    using I = typename Lanes<V>::Int;
+    x = select (x < splat<V> (-708.0), splat<V> (-708.0), x);
+    x = select (x > splat<V> (708.0), splat<V> (708.0), x);
+    const V shifter = splat<V> (6755399441055744.0); // 1.5 * 2^52: rounds to an integer
+    const V t = x * 1.4426950408889634 + shifter;
+    const V k = t - shifter;
+    V r = x - k * 6.93147180369123816490e-01; // ln 2, upper part: exact for these k
+    r = r - k * 1.90821492927058770002e-10;   // ln 2, lower part
+    // |r| <= ln(2) / 2: the Taylor series to r^11 leaves less than 1e-14.
+    V p = splat<V> (1.0 / 39916800.0);
+    p = p * r + 1.0 / 3628800.0;
+    p = p * r + 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    // 2^k from k's integer bits in the shifted value.
+    const I scale = ((I) t << 52) + (1023ULL << 52);
+    return p * (V) scale;
+}
+
+/** cos(sqrt(t)) for 0 <= t <= pi^2: the Taylor series in t to t^13 (less than 1e-15 left). */
+template <typename V>
+OSTRIVO_GLIDE_INLINE V cosineOfRoot (V t) noexcept
+{
+    V p = splat<V> (-1.0 / 4.0329146112660565e+26);
+    p = p * t + (1.0 / 6.204484017332394e+23);
+    p = p * t + (-1.0 / 1.1240007277776077e+21);
+    p = p * t + (1.0 / 2.43290200817664e+18);
+    p = p * t + (-1.0 / 6402373705728000.0);
+    p = p * t + (1.0 / 20922789888000.0);
+    p = p * t + (-1.0 / 87178291200.0);
+    p = p * t + (1.0 / 479001600.0);
+    p = p * t + (-1.0 / 3628800.0);
+    p = p * t + (1.0 / 40320.0);
+    p = p * t + (-1.0 / 720.0);
+    p = p * t + (1.0 / 24.0);
+    p = p * t + (-1.0 / 2.0);
+    // The small part first, then the one: exact where t is small, as at low frequencies.
+    return 1.0 + t * p;
+}
+
+enum PoleForm
+{
+    underdamped, // every sample's damping at most 1: cosine
+    overdamped,  // every sample's damping above 1: hyperbolic cosine
+    mixed        // both within the run
+};
+
+constexpr double kQuarterLn10Over10 = 2.302585092994045684 / 40.0; // 10^(dB/40) = e^(dB k)
+
+/** Designs register by register and hands each register's coefficients to sink (the index of
+    its first sample, then b0, b1, b2, a1, a2). */
+template <typename V, int form, typename Sink>
+OSTRIVO_GLIDE_INLINE void designLanes (const PeakGlide::Fixed& k, double firstDB, double stepDB,
+                                       int n, Sink&& sink) noexcept
+{
+    constexpr int lanes = Lanes<V>::count;
+    const double w0 = k.w0;
+    const double w0Squared = w0 * w0;
+    const double p0 = k.p0, p1 = k.p1, p2 = k.p2;
+    const double inv4p1sq = 1.0 / (4.0 * p1 * p1);
+    const double fourP0MinusP1 = 4.0 * (p0 - p1);
+    const double fourP1MinusP0 = 4.0 * (p1 - p0);
+
+    // sqrt(G) = 10^(dB/40) and the damping f = 1 / (2 Q sqrt(G)) are geometric along the glide:
+    // one exponential for the first register, one factor per register after it.
+    V lane;
+    for (int j = 0; j < lanes; ++j)
+        lane[j] = firstDB + double (j) * stepDB;
+    V rootG = exponential (lane * kQuarterLn10Over10);
+    V f = k.halfInvQ / rootG;
+    const double growth = std::exp (double (lanes) * stepDB * kQuarterLn10Over10);
+    const double shrink = 1.0 / growth;
+
+    for (int i = 0; i < n; i += lanes)
+    {
+        const V G = rootG * rootG;
+        const V G2 = G * G;
+        const V x = f * w0;
+        const V r = exponential (-x);
+
+        V a1;
+        if constexpr (form == underdamped)
+        {
+            a1 = -2.0 * r * cosineOfRoot ((1.0 - f * f) * w0Squared);
+        }
+        else if constexpr (form == overdamped)
+        {
+            // r cosh(d) written as (e^(d - x) + e^(-d - x)) / 2.
+            const V d = root (atLeastZero (f * f - 1.0)) * w0;
+            a1 = -(exponential (d - x) + exponential (-d - x));
+        }
+        else
+        {
+            const V under = -2.0 * r * cosineOfRoot (atLeastZero (1.0 - f * f) * w0Squared);
+            const V d = root (atLeastZero (f * f - 1.0)) * w0;
+            const V over = -(exponential (d - x) + exponential (-d - x));
+            a1 = select (f <= splat<V> (1.0), under, over);
+        }
+        const V a2 = r * r;
+
+        const V sum = 1.0 + a1 + a2;
+        const V alt = 1.0 - a1 + a2;
+        const V A0 = sum * sum;
+        const V A1 = alt * alt;
+        const V A2 = -4.0 * a2;
+        const V R1 = G2 * (A0 * p0 + A1 * p1 + A2 * p2);
+        const V R2 = G2 * (A1 - A0 + fourP0MinusP1 * A2);
+        const V B2 = (R1 - R2 * p1 - A0) * inv4p1sq;
+        const V B1 = R2 + A0 + fourP1MinusP0 * B2;
+
+        // The numerator whose squared magnitude is A0 phi0 + B1 phi1 + B2 phi2; sqrt(A0) is |sum|.
+        const V c0 = select (sum < splat<V> (0.0), -sum, sum);
+        const V c1 = root (atLeastZero (B1));
+        const V w = (c0 + c1) * 0.5;
+        const V b0 = (w + root (atLeastZero (w * w + B2))) * 0.5;
+        const V b2 = select (b0 > splat<V> (0.0), -B2 / (4.0 * b0), splat<V> (0.0));
+
+        sink (i, b0, (c0 - c1) * 0.5, b2, a1, a2);
+
+        rootG = rootG * growth;
+        f = f * shrink;
+    }
+}
+
+template <typename V, typename Sink>
+OSTRIVO_GLIDE_INLINE void designAll (const PeakGlide::Fixed& k, double firstDB, double stepDB,
+                                     int n, Sink&& sink) noexcept
+{
+    // The damping moves one way along a glide: its ends tell which pole form each sample takes.
+    // The margin sends samples near the boundary to the form that decides per sample.
+    const double first = k.halfInvQ / std::exp (firstDB * kQuarterLn10Over10);
+    const double last =
+        k.halfInvQ / std::exp ((firstDB + double (n - 1) * stepDB) * kQuarterLn10Over10);
+    const bool anyUnder = first <= 1.0 + 1e-9 || last <= 1.0 + 1e-9;
+    const bool anyOver = first > 1.0 - 1e-9 || last > 1.0 - 1e-9;
+    if (anyUnder && !anyOver)
+        designLanes<V, underdamped> (k, firstDB, stepDB, n, sink);
+    else if (anyOver && !anyUnder)
+        designLanes<V, overdamped> (k, firstDB, stepDB, n, sink);
+    else
+        designLanes<V, mixed> (k, firstDB, stepDB, n, sink);
+}
+
+/** Designs and filters in one pass: each register's samples run through their sections while
+    the next register's designs, which do not wait for them, proceed alongside. */
+template <typename V, int channels, bool write>
+OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
+                                   double* left, double* right, double* states) noexcept
+{
+    constexpr int lanes = Lanes<V>::count;
+    double l1 = states[0], l2 = states[1], r1 = states[2], r2 = states[3];
+    designAll<V> (k, firstDB, stepDB, n,
+                  [&] (int i, V b0v, V b1v, V b2v, V a1v, V a2v)
+                  {
+                      constexpr auto width = static_cast<size_t> (lanes);
+                      double b0[width], b1[width], b2[width], a1[width], a2[width];
+                      store (b0, b0v);
+                      store (b1, b1v);
+                      store (b2, b2v);
+                      store (a1, a1v);
+                      store (a2, a2v);
+                      const int count = n - i < lanes ? n - i : lanes;
+                      for (int j = 0; j < count; ++j)
+                      {
+                          // The terms that do not wait for the output first: a shorter chain
+                          // from sample to sample than the section's plain order of operations.
+                          const double vl = left[i + j];
+                          const double yl = b0[j] * vl + l1;
+                          l1 = (b1[j] * vl + l2) - a1[j] * yl;
+                          l2 = b2[j] * vl - a2[j] * yl;
+                          if constexpr (write)
+                              left[i + j] = yl;
+                          if constexpr (channels == 2)
+                          {
+                              const double vr = right[i + j];
+                              const double yr = b0[j] * vr + r1;
+                              r1 = (b1[j] * vr + r2) - a1[j] * yr;
+                              r2 = b2[j] * vr - a2[j] * yr;
+                              if constexpr (write)
+                                  right[i + j] = yr;
+                          }
+                      }
+                  });
+    states[0] = l1;
+    states[1] = l2;
+    states[2] = r1;
+    states[3] = r2;
+}
+
+template <typename V>
+OSTRIVO_GLIDE_INLINE void runAll (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
+                                  double* left, double* right, double* states, bool write) noexcept
+{
+    if (right != nullptr)
+    {
+        if (write)
+            runWith<V, 2, true> (k, firstDB, stepDB, n, left, right, states);
+        else
+            runWith<V, 2, false> (k, firstDB, stepDB, n, left, right, states);
+    }
+    else if (write)
+        runWith<V, 1, true> (k, firstDB, stepDB, n, left, right, states);
+    else
+        runWith<V, 1, false> (k, firstDB, stepDB, n, left, right, states);
+}
+
+} // namespace
+} // namespace qvdsp::filter
