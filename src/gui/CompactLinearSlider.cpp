@@ -1,6 +1,6 @@
 #include "gui/CompactLinearSlider.h"
 
-#include "gui/EmbeddedImages.h"
+#include "gui/FilmStrip.h"
 
 namespace qvgui
 {
@@ -11,9 +11,11 @@ constexpr int kLastFrame = 128;
 
 CompactLinearSliderLookAndFeel::CompactLinearSliderLookAndFeel (UIBase& base, int dir)
     : uiBase (base)
-    , image (loadEmbeddedImage (dir != 0 ? "slider_ver.png" : "slider_hor.png"))
     , direction (dir)
 {
+    strip = strips->get (dir != 0 ? "slider_ver.png" : "slider_hor.png", kLastFrame + 1);
+    if (strip != nullptr)
+        image = strip->getImage();
 }
 
 CompactLinearSliderLookAndFeel::~CompactLinearSliderLookAndFeel()
@@ -43,6 +45,8 @@ void CompactLinearSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x,
     const int sourceHeight = static_cast<int> (frameHeight);
     if (sourceHeight <= 0)
         return;
+    if (strip != nullptr)
+        strip->prepareFrame (getFrame (p));
 
     juce::Graphics::ScopedSaveState saved (g);
     if (direction != 0)

@@ -1,7 +1,5 @@
 #include "gui/TessmarKnobLookAndFeel.h"
 
-#include "gui/EmbeddedImages.h"
-
 namespace qvgui
 {
 const char* TessmarKnobLookAndFeel::getStripFileName (int type)
@@ -30,8 +28,9 @@ int TessmarKnobLookAndFeel::getFrame (int type, float position)
 TessmarKnobLookAndFeel::TessmarKnobLookAndFeel (int type)
     : knobType (type)
 {
-    if (const char* name = getStripFileName (knobType))
-        knobImage = loadEmbeddedImage (name);
+    strip = strips->get (getStripFileName (knobType), getLastFrame (knobType) + 1);
+    if (strip != nullptr)
+        knobImage = strip->getImage();
 }
 
 TessmarKnobLookAndFeel::~TessmarKnobLookAndFeel()
@@ -58,6 +57,7 @@ void TessmarKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, 
         destHeight = static_cast<int> (static_cast<float> (height) * 1.05f);
 
     const int frame = getFrame (knobType, sliderPosProportional);
+    strip->prepareFrame (frame);
     g.drawImage (knobImage, x, y, width, destHeight, 0, frame * frameHeight, knobImage.getWidth(),
                  frameHeight);
 }
