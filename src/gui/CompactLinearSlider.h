@@ -31,8 +31,7 @@ public:
 private:
     UIBase& uiBase;
     juce::SharedResourcePointer<FilmStripLibrary> strips;
-    FilmStrip* strip = nullptr;
-    juce::Image image; // the strip's pixels, decoded a frame at a time as frames are drawn
+    FilmStrip* strip = nullptr; // decoded a frame at a time as frames are drawn
     int direction;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompactLinearSliderLookAndFeel)

@@ -123,6 +123,7 @@ FilmStrip::FilmStrip (const void* pngData, size_t pngSize, int frames)
     , size (pngData != nullptr ? pngSize : 0)
     , numFrames (std::max (1, frames))
 {
+    frameImages.resize (size_t (numFrames));
     // The layout: signature, IHDR (8-bit RGBA, not interlaced), the frame count, one IDAT per
     // frame. A well-formed PNG of another layout is decoded whole by the framework; a damaged one
     // (cut short, a chunk that fails its check sum) gives no image.
@@ -171,24 +172,35 @@ FilmStrip::FilmStrip (const void* pngData, size_t pngSize, int frames)
     if (!perFrame)
     {
         frameChunks.clear();
-        image = juce::ImageFileFormat::loadFrom (data, size);
+        whole = juce::ImageFileFormat::loadFrom (data, size);
+        width = whole.getWidth();
+        frameHeight = whole.getHeight() / numFrames;
         return;
     }
     frameHeight = height / numFrames;
-    image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    prepared.assign (size_t (numFrames), false);
 }
 
-void FilmStrip::prepareFrame (int index)
+juce::Image FilmStrip::getFrame (int index)
 {
-    if (!perFrame || index < 0 || index >= numFrames || prepared[size_t (index)])
-        return;
-    // a frame whose data does not decode stays transparent
-    decodeFrame (index);
-    prepared[size_t (index)] = true;
+    if (index < 0 || index >= numFrames || frameHeight <= 0)
+        return {};
+    auto& frame = frameImages[size_t (index)];
+    if (frame.isNull())
+    {
+        if (perFrame)
+        {
+            // a frame whose data does not decode stays transparent
+            frame = juce::Image (juce::Image::ARGB, width, frameHeight, true,
+                                 juce::SoftwareImageType());
+            decodeFrame (index, frame);
+        }
+        else if (whole.isValid())
+            frame = whole.getClippedImage ({ 0, index * frameHeight, width, frameHeight });
+    }
+    return frame;
 }
 
-bool FilmStrip::decodeFrame (int index)
+bool FilmStrip::decodeFrame (int index, juce::Image& frame)
 {
     const auto [offset, length] = frameChunks[size_t (index)];
     const juce::uint8* in = data + offset;
@@ -232,8 +244,7 @@ bool FilmStrip::decodeFrame (int index)
         prev = row + 1;
     }
 
-    const juce::Image::BitmapData pixels (image, 0, index * frameHeight, width, frameHeight,
-                                          juce::Image::BitmapData::writeOnly);
+    const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::writeOnly);
     for (int r = 0; r < frameHeight; ++r)
     {
         const juce::uint8* src = raw.data() + size_t (r) * rowBytes + 1;

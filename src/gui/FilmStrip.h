@@ -1,10 +1,10 @@
 // A film strip (frames stacked vertically) decoded one frame at a time, the first time a frame is
-// drawn, and the PNG layout that makes that possible: each frame is compressed on its own (its
-// rows start the deflate stream afresh and refer to no earlier row) and stored in its own IDAT
-// chunk. The file stays a plain PNG for every other reader. A well-formed PNG without that layout
-// is decoded whole at construction, so any strip works, only slower to open; a damaged file (cut
-// short, a chunk failing its check sum) gives a null image, and a frame whose data does not
-// decode stays transparent.
+// drawn, each frame into an image of its own (nothing is held for frames never drawn), and the PNG
+// layout that makes that possible: each frame is compressed on its own (its rows start the deflate
+// stream afresh and refer to no earlier row) and stored in its own IDAT chunk. The file stays a
+// plain PNG for every other reader. A well-formed PNG without that layout is decoded whole at
+// construction, so any strip works, only slower to open; a damaged file (cut short, a chunk failing
+// its check sum) gives null frames, and a frame whose data does not decode stays transparent.
 // Message thread (drawing code); the encoder is a pure function used by the image generator.
 #pragma once
 
@@ -20,18 +20,14 @@ class FilmStrip
 {
 public:
     /** The strip in `pngData` (not copied: embedded data lives as long as the program) with
-        `frames` frames. A damaged picture gives a null image. */
+        `frames` frames. A damaged picture gives null frames. */
     FilmStrip (const void* pngData, size_t pngSize, int frames);
-
-    /** The whole strip. Its pixels outside the frames prepared so far are transparent. Copies of
-        this image share its pixels, so a frame prepared later shows in them too. */
-    const juce::Image& getImage() const noexcept { return image; }
 
     int getNumFrames() const noexcept { return numFrames; }
 
-    /** Decodes frame `index` into the image unless that was done already (cheap then). Indices
-        outside the strip do nothing. */
-    void prepareFrame (int index);
+    /** Frame `index` (0 at the top of the strip), decoded the first time it is asked for; a null
+        image outside the strip or when the picture is damaged. Message thread. */
+    juce::Image getFrame (int index);
 
     /** Whether the file has the per-frame layout (false: it was decoded whole). */
     bool isDecodedPerFrame() const noexcept { return perFrame; }
@@ -41,16 +37,16 @@ public:
     static juce::MemoryBlock encodePng (const juce::Image& strip, int frames);
 
 private:
-    bool decodeFrame (int index);
+    bool decodeFrame (int index, juce::Image& frame);
 
     const juce::uint8* data;
     size_t size;
     int numFrames;
     int width = 0, frameHeight = 0;
     bool perFrame = false;
-    juce::Image image;
+    juce::Image whole;                                  // a strip without the per-frame layout
     std::vector<std::pair<size_t, size_t>> frameChunks; // offset and size of each frame's data
-    std::vector<bool> prepared;
+    std::vector<juce::Image> frameImages;
 
     JUCE_DECLARE_NON_COPYABLE (FilmStrip)
 };

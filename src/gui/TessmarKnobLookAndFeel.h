@@ -31,8 +31,7 @@ public:
 private:
     int knobType;
     juce::SharedResourcePointer<FilmStripLibrary> strips;
-    FilmStrip* strip = nullptr;
-    juce::Image knobImage; // the strip's pixels, decoded a frame at a time as frames are drawn
+    FilmStrip* strip = nullptr; // the knob's strip, decoded a frame at a time as frames are drawn
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessmarKnobLookAndFeel)
 };

@@ -55,19 +55,20 @@ TEST (FilmStrip, EmbeddedStripsDecodeFrameByFrameToTheFrameworksPixels)
         qvgui::FilmStrip strip (data, size_t (size), frames);
         ASSERT_TRUE (strip.isDecodedPerFrame()) << name << ": run scripts/make_images.sh";
         const auto whole = decodeWithFramework (data, size_t (size));
-        ASSERT_EQ (strip.getImage().getBounds(), whole.getBounds()) << name;
         const int w = whole.getWidth(), h = whole.getHeight() / frames;
-
-        // one frame asked for fills that frame and no other
-        const auto copy = strip.getImage(); // shares the pixels
-        strip.prepareFrame (frames / 2);
-        EXPECT_TRUE (samePixels (copy, whole, { 0, frames / 2 * h, w, h })) << name;
-        EXPECT_TRUE (allTransparent (copy, { 0, (frames / 2 - 1) * h, w, h })) << name;
-        EXPECT_TRUE (allTransparent (copy, { 0, (frames / 2 + 1) * h, w, h })) << name;
-
+        for (int f : { frames / 2, 0, frames - 1, frames / 2 })
+        {
+            const auto frame = strip.getFrame (f);
+            ASSERT_EQ (frame.getBounds(), juce::Rectangle<int> (w, h)) << name;
+            EXPECT_TRUE (samePixels (frame, whole.getClippedImage ({ 0, f * h, w, h }), { w, h }))
+                << name << " frame " << f;
+        }
         for (int f = 0; f < frames; ++f)
-            strip.prepareFrame (f);
-        EXPECT_TRUE (samePixels (strip.getImage(), whole, whole.getBounds())) << name;
+            EXPECT_TRUE (samePixels (strip.getFrame (f), whole.getClippedImage ({ 0, f * h, w, h }),
+                                     { w, h }))
+                << name << " frame " << f;
+        EXPECT_TRUE (strip.getFrame (frames).isNull());
+        EXPECT_TRUE (strip.getFrame (-1).isNull());
     }
 }
 
@@ -92,8 +93,9 @@ TEST (FilmStrip, EncodingKeepsThePixelsOfTheFrameworksPngWriter)
     qvgui::FilmStrip strip (bytes.getData(), bytes.getSize(), 3);
     ASSERT_TRUE (strip.isDecodedPerFrame());
     for (int f : { 2, 0, 1 })
-        strip.prepareFrame (f);
-    EXPECT_TRUE (samePixels (strip.getImage(), expected, expected.getBounds()));
+        EXPECT_TRUE (samePixels (strip.getFrame (f), expected.getClippedImage ({ 0, 5 * f, 7, 5 }),
+                                 { 7, 5 }))
+            << f;
 
     EXPECT_TRUE (qvgui::FilmStrip::encodePng (source, 4).isEmpty()); // 15 rows in 4 frames
 }
@@ -110,24 +112,25 @@ TEST (FilmStrip, OtherLayoutsAndDamagedFilesAreDecodedWholeOrNotAtAll)
     {
         qvgui::FilmStrip strip (plain.getData(), plain.getDataSize(), 2);
         EXPECT_FALSE (strip.isDecodedPerFrame());
-        EXPECT_TRUE (samePixels (strip.getImage(),
-                                 decodeWithFramework (plain.getData(), plain.getDataSize()),
-                                 source.getBounds()));
+        const auto expected = decodeWithFramework (plain.getData(), plain.getDataSize());
+        for (int f : { 0, 1 })
+            EXPECT_TRUE (samePixels (strip.getFrame (f).convertedToFormat (juce::Image::ARGB),
+                                     expected.getClippedImage ({ 0, 3 * f, 4, 3 }), { 4, 3 }));
     }
     const auto framed = qvgui::FilmStrip::encodePng (source, 2);
     // another frame count than the file's: whole at once
     {
         qvgui::FilmStrip strip (framed.getData(), framed.getSize(), 3);
         EXPECT_FALSE (strip.isDecodedPerFrame());
-        EXPECT_EQ (strip.getImage().getHeight(), 6);
+        EXPECT_EQ (strip.getFrame (2).getBounds(), juce::Rectangle<int> (0, 0, 4, 2));
     }
     // cut short or garbled: no image, and nothing handed to the PNG reader
     for (const size_t keep : { size_t (20), framed.getSize() / 2, framed.getSize() - 1 })
-        EXPECT_FALSE (qvgui::FilmStrip (framed.getData(), keep, 2).getImage().isValid()) << keep;
+        EXPECT_TRUE (qvgui::FilmStrip (framed.getData(), keep, 2).getFrame (0).isNull()) << keep;
     juce::MemoryBlock garbled (framed);
     const size_t lastFrameData = garbled.getSize() - 12 - 4 - 8; // before IEND, its CRC, tail
     garbled[lastFrameData] = char (garbled[lastFrameData] ^ 0x5a);
-    EXPECT_FALSE (qvgui::FilmStrip (garbled.getData(), garbled.getSize(), 2).getImage().isValid());
+    EXPECT_TRUE (qvgui::FilmStrip (garbled.getData(), garbled.getSize(), 2).getFrame (0).isNull());
 
     // a frame whose data does not inflate (its check sum made right) stays transparent
     const auto fixSum = [&garbled] (size_t chunkStart, size_t length)
@@ -153,10 +156,8 @@ TEST (FilmStrip, OtherLayoutsAndDamagedFilesAreDecodedWholeOrNotAtAll)
     fixSum (lastIdat, lastLength);
     qvgui::FilmStrip strip (garbled.getData(), garbled.getSize(), 2);
     ASSERT_TRUE (strip.isDecodedPerFrame());
-    strip.prepareFrame (1);
-    strip.prepareFrame (0);
-    EXPECT_TRUE (allTransparent (strip.getImage(), { 0, 3, 4, 3 }));
-    EXPECT_TRUE (samePixels (strip.getImage(),
+    EXPECT_TRUE (allTransparent (strip.getFrame (1), { 0, 0, 4, 3 }));
+    EXPECT_TRUE (samePixels (strip.getFrame (0),
                              decodeWithFramework (plain.getData(), plain.getDataSize()),
                              { 0, 0, 4, 3 }));
 }
