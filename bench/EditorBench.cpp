@@ -45,11 +45,6 @@ BENCHMARK (BM_EditorOpen)->Unit (benchmark::kMillisecond)->MinTime (benchtime::m
 /** The child's part: the first editor of its process built and painted, timed and printed. */
 void BM_EditorFirstOpenChild (benchmark::State& state)
 {
-    if (std::getenv (kChildVariable) == nullptr)
-    {
-        state.SkipWithError ("runs only as the child of BM_EditorFirstOpen");
-        return;
-    }
     const juce::ScopedJuceInitialiser_GUI juce;
     PluginProcessor processor;
     for (auto _ : state)
@@ -66,7 +61,14 @@ void BM_EditorFirstOpenChild (benchmark::State& state)
         std::fflush (stdout);
     }
 }
-BENCHMARK (BM_EditorFirstOpenChild)->Iterations (1);
+// registered only in the child process
+[[maybe_unused]] const bool childRegistered = []
+{
+    if (std::getenv (kChildVariable) != nullptr)
+        benchmark::RegisterBenchmark ("BM_EditorFirstOpenChild", BM_EditorFirstOpenChild)
+            ->Iterations (1);
+    return true;
+}();
 
 void BM_EditorFirstOpen (benchmark::State& state)
 {
