@@ -2,6 +2,8 @@
 
 #include "Art.h"
 
+#include "gui/FilmStrip.h"
+
 #include <cmath>
 
 namespace ostrivoart
@@ -46,6 +48,12 @@ Image picture (int w, int h, float dw, float dh, Draw&& draw, bool opaque = fals
 Asset png (const juce::String& name, Image image)
 {
     return { name, std::move (image), {} };
+}
+
+/** A film strip: stored so that the editor decodes only the frames it draws. */
+Asset filmStrip (const juce::String& name, Image image, int frames)
+{
+    return { name, std::move (image), {}, frames };
 }
 
 Asset svg (const juce::String& name, const juce::String& body, float w = 24.0f, float h = 24.0f)
@@ -538,17 +546,22 @@ std::vector<AssetRecipe> imageRecipes (const juce::File& fontFile)
     // The widget library: knobs, sliders, boxes, labels, panels
     r.push_back ({ "knob_big_scaled.png", []
                    {
-                       return png ("knob_big_scaled.png",
-                                   knobStrip ({ 140, 152, 257, 73.0f, 73.0f, 36.5f, 36.5f }));
+                       return filmStrip ("knob_big_scaled.png",
+                                         knobStrip ({ 140, 152, 257, 73.0f, 73.0f, 36.5f, 36.5f }),
+                                         257);
                    } });
-    r.push_back ({ "knob_middle.png", [] {
-                      return png ("knob_middle.png",
-                                  knobStrip ({ 214, 246, 129, 67.0f, 73.0f, 33.5f, 33.5f }));
-                  } });
-    r.push_back ({ "knob_small.png", [] {
-                      return png ("knob_small.png",
-                                  knobStrip ({ 150, 186, 129, 76.0f, 93.0f, 38.0f, 44.5f }));
-                  } });
+    r.push_back ({ "knob_middle.png", []
+                   {
+                       return filmStrip ("knob_middle.png",
+                                         knobStrip ({ 214, 246, 129, 67.0f, 73.0f, 33.5f, 33.5f }),
+                                         129);
+                   } });
+    r.push_back ({ "knob_small.png", []
+                   {
+                       return filmStrip ("knob_small.png",
+                                         knobStrip ({ 150, 186, 129, 76.0f, 93.0f, 38.0f, 44.5f }),
+                                         129);
+                   } });
     r.push_back ({ "knob_label.png", []
                    {
                        return png ("knob_label.png",
@@ -562,16 +575,18 @@ std::vector<AssetRecipe> imageRecipes (const juce::File& fontFile)
     r.push_back (
         { "slider_hor.png", []
           {
-              return png (
+              return filmStrip (
                   "slider_hor.png",
-                  sliderStrip ({ 482, 98, 125.0f, 26.25f, { 12.0f, 9.1f }, { 112.0f, 9.1f } }));
+                  sliderStrip ({ 482, 98, 125.0f, 26.25f, { 12.0f, 9.1f }, { 112.0f, 9.1f } }),
+                  129);
           } });
     r.push_back (
         { "slider_ver.png", []
           {
-              return png (
+              return filmStrip (
                   "slider_ver.png",
-                  sliderStrip ({ 86, 556, 21.0f, 129.0f, { 10.5f, 108.0f }, { 10.5f, 22.0f } }));
+                  sliderStrip ({ 86, 556, 21.0f, 129.0f, { 10.5f, 108.0f }, { 10.5f, 22.0f } }),
+                  129);
           } });
     r.push_back ({ "combo bg.png", [] {
                       return png ("combo bg.png",
@@ -678,6 +693,13 @@ juce::Result writeAsset (const Asset& asset, const juce::File& folder)
     }
     file.deleteFile();
     juce::FileOutputStream out (file);
+    if (asset.frames > 1)
+    {
+        const auto bytes = qvgui::FilmStrip::encodePng (asset.picture, asset.frames);
+        if (!out.openedOk() || bytes.isEmpty() || !out.write (bytes.getData(), bytes.getSize()))
+            return juce::Result::fail ("cannot write " + file.getFullPathName());
+        return juce::Result::ok();
+    }
     juce::PNGImageFormat format;
     if (!out.openedOk() || !format.writeImageToStream (asset.picture, out))
         return juce::Result::fail ("cannot write " + file.getFullPathName());

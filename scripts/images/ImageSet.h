@@ -15,6 +15,7 @@ struct Asset
     juce::String fileName;
     juce::Image picture; // set for ".png"
     juce::String svg;    // set for ".svg"
+    int frames = 1;      // a film strip's frame count: written so that frames decode alone
 };
 
 /** How to make one file. Images are made one at a time, so the big film strips never
@@ -29,6 +30,7 @@ struct AssetRecipe
     product's face (Nunito), used for the logos and labels. */
 std::vector<AssetRecipe> imageRecipes (const juce::File& fontFile);
 
-/** Writes one file into `folder` (PNG through JUCE's encoder, SVG as UTF-8 text). */
+/** Writes one file into `folder` (PNG through JUCE's encoder, film strips in the per-frame
+    layout of qvgui::FilmStrip, SVG as UTF-8 text). */
 juce::Result writeAsset (const Asset& asset, const juce::File& folder);
 } // namespace ostrivoart

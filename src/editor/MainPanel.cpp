@@ -49,8 +49,8 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , settingsButton (base, qvgui::SvgToggleButton::settings, qvgui::multilingual::Labels::none)
     , settings (ApplicationSettings::get())
 {
-    backgroundImage = qvgui::loadEmbeddedImage ("background.png");
-    noDynamicBackgroundImage = qvgui::loadEmbeddedImage ("no_dynamic_background.png");
+    // The two backgrounds (2000 x 1400 each) are decoded when first painted: a session that never
+    // selects a band of the other kind never decodes the other one.
     makerLogoImage = qvgui::loadEmbeddedImage ("TessMar_White.png");
     productLogoImage = qvgui::loadEmbeddedImage ("Ostrivo.png");
 
@@ -301,8 +301,14 @@ void MainPanel::lookAndFeelChanged()
 void MainPanel::paint (juce::Graphics& g)
 {
     const auto band = selectedBand.load();
-    const auto& background =
-        (band == 0 || band == qvp::kBandNum - 1) ? noDynamicBackgroundImage : backgroundImage;
+    const bool noDynamic = band == 0 || band == qvp::kBandNum - 1;
+    auto& background = noDynamic ? noDynamicBackgroundImage : backgroundImage;
+    if (auto& loaded = noDynamic ? noDynamicBackgroundLoaded : backgroundLoaded; !loaded)
+    {
+        background =
+            qvgui::loadEmbeddedImage (noDynamic ? "no_dynamic_background.png" : "background.png");
+        loaded = true;
+    }
     if (!background.isValid() || background.hasAlphaChannel())
     {
         // The settings' background colour under the picture: the editor is opaque whatever loads.

@@ -124,6 +124,8 @@ private:
     // Settings overlay: the button that opens it
     qvgui::SvgToggleButton settingsButton;
 
+    // Whether each background was decoded (at its first paint).
+    bool backgroundLoaded = false, noDynamicBackgroundLoaded = false;
     // The background picture resampled once to the panel's pixel size: drawing it stretched on
     // every curve frame cost the message thread more than the curves themselves.
     juce::Image backgroundCache;

@@ -49,10 +49,9 @@ void CompactComboboxLookAndFeel::applyBaseSettings()
 {
     setColour (juce::PopupMenu::backgroundColourId,
                uiBase.getColourByIdx (backgroundColour).withAlpha (juce::uint8 (0xcc)));
-    int size = 0;
-    if (const char* data = getEmbeddedData ("Nunito-Regular.ttf", size))
-        setDefaultSansSerifTypeface (
-            juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size)));
+    // one face for every box: making a typeface parses the whole font
+    if (nunito->typeface != nullptr)
+        setDefaultSansSerifTypeface (nunito->typeface);
     backgroundImage = loadEmbeddedImage ("popup background.png");
 }
 

@@ -3,6 +3,7 @@
 // per-item tooltips. Message thread. Owners bind getBox() to a parameter or listen to it.
 #pragma once
 
+#include "gui/EmbeddedImages.h"
 #include "gui/UIBase.h"
 #include "gui/multilingual/Labels.h"
 
@@ -53,6 +54,7 @@ protected:
     std::atomic<bool> editable{ true };
     UIBase& uiBase;
     std::atomic<size_t> colourIdx{ 0 };
+    juce::SharedResourcePointer<SharedNunitoTypeface> nunito;
     juce::Image backgroundImage;
     int colourMode{ 0 };
     float fontSize{ 18.0f };

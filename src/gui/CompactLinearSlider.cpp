@@ -1,6 +1,6 @@
 #include "gui/CompactLinearSlider.h"
 
-#include "gui/EmbeddedImages.h"
+#include "gui/FilmStrip.h"
 
 namespace qvgui
 {
@@ -11,14 +11,14 @@ constexpr int kLastFrame = 128;
 
 CompactLinearSliderLookAndFeel::CompactLinearSliderLookAndFeel (UIBase& base, int dir)
     : uiBase (base)
-    , image (loadEmbeddedImage (dir != 0 ? "slider_ver.png" : "slider_hor.png"))
     , direction (dir)
 {
+    strip = strips->get (dir != 0 ? "slider_ver.png" : "slider_hor.png", kLastFrame + 1);
 }
 
 CompactLinearSliderLookAndFeel::~CompactLinearSliderLookAndFeel()
 {
-    image = juce::Image();
+    strip = nullptr; // the library lets the strip go with its last holder
 }
 
 int CompactLinearSliderLookAndFeel::getFrame (double proportion)
@@ -32,29 +32,28 @@ void CompactLinearSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x,
                                                        juce::Slider::SliderStyle,
                                                        juce::Slider& slider)
 {
-    if (!image.isValid())
+    if (strip == nullptr)
         return;
 
     double p = slider.valueToProportionOfLength (slider.getValue());
     if (!std::isfinite (p))
         p = 0.0;
-    const float frameHeight = static_cast<float> (image.getHeight()) / float (kLastFrame + 1);
-    const int sourceY = static_cast<int> (static_cast<float> (getFrame (p)) * frameHeight);
-    const int sourceHeight = static_cast<int> (frameHeight);
-    if (sourceHeight <= 0)
+    // the frame's own image holds exactly the strip's rows of that frame
+    const auto image = strip->getFrame (getFrame (p));
+    if (!image.isValid())
         return;
 
     juce::Graphics::ScopedSaveState saved (g);
     if (direction != 0)
     {
         g.addTransform (juce::AffineTransform (1.5f, 0.0f, -33.0f, 0.0f, 1.5f, -32.0f));
-        g.drawImage (image, x, y, width, height, 0, sourceY, image.getWidth(), sourceHeight);
+        g.drawImage (image, x, y, width, height, 0, 0, image.getWidth(), image.getHeight());
     }
     else
     {
         g.addTransform (juce::AffineTransform (1.25f, 0.0f, -16.0f, 0.0f, 1.25f, 3.75f));
-        g.drawImage (image, x, y, width, std::max (0, height - 4), 0, sourceY, image.getWidth(),
-                     sourceHeight);
+        g.drawImage (image, x, y, width, std::max (0, height - 4), 0, 0, image.getWidth(),
+                     image.getHeight());
     }
 }
 

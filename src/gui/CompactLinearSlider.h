@@ -3,6 +3,7 @@
 // the UI settings say). Message thread. Owners bind getSlider() to a parameter or a setting.
 #pragma once
 
+#include "gui/FilmStrip.h"
 #include "gui/NameLookAndFeel.h"
 #include "gui/SnappingSlider.h"
 #include "gui/UIBase.h"
@@ -29,7 +30,8 @@ public:
 
 private:
     UIBase& uiBase;
-    juce::Image image;
+    juce::SharedResourcePointer<FilmStripLibrary> strips;
+    FilmStrip* strip = nullptr; // decoded a frame at a time as frames are drawn
     int direction;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompactLinearSliderLookAndFeel)

@@ -34,4 +34,11 @@ std::unique_ptr<juce::Drawable> loadEmbeddedDrawable (const char* fileName)
         return nullptr;
     return juce::Drawable::createFromImageData (data, static_cast<size_t> (size));
 }
+SharedNunitoTypeface::SharedNunitoTypeface()
+{
+    int size = 0;
+    if (const char* data = getEmbeddedData ("Nunito-Regular.ttf", size);
+        data != nullptr && size > 0)
+        typeface = juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
+}
 } // namespace qvgui

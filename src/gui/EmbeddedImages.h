@@ -18,4 +18,13 @@ juce::Image loadEmbeddedImage (const char* fileName);
 /** A new drawable parsed from the embedded SVG or picture; null when it is missing or unreadable.
  */
 std::unique_ptr<juce::Drawable> loadEmbeddedDrawable (const char* fileName);
+
+/** The embedded "Nunito-Regular.ttf" as one typeface shared by every look that holds this through
+    juce::SharedResourcePointer (made when the first holder comes, freed after the last); null when
+    the font is not embedded. */
+struct SharedNunitoTypeface
+{
+    SharedNunitoTypeface();
+    juce::Typeface::Ptr typeface;
+};
 } // namespace qvgui

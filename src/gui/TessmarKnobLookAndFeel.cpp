@@ -1,7 +1,5 @@
 #include "gui/TessmarKnobLookAndFeel.h"
 
-#include "gui/EmbeddedImages.h"
-
 namespace qvgui
 {
 const char* TessmarKnobLookAndFeel::getStripFileName (int type)
@@ -30,25 +28,19 @@ int TessmarKnobLookAndFeel::getFrame (int type, float position)
 TessmarKnobLookAndFeel::TessmarKnobLookAndFeel (int type)
     : knobType (type)
 {
-    if (const char* name = getStripFileName (knobType))
-        knobImage = loadEmbeddedImage (name);
+    strip = strips->get (getStripFileName (knobType), getLastFrame (knobType) + 1);
 }
 
 TessmarKnobLookAndFeel::~TessmarKnobLookAndFeel()
 {
-    knobImage = juce::Image();
+    strip = nullptr; // the library lets the strip go with its last holder
 }
 
 void TessmarKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width,
                                                int height, float sliderPosProportional, float,
                                                float, juce::Slider&)
 {
-    if (!knobImage.isValid())
-        return;
-
-    const int last = getLastFrame (knobType);
-    const int frameHeight = knobImage.getHeight() / (last + 1);
-    if (frameHeight <= 0)
+    if (strip == nullptr)
         return;
 
     int destHeight = height;
@@ -57,8 +49,9 @@ void TessmarKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, 
     else if (knobType == 2)
         destHeight = static_cast<int> (static_cast<float> (height) * 1.05f);
 
-    const int frame = getFrame (knobType, sliderPosProportional);
-    g.drawImage (knobImage, x, y, width, destHeight, 0, frame * frameHeight, knobImage.getWidth(),
-                 frameHeight);
+    // the frame's own image holds exactly the strip's rows of that frame
+    const auto frame = strip->getFrame (getFrame (knobType, sliderPosProportional));
+    if (frame.isValid())
+        g.drawImage (frame, x, y, width, destHeight, 0, 0, frame.getWidth(), frame.getHeight());
 }
 } // namespace qvgui

@@ -2,6 +2,8 @@
 // Message thread.
 #pragma once
 
+#include "gui/FilmStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace qvgui
@@ -28,7 +30,8 @@ public:
 
 private:
     int knobType;
-    juce::Image knobImage;
+    juce::SharedResourcePointer<FilmStripLibrary> strips;
+    FilmStrip* strip = nullptr; // the knob's strip, decoded a frame at a time as frames are drawn
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessmarKnobLookAndFeel)
 };

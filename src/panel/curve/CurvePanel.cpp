@@ -152,12 +152,14 @@ float CurvePanel::handleCentreX (size_t band, bool side)
 
 void CurvePanel::paint (juce::Graphics& g)
 {
+    repaintTracker.paintBegins();
     if (!uiBase.getIsRenderingHardware())
         physicalPixelScale.exchange (g.getInternalContext().getPhysicalPixelScaleFactor());
 }
 
-void CurvePanel::paintOverChildren (juce::Graphics&)
+void CurvePanel::paintOverChildren (juce::Graphics& g)
 {
+    repaintTracker.paintEnds (g.getClipBounds());
     // The only place that wakes the builder: once per painted repaint.
     if (pacing.takePainted())
         notify();
@@ -193,11 +195,93 @@ void CurvePanel::buildCurves()
     const juce::ScopedNoDenormals noDenormals;
     const float pixelScale = physicalPixelScale.load();
     const bool hardware = uiBase.getIsRenderingHardware();
-    fftPanel.buildSpectrum (hardware, pixelScale);
+    // Each stage's display paths are compared with their copies from before it (only this thread
+    // writes them): a changed curve marks its old and new extent for the next frame.
+    repaintTracker.beginPass();
+    {
+        const std::array<juce::Path, 4> before{ fftPanel.preDisplayPath, fftPanel.postDisplayPath,
+                                                fftPanel.postStrokeDisplayPath,
+                                                fftPanel.sideDisplayPath };
+        fftPanel.buildSpectrum (hardware, pixelScale);
+        const float margin = fftPanel.outlineThickness.load() + 2.0f;
+        repaintTracker.markChanged (before[0], fftPanel.preDisplayPath, margin);
+        repaintTracker.markChanged (before[1], fftPanel.postDisplayPath, margin);
+        repaintTracker.markChanged (before[2], fftPanel.postStrokeDisplayPath, margin);
+        repaintTracker.markChanged (before[3], fftPanel.sideDisplayPath, margin);
+    }
     for (auto& panel : singlePanels)
-        if (panel->curve.active.load())
-            CurveBuilder::buildBand (panel->curve, hardware, pixelScale);
-    CurveBuilder::buildSums (sumPanel.sums, controllerRef.idealFilters, hardware, pixelScale);
+        if (auto& curve = panel->curve; curve.active.load())
+        {
+            const juce::Path curveBefore (curve.displayCurvePath),
+                thresholdBefore (curve.displayThresholdPath);
+            CurveBuilder::buildBand (curve, hardware, pixelScale);
+            repaintTracker.markChanged (curveBefore, curve.displayCurvePath,
+                                        0.5f * curve.curveThickness.load() + 2.0f);
+            repaintTracker.markChanged (thresholdBefore, curve.displayThresholdPath, 2.0f);
+        }
+    {
+        auto& sums = sumPanel.sums;
+        const auto before = sums.displayPaths;
+        CurveBuilder::buildSums (sums, controllerRef.idealFilters, hardware, pixelScale);
+        for (size_t g = 0; g < kRoutingGroups; ++g)
+            repaintTracker.markChanged (before[g], sums.displayPaths[g],
+                                        0.5f * sums.curveThickness.load() + 2.0f);
+    }
+    repaintTracker.endPass();
+}
+
+void CurvePanel::markChangedLayers()
+{
+    const auto bounds = getLocalBounds();
+    const float hardware = uiBase.getIsRenderingHardware() ? 1.0f : 0.0f;
+    const auto track = [this, bounds] (auto& last, const auto& now)
+    {
+        if (last != now)
+        {
+            last = now;
+            repaintTracker.markMessageArea (bounds);
+        }
+    };
+    for (size_t b = 0; b < kCurveBands; ++b)
+    {
+        const auto& panel = *singlePanels[b];
+        track (bandStates[b], std::array<float, 6>{
+                                  panel.isVisible() ? 1.0f : 0.0f, panel.isBypassed() ? 1.0f : 0.0f,
+                                  panel.isSelected() ? 1.0f : 0.0f, panel.getCurveThickness(),
+                                  panel.curve.noCurveYet.load() ? 1.0f : 0.0f, hardware });
+    }
+    std::array<float, kRoutingGroups + 2> sums{};
+    for (size_t g = 0; g < kRoutingGroups; ++g)
+        sums[g] = sumPanel.isGroupShown (g) ? 1.0f : 0.0f;
+    sums[kRoutingGroups] = sumPanel.sums.curveThickness.load();
+    sums[kRoutingGroups + 1] = hardware;
+    track (sumState, sums);
+    const auto& analyzer = fftPanel.analyzer;
+    track (spectrumState, std::array<float, 5>{ analyzer.preOn.load() ? 1.0f : 0.0f,
+                                                analyzer.postOn.load() ? 1.0f : 0.0f,
+                                                analyzer.sideOn.load() ? 1.0f : 0.0f,
+                                                fftPanel.outlineThickness.load(), hardware });
+
+    // A side-chain bar draws only inside its two strips, which follow its handle and its Q: the
+    // old and the new strips when they moved (showing and hiding repaint the layer themselves).
+    for (size_t b = 0; b < kCurveBands; ++b)
+    {
+        if (!sidePanels[b]->isVisible())
+            continue;
+        const auto strips = sidePanels[b]->barStrips();
+        if (strips != sideStrips[b])
+        {
+            for (const auto& r :
+                 { sideStrips[b].first, sideStrips[b].second, strips.first, strips.second })
+                repaintTracker.markMessageArea (r.expanded (1));
+            sideStrips[b] = strips;
+        }
+    }
+    // The conflict shading and the solo overlay follow state that changes between frames
+    // (conflict strengths, the solo band's filter): while one shows, it is repainted at every
+    // frame.
+    if (conflictPanel.isVisible() || soloPanel.isVisible())
+        repaintTracker.markMessageArea (bounds);
 }
 
 void CurvePanel::run()
@@ -246,7 +330,23 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
 
     updateHandles (buttonPanel, singlePanels, previousBandIdx);
 
+    markChangedLayers();
+    // Only what changed since the last frame. When nothing did, the frame on screen is already
+    // complete: it counts as painted at the next turn of the message loop (where a repaint would
+    // have been painted), and the builder makes its next pass then.
     if (pacing.requestRepaint (timeStampSeconds))
-        repaint();
+    {
+        const auto region = repaintTracker.takeRegion (getLocalBounds());
+        if (region.isEmpty())
+            emptyFrame.triggerAsyncUpdate();
+        for (const auto& area : region)
+            repaint (area);
+    }
+}
+
+void CurvePanel::EmptyFrame::handleAsyncUpdate()
+{
+    if (panel.pacing.takePainted())
+        panel.notify();
 }
 } // namespace qvpanel

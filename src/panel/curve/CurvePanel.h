@@ -13,6 +13,7 @@
 #include "panel/band/ButtonPanel.h"
 #include "panel/curve/BackgroundPanel.h"
 #include "panel/curve/ConflictPanel.h"
+#include "panel/curve/CurveRepaintTracker.h"
 #include "panel/curve/FFTPanel.h"
 #include "panel/curve/RepaintPacing.h"
 #include "panel/curve/SidePanel.h"
@@ -79,6 +80,8 @@ public:
     std::atomic<size_t> selectedBandIdx{ 0 };
     size_t previousBandIdx = 9;
     RepaintPacing pacing;
+    /** What the next paced repaint covers (see CurveRepaintTracker). */
+    CurveRepaintTracker repaintTracker;
     std::atomic<float> physicalPixelScale{ 1.0f };
 
     // Band handles: the top layer, placed and attached by repaintCallBack.
@@ -90,6 +93,26 @@ private:
     /** Message thread: the horizontal centre of a band's main or side handle as shown, in this
         panel's coordinates. */
     float handleCentreX (size_t band, bool side);
+
+    /** Message thread: marks the layers whose paint state (what they draw besides the builder's
+        paths) changed since the last frame, and the overlays that are showing. */
+    void markChangedLayers();
+    std::array<std::array<float, 6>, kCurveBands> bandStates{};
+    std::array<float, kRoutingGroups + 2> sumState{};
+    std::array<float, 5> spectrumState{};
+    std::array<std::pair<juce::Rectangle<int>, juce::Rectangle<int>>, kCurveBands> sideStrips{};
+
+    /** A frame with nothing to repaint, "painted" at the next dispatch of the message loop. */
+    struct EmptyFrame : juce::AsyncUpdater
+    {
+        explicit EmptyFrame (CurvePanel& p)
+            : panel (p)
+        {
+        }
+        void handleAsyncUpdate() override;
+        CurvePanel& panel;
+    };
+    EmptyFrame emptyFrame{ *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurvePanel)
 };
