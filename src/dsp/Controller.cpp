@@ -42,9 +42,9 @@ SoloTuning soloTuning (int type, double freq, double q, double sampleRate) noexc
 
 template <typename FloatType>
 void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, int offset,
-              int numSamples) noexcept
+              int numSamples, int numChannels = 2) noexcept
 {
-    view.setDataToReferTo (const_cast<FloatType**> (channels), 2, offset, numSamples);
+    view.setDataToReferTo (const_cast<FloatType**> (channels), numChannels, offset, numSamples);
 }
 } // namespace
 
@@ -139,6 +139,16 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
     preBuffer.setSize (2, int (subSpec.maximumBlockSize));
     sideBuffer.setSize (2, int (subSpec.maximumBlockSize));
 
+    // Whole sub-blocks, so that a catching-up band meets its sub-block grid where it left it.
+    const int kept = (int (std::ceil (kCatchUpSeconds * newSampleRate)) + k - 1) / k * k;
+    effectOffHistory.prepare (4, kept);
+    for (auto& history : bandHistories)
+        history.prepare (2, kept);
+    for (auto& history : groupSideHistories)
+        history.prepare (2, kept);
+    effectOffScratch.setSize (4, k);
+    bandScratch.setSize (4, k);
+
     isLayoutChanged.exchange (true);
     triggerAsyncUpdate();
 }
@@ -201,6 +211,8 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     const int structure = filterStructure.load();
     if (structure != filterStructureCopy)
     {
+        // Skipped bands catch up in the structure they were skipped in.
+        catchUpAllBands();
         filterStructureCopy = structure;
         for (size_t b = 0; b < kBandNum; ++b)
         {
@@ -222,6 +234,8 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
 
     if (qvdsp::chore::takeFlag (isLayoutChanged))
     {
+        // Skipped bands catch up in the groups they were skipped in.
+        catchUpAllBands();
         useLR = useMS = false;
         for (auto& list : groupLists)
             list.clear();
@@ -251,6 +265,8 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         adoptSolo();
 
     isEffectOnCopy = isEffectOn.load();
+    if (isEffectOnCopy)
+        catchUpEffectOff();
 
     auto* const* channels = buffer.getArrayOfWritePointers();
     referTo (mainView, channels, 0, n);
@@ -342,7 +358,12 @@ template <typename FloatType>
 void Controller<FloatType>::dispatch (Buffer& main, Buffer& side) noexcept
 {
     if (!isEffectOnCopy)
-        processBands (main, side);
+    {
+        if (skipsUnheardBands)
+            skipBands (main, side);
+        else
+            processBands (main, side);
+    }
     else if (isSoloOnCopy)
     {
         processBands (main, side);
@@ -356,6 +377,14 @@ void Controller<FloatType>::dispatch (Buffer& main, Buffer& side) noexcept
 template <typename FloatType>
 template <bool isBypassed>
 void Controller<FloatType>::runBand (size_t b, Buffer& main, Buffer& side) noexcept
+{
+    catchUpBand (b);
+    runBandNow<isBypassed> (b, main, side);
+}
+
+template <typename FloatType>
+template <bool isBypassed>
+void Controller<FloatType>::runBandNow (size_t b, Buffer& main, Buffer& side) noexcept
 {
     auto& band = bands[b];
     band.updateForBlock();
@@ -377,13 +406,128 @@ template <typename FloatType>
 template <bool bypassAll>
 void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) noexcept
 {
+    bool sideKept = false;
     for (const auto b : groupLists[list])
     {
-        if (bypassAll || bypassesCopy[b])
+        if (bypassAll)
             runBand<true> (b, main, side);
-        else
+        else if (!bypassesCopy[b])
             runBand<false> (b, main, side);
+        else if (canSkip (b))
+            skipBand (b, list, sideKept, main, side);
+        else
+            runBand<true> (b, main, side);
     }
+}
+
+//==================================================================================================
+// Work nobody hears. A bypassed band in the serial structure changes no sample, and what it
+// keeps running (filter states, ramps, detector) shows only once it plays again; with the effect
+// off no band changes a sample at all. Such bands do not run: the blocks they would have heard are
+// kept (the newest kCatchUpSeconds of them), and a band runs through them, bypassed, just before
+// it next runs. Bands whose detector feeds the automatic attack or release keep running, because
+// those handlers write parameters as they go.
+
+template <typename FloatType>
+bool Controller<FloatType>::canSkip (size_t b) const noexcept
+{
+    if (!skipsUnheardBands || filterStructureCopy != 0)
+        return false;
+    const auto& band = bands[b];
+    return !(band.isDynamicOn.load() && (band.isAutoAttack.load() || band.isAutoRelease.load()));
+}
+
+template <typename FloatType>
+void Controller<FloatType>::skipBand (size_t b, size_t list, bool& sideKept, Buffer& main,
+                                      Buffer& side) noexcept
+{
+    const int n = main.getNumSamples();
+    bandHistories[b].record (main.getArrayOfReadPointers(), main.getNumChannels(), n);
+    // The bands of a group hear the same side signal: it is kept once per group and block.
+    if (!sideKept)
+    {
+        groupSideHistories[list].record (side.getArrayOfReadPointers(), side.getNumChannels(), n);
+        sideKept = true;
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::catchUpBand (size_t b) noexcept
+{
+    auto& history = bandHistories[b];
+    if (history.isEmpty())
+        return;
+
+    const auto list = static_cast<size_t> (juce::jlimit (0, 4, lrTypesCopy[b]));
+    const auto& sideHistory = groupSideHistories[list];
+    const int held = std::min (history.size(), sideHistory.size());
+    const int mainChannels = history.getNumChannels();
+    const int sideChannels = sideHistory.getNumChannels();
+    auto* const* scratch = bandScratch.getArrayOfWritePointers();
+
+    // The band runs through the pieces as it would have, cut where they were cut.
+    history.forEachPiece (
+        [&] (int back, int n)
+        {
+            if (back > held)
+                return;
+            history.read (back, n, scratch);
+            sideHistory.read (back, n, scratch + 2);
+            referTo (bandReplayMain, scratch, 0, n, mainChannels);
+            referTo (bandReplaySide, scratch + 2, 0, n, sideChannels);
+            runBandNow<true> (b, bandReplayMain, bandReplaySide);
+        });
+    history.clear();
+}
+
+template <typename FloatType>
+void Controller<FloatType>::catchUpAllBands() noexcept
+{
+    for (size_t b = 0; b < kBandNum; ++b)
+        catchUpBand (b);
+    for (auto& history : groupSideHistories)
+        history.clear();
+}
+
+template <typename FloatType>
+void Controller<FloatType>::skipBands (Buffer& main, Buffer& side) noexcept
+{
+    // The copies feed only the analyzers, which listen only while the editor is open.
+    if (isEditorOnCopy)
+    {
+        preBuffer.makeCopyOf (main, true);
+        sideBuffer.makeCopyOf (side, true);
+    }
+
+    const FloatType* kept[]{ main.getReadPointer (0), main.getReadPointer (1),
+                             side.getReadPointer (0), side.getReadPointer (1) };
+    effectOffHistory.record (kept, 4, main.getNumSamples());
+
+    // The bypassed sweep would have turned the block into mid and side and back.
+    if (useMS)
+    {
+        mainMSSplitter.split (main);
+        mainMSSplitter.combine (main);
+    }
+
+    feedAnalyzers (main);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::catchUpEffectOff() noexcept
+{
+    if (effectOffHistory.isEmpty())
+        return;
+    auto* const* scratch = effectOffScratch.getArrayOfWritePointers();
+    effectOffHistory.forEachPiece (
+        [&] (int back, int n)
+        {
+            effectOffHistory.read (back, n, scratch);
+            referTo (replayMain, scratch, 0, n);
+            referTo (replaySide, scratch + 2, 0, n);
+            sweepBypassed (replayMain, replaySide);
+        });
+    effectOffHistory.clear();
 }
 
 template <typename FloatType>
@@ -552,11 +696,16 @@ void Controller<FloatType>::processBands (Buffer& main, Buffer& side) noexcept
         sideBuffer.makeCopyOf (side, true);
     }
 
+    sweepBypassed (main, side);
+    feedAnalyzers (main);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::sweepBypassed (Buffer& main, Buffer& side) noexcept
+{
     groupSweep<true> (main, side);
     if (filterStructureCopy == 1)
         deferredPass (main, side);
-
-    feedAnalyzers (main);
 }
 
 template <typename FloatType>

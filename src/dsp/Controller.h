@@ -14,6 +14,7 @@
 #include "dsp/auto/OneParaVals.h"
 #include "dsp/band/DynamicBand.h"
 #include "dsp/chore/RealtimeAsyncUpdater.h"
+#include "dsp/delay/BlockHistory.h"
 #include "dsp/delay/DelayRing.h"
 #include "dsp/delay/SampleDelay.h"
 #include "dsp/filter/IIRFilter.h"
@@ -148,6 +149,14 @@ public:
     std::atomic<int> reportedLatency{ 0 };
     juce::RangedAudioParameter* globalMixParam = nullptr;
 
+    /** How long a band that does not run keeps what it would have heard, in seconds: when it
+        runs again it first catches up on that stretch, so that its filters and detector resume
+        in (very nearly) the state they would have had. */
+    static constexpr double kCatchUpSeconds = 0.2;
+    /** Whether bands that nobody hears are skipped and catch up later (see skipBand). Tests
+        switch it off, before processing, to compare with the bands running all the time. */
+    bool skipsUnheardBands = true;
+
 private:
     void dispatch (Buffer& main, Buffer& side) noexcept;
     void processDynamicBands (Buffer& main, Buffer& side) noexcept;
@@ -165,6 +174,19 @@ private:
     template <bool isBypassed>
     void runDeferred (size_t band, Buffer& main, Buffer& side) noexcept;
 
+    /** The bypassed sweep of the effect-off and solo paths. */
+    void sweepBypassed (Buffer& main, Buffer& side) noexcept;
+    /** Effect off: the bands hear nothing now and catch up later (catchUpEffectOff). */
+    void skipBands (Buffer& main, Buffer& side) noexcept;
+    void catchUpEffectOff() noexcept;
+    /** A bypassed band whose running nobody can hear: its block is kept instead. */
+    bool canSkip (size_t band) const noexcept;
+    void skipBand (size_t band, size_t list, bool& sideKept, Buffer& main, Buffer& side) noexcept;
+    void catchUpBand (size_t band) noexcept;
+    void catchUpAllBands() noexcept;
+    template <bool isBypassed>
+    void runBandNow (size_t band, Buffer& main, Buffer& side) noexcept;
+
     void feedAnalyzers (Buffer& main) noexcept;
     void adoptSolo() noexcept;
     /** The wet proportion that "globalMix" holds, 0 ... 1. */
@@ -172,6 +194,15 @@ private:
 
     // Views of the work buffer; their channel pointer arrays hold no memory of their own.
     Buffer mainView, sideView, mainChunk, sideChunk;
+
+    // What the bands missed while the effect was off (main and side, four channels), what each
+    // skipped band missed of its main signal, and the side signal of each group while one of its
+    // bands was skipped; the scratch blocks and views the catching up runs on.
+    BlockHistory<FloatType> effectOffHistory;
+    std::array<BlockHistory<FloatType>, kBandNum> bandHistories;
+    std::array<BlockHistory<FloatType>, 5> groupSideHistories;
+    Buffer effectOffScratch, bandScratch;
+    Buffer replayMain, replaySide, bandReplayMain, bandReplaySide;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controller)
 };
