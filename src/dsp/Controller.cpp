@@ -4,6 +4,8 @@
 #include "processor/ParameterStateDocument.h"
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace qvp
 {
@@ -90,6 +92,8 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor,
     }
 
     soloFilter.pendingStructure.exchange (qvdsp::filter::svfMode);
+    for (auto& handed : stagedValues)
+        handed.fill (std::numeric_limits<double>::quiet_NaN());
 }
 
 template <typename FloatType>
@@ -125,6 +129,9 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
     const double maxRmsSeconds = double (kDynRMSRange.end / 1000.0f);
     for (auto& band : bands)
         band.prepare (subSpec, maxRmsSeconds);
+    // Preparation resets the bands' ratios: every staged value goes to them again.
+    for (auto& handed : stagedValues)
+        handed.fill (std::numeric_limits<double>::quiet_NaN());
 
     soloFilter.toReset.exchange (true);
     soloFilter.pendingFilterType.exchange (qvdsp::filter::bandPass);
@@ -303,14 +310,17 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     }
     else
     {
-        delayRing.process (buffer, n,
-                           [this] (Buffer& sub)
-                           {
-                               auto* const* subChannels = sub.getArrayOfWritePointers();
-                               referTo (mainChunk, subChannels, 0, sub.getNumSamples());
-                               referTo (sideChunk, subChannels + 2, 0, sub.getNumSamples());
-                               dispatch (mainChunk, sideChunk);
-                           });
+        delayRing.process (
+            buffer, n,
+            [this] (Buffer& sub)
+            {
+                auto* const* subChannels = sub.getArrayOfWritePointers();
+                referTo (mainChunk, subChannels, 0, sub.getNumSamples());
+                referTo (sideChunk, subChannels + 2, 0, sub.getNumSamples());
+                dispatch (mainChunk, sideChunk);
+            },
+            // The side channels are scratch from here on.
+            2);
     }
 
     if (isPhaseFlip.load())
@@ -613,13 +623,23 @@ void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noe
         sideBuffer.makeCopyOf (side, true);
     }
 
+    // Staging: the band hears of a value only when it differs from the one it was last handed
+    // (each hand-over is an exchange and asks the band to recompute its gain computer).
     for (const auto b : dynamicList)
     {
         auto& band = bands[b];
-        band.setThreshold (thresholds[b].load());
-        band.setThresholdDelta (thresholdDeltas[b].load());
-        band.setQThreshDelta (qThreshDeltas[b].load());
-        band.setRatio (ratios[b].load());
+        auto& handed = stagedValues[b];
+        const double values[]{ thresholds[b].load(), thresholdDeltas[b].load(),
+                               qThreshDeltas[b].load(), ratios[b].load() };
+        if (values[0] != handed[0])
+            band.setThreshold (values[0]);
+        if (values[1] != handed[1])
+            band.setThresholdDelta (values[1]);
+        if (values[2] != handed[2])
+            band.setQThreshDelta (values[2]);
+        if (values[3] != handed[3])
+            band.setRatio (values[3]);
+        std::copy (std::begin (values), std::end (values), handed.begin());
     }
 
     groupSweep<false> (main, side);

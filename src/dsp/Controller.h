@@ -127,6 +127,9 @@ public:
     std::array<std::atomic<double>, kBandNum> thresholds{}, thresholdDeltas{}, qThreshDeltas{},
         ratios{}, drTypes{};
     std::atomic<bool> isDrTypeChanged{ false };
+    /** Audio thread: the threshold, threshold delta, Q threshold delta and ratio each dynamic band
+        was last handed (NaN: not yet). */
+    std::array<std::array<double, 4>, kBandNum> stagedValues{};
 
     DelayRing<FloatType> delayRing;
     SampleDelay<FloatType> lookaheadDelay;
