@@ -153,6 +153,9 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
         history.prepare (2, kept);
     for (auto& history : groupSideHistories)
         history.prepare (2, kept);
+    for (auto& history : groupMainHistories)
+        history.prepare (2, kept);
+    sharedHeld.fill (0);
     effectOffScratch.setSize (4, k);
     bandScratch.setSize (4, k);
 
@@ -416,18 +419,22 @@ template <typename FloatType>
 template <bool bypassAll>
 void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) noexcept
 {
-    bool sideKept = false;
+    bool groupKept = false, onlySkippedSoFar = true;
+    sideKeptNow[list] = mainKeptNow[list] = 0;
     for (const auto b : groupLists[list])
     {
-        if (bypassAll)
+        if (!bypassAll && bypassesCopy[b] && canSkip (b))
+        {
+            skipBand (b, list, onlySkippedSoFar, groupKept, main, side);
+            continue;
+        }
+        onlySkippedSoFar = false;
+        if (bypassAll || bypassesCopy[b])
             runBand<true> (b, main, side);
-        else if (!bypassesCopy[b])
-            runBand<false> (b, main, side);
-        else if (canSkip (b))
-            skipBand (b, list, sideKept, main, side);
         else
-            runBand<true> (b, main, side);
+            runBand<false> (b, main, side);
     }
+    sideKeptNow[list] = mainKeptNow[list] = 0;
 }
 
 //==================================================================================================
@@ -448,46 +455,87 @@ bool Controller<FloatType>::canSkip (size_t b) const noexcept
 }
 
 template <typename FloatType>
-void Controller<FloatType>::skipBand (size_t b, size_t list, bool& sideKept, Buffer& main,
-                                      Buffer& side) noexcept
+void Controller<FloatType>::skipBand (size_t b, size_t list, bool heardAlone, bool& groupKept,
+                                      Buffer& main, Buffer& side) noexcept
 {
     const int n = main.getNumSamples();
-    bandHistories[b].record (main.getArrayOfReadPointers(), main.getNumChannels(), n);
-    // The bands of a group hear the same side signal: it is kept once per group and block.
-    if (!sideKept)
+    // The group's side signal, and its main input while no band before has played, are kept once
+    // per group and block.
+    if (!groupKept)
     {
         groupSideHistories[list].record (side.getArrayOfReadPointers(), side.getNumChannels(), n);
-        sideKept = true;
+        sideKeptNow[list] = n;
+        if (heardAlone)
+        {
+            groupMainHistories[list].record (main.getArrayOfReadPointers(), main.getNumChannels(),
+                                             n);
+            mainKeptNow[list] = n;
+        }
+        groupKept = true;
     }
+
+    auto& own = bandHistories[b];
+    const auto& groupMain = groupMainHistories[list];
+    if (heardAlone && own.isEmpty())
+    {
+        sharedHeld[b] = std::min (sharedHeld[b] + n, groupMain.size());
+        return;
+    }
+    if (sharedHeld[b] > 0)
+    {
+        // A band before this one played: what this band heard so far is the group's input
+        // before this block; it becomes its own.
+        const int newest = mainKeptNow[list];
+        const int shared = std::min (sharedHeld[b], groupMain.size() - newest);
+        auto* const* scratch = bandScratch.getArrayOfWritePointers();
+        groupMain.forEachPieceBetween (shared + newest, newest,
+                                       [&] (int back, int length)
+                                       {
+                                           groupMain.read (back, length, scratch);
+                                           own.record (scratch, groupMain.getNumChannels(), length);
+                                       });
+        sharedHeld[b] = 0;
+    }
+    own.record (main.getArrayOfReadPointers(), main.getNumChannels(), n);
 }
 
 template <typename FloatType>
 void Controller<FloatType>::catchUpBand (size_t b) noexcept
 {
-    auto& history = bandHistories[b];
-    if (history.isEmpty())
+    const auto list = static_cast<size_t> (juce::jlimit (0, 4, lrTypesCopy[b]));
+    auto& own = bandHistories[b];
+    const auto& groupMain = groupMainHistories[list];
+    const bool shared = own.isEmpty();
+    const int held = shared ? sharedHeld[b] : own.size();
+    sharedHeld[b] = 0;
+    if (held <= 0)
         return;
 
-    const auto list = static_cast<size_t> (juce::jlimit (0, 4, lrTypesCopy[b]));
+    // A band skipped so far catches up on what it missed, as it would have heard it: the newest
+    // samples of the group's histories that belong to the block being worked on are not part of
+    // that (mainSkip, sideSkip).
+    const auto& mainHistory = shared ? groupMain : own;
     const auto& sideHistory = groupSideHistories[list];
-    const int held = std::min (history.size(), sideHistory.size());
-    const int mainChannels = history.getNumChannels();
+    const int mainSkip = shared ? mainKeptNow[list] : 0;
+    const int sideSkip = sideKeptNow[list];
+    const int count =
+        std::min ({ held, mainHistory.size() - mainSkip, sideHistory.size() - sideSkip });
+    const int mainChannels = mainHistory.getNumChannels();
     const int sideChannels = sideHistory.getNumChannels();
     auto* const* scratch = bandScratch.getArrayOfWritePointers();
 
     // The band runs through the pieces as it would have, cut where they were cut.
-    history.forEachPiece (
-        [&] (int back, int n)
-        {
-            if (back > held)
-                return;
-            history.read (back, n, scratch);
-            sideHistory.read (back, n, scratch + 2);
-            referTo (bandReplayMain, scratch, 0, n, mainChannels);
-            referTo (bandReplaySide, scratch + 2, 0, n, sideChannels);
-            runBandNow<true> (b, bandReplayMain, bandReplaySide);
-        });
-    history.clear();
+    mainHistory.forEachPieceBetween (count + mainSkip, mainSkip,
+                                     [&] (int back, int n)
+                                     {
+                                         mainHistory.read (back, n, scratch);
+                                         sideHistory.read (back - mainSkip + sideSkip, n,
+                                                           scratch + 2);
+                                         referTo (bandReplayMain, scratch, 0, n, mainChannels);
+                                         referTo (bandReplaySide, scratch + 2, 0, n, sideChannels);
+                                         runBandNow<true> (b, bandReplayMain, bandReplaySide);
+                                     });
+    own.clear();
 }
 
 template <typename FloatType>
@@ -496,6 +544,8 @@ void Controller<FloatType>::catchUpAllBands() noexcept
     for (size_t b = 0; b < kBandNum; ++b)
         catchUpBand (b);
     for (auto& history : groupSideHistories)
+        history.clear();
+    for (auto& history : groupMainHistories)
         history.clear();
 }
 

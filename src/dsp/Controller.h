@@ -184,7 +184,8 @@ private:
     void catchUpEffectOff() noexcept;
     /** A bypassed band whose running nobody can hear: its block is kept instead. */
     bool canSkip (size_t band) const noexcept;
-    void skipBand (size_t band, size_t list, bool& sideKept, Buffer& main, Buffer& side) noexcept;
+    void skipBand (size_t band, size_t list, bool heardAlone, bool& groupKept, Buffer& main,
+                   Buffer& side) noexcept;
     void catchUpBand (size_t band) noexcept;
     void catchUpAllBands() noexcept;
     template <bool isBypassed>
@@ -204,6 +205,14 @@ private:
     BlockHistory<FloatType> effectOffHistory;
     std::array<BlockHistory<FloatType>, kBandNum> bandHistories;
     std::array<BlockHistory<FloatType>, 5> groupSideHistories;
+    // While every band before a skipped band in its group is skipped as well, it hears the
+    // group's own input: that is kept once per group, and such a band only counts how much of it
+    // is its own (sharedHeld); it keeps a copy of its own once a band before it plays.
+    std::array<BlockHistory<FloatType>, 5> groupMainHistories;
+    std::array<int, kBandNum> sharedHeld{};
+    // How many of the newest samples of a group's side and main histories belong to the block
+    // the group is working on now (a band that plays after them catches up on what came before).
+    std::array<int, 5> sideKeptNow{}, mainKeptNow{};
     Buffer effectOffScratch, bandScratch;
     Buffer replayMain, replaySide, bandReplayMain, bandReplaySide;
 

@@ -1,8 +1,9 @@
 // Bands that nobody hears (bypassed in the serial structure, or every band while "effect_on" is
 // off) do not run; they catch up on what they missed when they play again. Beside an engine whose
 // bands run all the time, the output is the same: to the bit after a stretch shorter than the
-// engine keeps, and within -120 dB of the signal's peak after a longer one (where the bands'
-// filters forget their older state well within that time).
+// engine keeps (0.2 s; for the staggered cases the whole stretch until the last band plays again),
+// and within -120 dB of the signal's peak after a longer one (where the bands' filters forget
+// their older state well within that time).
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
 
@@ -18,6 +19,9 @@ struct CatchUpCase
 {
     const char* name;
     bool effectOff;    // the switch: "effect_on" off, or bypass of bands 1, 3, 4 and 6
+    bool staggered;    // instead: bypass of bands 0, 1, 2, 4 and 7, back on in three steps 50 ms
+                       // apart (4; 0; the rest), so that skipped bands of the stereo group play
+                       // again before and after others of it
     double offSeconds; // how long
     bool lowBands;     // bands down to 30 Hz at 96 dB/oct (else 150 Hz up, 48 dB/oct at most)
     bool sideChain;    // detectors on the side chain (else on a copy of the main input)
@@ -54,13 +58,27 @@ void setUpBands (Rig& rig, const CatchUpCase& c)
     rig.set ("zero_latency", c.zeroLatency ? 1.0f : 0.0f);
 }
 
-void switchOff (Rig& rig, const CatchUpCase& c, bool off)
+void bypass (Rig& rig, std::initializer_list<size_t> bands, bool on)
+{
+    for (const size_t b : bands)
+        rig.setBand (b, "bypass", on ? 1.0f : 0.0f);
+}
+
+/** Switches off, or back on in the steps that step (0, 1, 2) selects. */
+void switchOff (Rig& rig, const CatchUpCase& c, bool off, int step = 0)
 {
     if (c.effectOff)
         rig.set ("effect_on", off ? 0.0f : 1.0f);
+    else if (!c.staggered)
+        bypass (rig, { 1, 3, 4, 6 }, off);
+    else if (off)
+        bypass (rig, { 0, 1, 2, 4, 7 }, true);
+    else if (step == 0)
+        bypass (rig, { 4 }, false);
+    else if (step == 1)
+        bypass (rig, { 0 }, false);
     else
-        for (const size_t b : { 1u, 3u, 4u, 6u })
-            rig.setBand (b, "bypass", off ? 1.0f : 0.0f);
+        bypass (rig, { 1, 2, 7 }, false);
 }
 
 /** Noise whose level jumps every 30 ms, on all four channels. */
@@ -107,8 +125,21 @@ TEST_P (CatchUp, OutputAsIfTheBandsHadRunAllTheTime)
         runInto (0, before);
         switchOff (rig, c, true);
         runInto (before, off);
-        switchOff (rig, c, false);
-        runInto (before + off, after);
+        if (c.staggered)
+        {
+            for (int step = 0; step < 2; ++step)
+            {
+                switchOff (rig, c, false, step);
+                runInto (before + off + step * 2400, 2400);
+            }
+            switchOff (rig, c, false, 2);
+            runInto (before + off + 4800, after - 4800);
+        }
+        else
+        {
+            switchOff (rig, c, false);
+            runInto (before + off, after);
+        }
         return output;
     };
 
@@ -133,14 +164,17 @@ TEST_P (CatchUp, OutputAsIfTheBandsHadRunAllTheTime)
 
 INSTANTIATE_TEST_SUITE_P (
     Engine, CatchUp,
-    testing::Values (CatchUpCase{ "effectOffShort", true, 0.15, true, false, false, 0.0 },
-                     CatchUpCase{ "effectOffShortSideChain", true, 0.15, true, true, false, 0.0 },
-                     CatchUpCase{ "effectOffLong", true, 1.0, false, false, false, -120.0 },
-                     CatchUpCase{ "effectOffLongZeroLatency", true, 1.0, false, false, true,
-                                  -120.0 },
-                     CatchUpCase{ "bypassShort", false, 0.15, true, false, false, 0.0 },
-                     CatchUpCase{ "bypassShortSideChain", false, 0.15, true, true, false, 0.0 },
-                     CatchUpCase{ "bypassShortZeroLatency", false, 0.15, true, false, true, 0.0 },
-                     CatchUpCase{ "bypassLong", false, 1.0, false, false, false, -120.0 }),
+    testing::Values (
+        CatchUpCase{ "effectOffShort", true, false, 0.15, true, false, false, 0.0 },
+        CatchUpCase{ "effectOffShortSideChain", true, false, 0.15, true, true, false, 0.0 },
+        CatchUpCase{ "effectOffLong", true, false, 1.0, false, false, false, -120.0 },
+        CatchUpCase{ "effectOffLongZeroLatency", true, false, 1.0, false, false, true, -120.0 },
+        CatchUpCase{ "bypassShort", false, false, 0.15, true, false, false, 0.0 },
+        CatchUpCase{ "bypassShortSideChain", false, false, 0.15, true, true, false, 0.0 },
+        CatchUpCase{ "bypassShortZeroLatency", false, false, 0.15, true, false, true, 0.0 },
+        CatchUpCase{ "bypassLong", false, false, 1.0, false, false, false, -120.0 },
+        CatchUpCase{ "staggeredShort", false, true, 0.08, true, false, false, 0.0 },
+        CatchUpCase{ "staggeredShortZeroLatency", false, true, 0.08, true, true, true, 0.0 },
+        CatchUpCase{ "staggeredLong", false, true, 1.0, false, false, false, -120.0 }),
     [] (const testing::TestParamInfo<CatchUpCase>& p) { return p.param.name; });
 } // namespace

@@ -68,11 +68,22 @@ public:
     template <typename Visitor>
     void forEachPiece (Visitor&& visit) const
     {
+        forEachPieceBetween (held, 0, visit);
+    }
+
+    /** The same for the stretch from `from` samples before the newest end up to `to` samples
+        before it (from >= to), the pieces cut at its ends. */
+    template <typename Visitor>
+    void forEachPieceBetween (int from, int to, Visitor&& visit) const
+    {
         int back = held;
-        for (int p = 0; p < pieces; ++p)
+        for (int p = 0; p < pieces && back > to; ++p)
         {
             const int n = lengths[static_cast<size_t> ((firstPiece + p) % capacity)];
-            visit (back, n);
+            const int start = std::min (back, from);
+            const int end = std::max (back - n, to);
+            if (start > end)
+                visit (start, start - end);
             back -= n;
         }
     }
