@@ -1,9 +1,13 @@
 // The whole engine as a host drives it: PluginProcessor::processBlock in double precision at
 // 48 kHz, stereo with a stereo side chain, 512-sample host blocks, eight peak bands at 12 dB/oct
-// (static; dynamic; dynamic with "dyn_hq"; dynamic with the side chain on), beside the floor of a
-// plain cascade of eight biquads on the two main channels of the same blocks. The signal is noise
-// whose level jumps every 8 ms, so that dynamic bands move all the time. Counters: ns_per_sample
-// (per stereo sample), floor_ns, ratio = engine / floor.
+// (static; dynamic; dynamic with "dyn_hq"; dynamic with the side chain on; the dynamic "dyn_hq"
+// bands with "effect_on" off; one static band alone), and a new instance as its constructor leaves
+// it (the "Default" preset: every band switched off), beside the floor of a plain cascade of eight
+// biquads on the two main channels of the same blocks. The signal is noise whose level jumps every
+// 8 ms, so that dynamic bands move all the time. Each case runs with the editor closed and open
+// (editor: 1, the analyzers listening). Counters: ns_per_sample (per stereo sample), floor_ns,
+// ratio = engine / floor; the single band also gives section_ratio = engine / (floor / 8), its cost
+// beside the floor's one section.
 //
 // The processor makes its folders under $XDG_CONFIG_HOME: run the benchmark with a scratch home,
 // for example tests/support/fresh-home.sh build/release/bench/ostrivo_bench.
@@ -96,7 +100,10 @@ enum Mode
     staticBands,
     dynamicBands,
     dynamicHQ,
-    sideChain // dynamic with "dyn_hq", detectors listening to the side chain
+    sideChain,   // dynamic with "dyn_hq", detectors listening to the side chain
+    effectOff,   // dynamic with "dyn_hq" and "effect_on" off: the audio only delayed
+    newInstance, // the "Default" preset as a new instance loads it
+    oneStatic    // band 1 alone, static (the other bands switched inactive)
 };
 
 void set (PluginProcessor& p, const juce::String& id, float value)
@@ -115,10 +122,11 @@ void engine (benchmark::State& state)
     }
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto mode = static_cast<Mode> (state.range (0));
+    const bool editorOpen = state.range (1) != 0;
 
     PluginProcessor processor;
     const float freqs[]{ 60.0f, 150.0f, 400.0f, 1000.0f, 2500.0f, 5000.0f, 10000.0f, 16000.0f };
-    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    for (size_t b = 0; b < qvp::kBandNum && mode != newInstance; ++b)
     {
         auto band = [&] (const char* stem, float value)
         { set (processor, qvp::appendSuffix (stem, b), value); };
@@ -129,13 +137,25 @@ void engine (benchmark::State& state)
         band ("gain", 3.0f);
         band ("Q", 1.0f);
         band ("side_freq", freqs[b]);
-        band ("dynamic_on", mode == staticBands ? 0.0f : 1.0f);
+        band ("dynamic_on", mode == staticBands || mode == oneStatic ? 0.0f : 1.0f);
         band ("threshold", -30.0f);
         band ("attack", 5.0f);
         band ("release", 50.0f);
+        if (mode == oneStatic && b > 0)
+        {
+            auto* active = processor.parametersNA.getParameter (qvp::appendSuffix ("active", b));
+            active->setValueNotifyingHost (0.0f);
+        }
     }
-    set (processor, "dyn_hq", mode == dynamicHQ || mode == sideChain ? 1.0f : 0.0f);
-    set (processor, "side_chain", mode == sideChain ? 1.0f : 0.0f);
+    if (mode != newInstance)
+    {
+        const bool hq = mode == dynamicHQ || mode == sideChain || mode == effectOff;
+        set (processor, "dyn_hq", hq ? 1.0f : 0.0f);
+        set (processor, "side_chain", mode == sideChain ? 1.0f : 0.0f);
+        set (processor, "effect_on", mode == effectOff ? 0.0f : 1.0f);
+    }
+    // The editor's main panel says so while it is open; the analyzers' own switches are on.
+    processor.controller.isEditorOn.exchange (editorOpen);
 
     processor.prepareToPlay (kFs, kBlock);
     juce::AudioBuffer<double> block (4, kBlock);
@@ -164,14 +184,15 @@ void engine (benchmark::State& state)
     state.counters["ns_per_sample"] = own;
     state.counters["floor_ns"] = floor;
     state.counters["ratio"] = own / floor;
+    if (mode == oneStatic)
+        state.counters["section_ratio"] = own / (floor / 8.0);
 }
 } // namespace
 
 BENCHMARK (floorCascade)->MinTime (benchtime::minTime (0.2));
 BENCHMARK (engine)
-    ->ArgNames ({ "mode" })
-    ->Arg (staticBands)
-    ->Arg (dynamicBands)
-    ->Arg (dynamicHQ)
-    ->Arg (sideChain)
+    ->ArgNames ({ "mode", "editor" })
+    ->ArgsProduct ({ { staticBands, dynamicBands, dynamicHQ, sideChain, effectOff, newInstance,
+                       oneStatic },
+                     { 0, 1 } })
     ->MinTime (benchtime::minTime (0.5));

@@ -4,6 +4,8 @@
 #include "processor/ParameterStateDocument.h"
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace qvp
 {
@@ -42,9 +44,9 @@ SoloTuning soloTuning (int type, double freq, double q, double sampleRate) noexc
 
 template <typename FloatType>
 void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, int offset,
-              int numSamples) noexcept
+              int numSamples, int numChannels = 2) noexcept
 {
-    view.setDataToReferTo (const_cast<FloatType**> (channels), 2, offset, numSamples);
+    view.setDataToReferTo (const_cast<FloatType**> (channels), numChannels, offset, numSamples);
 }
 } // namespace
 
@@ -90,6 +92,8 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor,
     }
 
     soloFilter.pendingStructure.exchange (qvdsp::filter::svfMode);
+    for (auto& handed : stagedValues)
+        handed.fill (std::numeric_limits<double>::quiet_NaN());
 }
 
 template <typename FloatType>
@@ -125,6 +129,9 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
     const double maxRmsSeconds = double (kDynRMSRange.end / 1000.0f);
     for (auto& band : bands)
         band.prepare (subSpec, maxRmsSeconds);
+    // Preparation resets the bands' ratios: every staged value goes to them again.
+    for (auto& handed : stagedValues)
+        handed.fill (std::numeric_limits<double>::quiet_NaN());
 
     soloFilter.toReset.exchange (true);
     soloFilter.pendingFilterType.exchange (qvdsp::filter::bandPass);
@@ -138,6 +145,19 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
 
     preBuffer.setSize (2, int (subSpec.maximumBlockSize));
     sideBuffer.setSize (2, int (subSpec.maximumBlockSize));
+
+    // Whole sub-blocks, so that a catching-up band meets its sub-block grid where it left it.
+    const int kept = (int (std::ceil (kCatchUpSeconds * newSampleRate)) + k - 1) / k * k;
+    effectOffHistory.prepare (4, kept);
+    for (auto& history : bandHistories)
+        history.prepare (2, kept);
+    for (auto& history : groupSideHistories)
+        history.prepare (2, kept);
+    for (auto& history : groupMainHistories)
+        history.prepare (2, kept);
+    sharedHeld.fill (0);
+    effectOffScratch.setSize (4, k);
+    bandScratch.setSize (4, k);
 
     isLayoutChanged.exchange (true);
     triggerAsyncUpdate();
@@ -201,6 +221,8 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     const int structure = filterStructure.load();
     if (structure != filterStructureCopy)
     {
+        // Skipped bands catch up in the structure they were skipped in.
+        catchUpAllBands();
         filterStructureCopy = structure;
         for (size_t b = 0; b < kBandNum; ++b)
         {
@@ -222,6 +244,8 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
 
     if (qvdsp::chore::takeFlag (isLayoutChanged))
     {
+        // Skipped bands catch up in the groups they were skipped in.
+        catchUpAllBands();
         useLR = useMS = false;
         for (auto& list : groupLists)
             list.clear();
@@ -251,6 +275,8 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         adoptSolo();
 
     isEffectOnCopy = isEffectOn.load();
+    if (isEffectOnCopy)
+        catchUpEffectOff();
 
     auto* const* channels = buffer.getArrayOfWritePointers();
     referTo (mainView, channels, 0, n);
@@ -287,14 +313,17 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     }
     else
     {
-        delayRing.process (buffer, n,
-                           [this] (Buffer& sub)
-                           {
-                               auto* const* subChannels = sub.getArrayOfWritePointers();
-                               referTo (mainChunk, subChannels, 0, sub.getNumSamples());
-                               referTo (sideChunk, subChannels + 2, 0, sub.getNumSamples());
-                               dispatch (mainChunk, sideChunk);
-                           });
+        delayRing.process (
+            buffer, n,
+            [this] (Buffer& sub)
+            {
+                auto* const* subChannels = sub.getArrayOfWritePointers();
+                referTo (mainChunk, subChannels, 0, sub.getNumSamples());
+                referTo (sideChunk, subChannels + 2, 0, sub.getNumSamples());
+                dispatch (mainChunk, sideChunk);
+            },
+            // The side channels are scratch from here on.
+            2);
     }
 
     if (isPhaseFlip.load())
@@ -342,7 +371,12 @@ template <typename FloatType>
 void Controller<FloatType>::dispatch (Buffer& main, Buffer& side) noexcept
 {
     if (!isEffectOnCopy)
-        processBands (main, side);
+    {
+        if (skipsUnheardBands)
+            skipBands (main, side);
+        else
+            processBands (main, side);
+    }
     else if (isSoloOnCopy)
     {
         processBands (main, side);
@@ -356,6 +390,14 @@ void Controller<FloatType>::dispatch (Buffer& main, Buffer& side) noexcept
 template <typename FloatType>
 template <bool isBypassed>
 void Controller<FloatType>::runBand (size_t b, Buffer& main, Buffer& side) noexcept
+{
+    catchUpBand (b);
+    runBandNow<isBypassed> (b, main, side);
+}
+
+template <typename FloatType>
+template <bool isBypassed>
+void Controller<FloatType>::runBandNow (size_t b, Buffer& main, Buffer& side) noexcept
 {
     auto& band = bands[b];
     band.updateForBlock();
@@ -377,13 +419,175 @@ template <typename FloatType>
 template <bool bypassAll>
 void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) noexcept
 {
+    bool groupKept = false, onlySkippedSoFar = true;
+    sideKeptNow[list] = mainKeptNow[list] = 0;
     for (const auto b : groupLists[list])
     {
+        if (!bypassAll && bypassesCopy[b] && canSkip (b))
+        {
+            skipBand (b, list, onlySkippedSoFar, groupKept, main, side);
+            continue;
+        }
+        onlySkippedSoFar = false;
         if (bypassAll || bypassesCopy[b])
             runBand<true> (b, main, side);
         else
             runBand<false> (b, main, side);
     }
+    sideKeptNow[list] = mainKeptNow[list] = 0;
+}
+
+//==================================================================================================
+// Work nobody hears. A bypassed band in the serial structure changes no sample, and what it
+// keeps running (filter states, ramps, detector) shows only once it plays again; with the effect
+// off no band changes a sample at all. Such bands do not run: the blocks they would have heard are
+// kept (the newest kCatchUpSeconds of them), and a band runs through them, bypassed, just before
+// it next runs. Bands whose detector feeds the automatic attack or release keep running, because
+// those handlers write parameters as they go.
+
+template <typename FloatType>
+bool Controller<FloatType>::canSkip (size_t b) const noexcept
+{
+    if (!skipsUnheardBands || filterStructureCopy != 0)
+        return false;
+    const auto& band = bands[b];
+    return !(band.isDynamicOn.load() && (band.isAutoAttack.load() || band.isAutoRelease.load()));
+}
+
+template <typename FloatType>
+void Controller<FloatType>::skipBand (size_t b, size_t list, bool heardAlone, bool& groupKept,
+                                      Buffer& main, Buffer& side) noexcept
+{
+    const int n = main.getNumSamples();
+    // The group's side signal, and its main input while no band before has played, are kept once
+    // per group and block.
+    if (!groupKept)
+    {
+        groupSideHistories[list].record (side.getArrayOfReadPointers(), side.getNumChannels(), n);
+        sideKeptNow[list] = n;
+        if (heardAlone)
+        {
+            groupMainHistories[list].record (main.getArrayOfReadPointers(), main.getNumChannels(),
+                                             n);
+            mainKeptNow[list] = n;
+        }
+        groupKept = true;
+    }
+
+    auto& own = bandHistories[b];
+    const auto& groupMain = groupMainHistories[list];
+    if (heardAlone && own.isEmpty())
+    {
+        sharedHeld[b] = std::min (sharedHeld[b] + n, groupMain.size());
+        return;
+    }
+    if (sharedHeld[b] > 0)
+    {
+        // A band before this one played: what this band heard so far is the group's input
+        // before this block; it becomes its own.
+        const int newest = mainKeptNow[list];
+        const int shared = std::min (sharedHeld[b], groupMain.size() - newest);
+        auto* const* scratch = bandScratch.getArrayOfWritePointers();
+        groupMain.forEachPieceBetween (shared + newest, newest,
+                                       [&] (int back, int length)
+                                       {
+                                           groupMain.read (back, length, scratch);
+                                           own.record (scratch, groupMain.getNumChannels(), length);
+                                       });
+        sharedHeld[b] = 0;
+    }
+    own.record (main.getArrayOfReadPointers(), main.getNumChannels(), n);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::catchUpBand (size_t b) noexcept
+{
+    const auto list = static_cast<size_t> (juce::jlimit (0, 4, lrTypesCopy[b]));
+    auto& own = bandHistories[b];
+    const auto& groupMain = groupMainHistories[list];
+    const bool shared = own.isEmpty();
+    const int held = shared ? sharedHeld[b] : own.size();
+    sharedHeld[b] = 0;
+    if (held <= 0)
+        return;
+
+    // A band skipped so far catches up on what it missed, as it would have heard it: the newest
+    // samples of the group's histories that belong to the block being worked on are not part of
+    // that (mainSkip, sideSkip).
+    const auto& mainHistory = shared ? groupMain : own;
+    const auto& sideHistory = groupSideHistories[list];
+    const int mainSkip = shared ? mainKeptNow[list] : 0;
+    const int sideSkip = sideKeptNow[list];
+    const int count =
+        std::min ({ held, mainHistory.size() - mainSkip, sideHistory.size() - sideSkip });
+    const int mainChannels = mainHistory.getNumChannels();
+    const int sideChannels = sideHistory.getNumChannels();
+    auto* const* scratch = bandScratch.getArrayOfWritePointers();
+
+    // The band runs through the pieces as it would have, cut where they were cut.
+    mainHistory.forEachPieceBetween (count + mainSkip, mainSkip,
+                                     [&] (int back, int n)
+                                     {
+                                         mainHistory.read (back, n, scratch);
+                                         sideHistory.read (back - mainSkip + sideSkip, n,
+                                                           scratch + 2);
+                                         referTo (bandReplayMain, scratch, 0, n, mainChannels);
+                                         referTo (bandReplaySide, scratch + 2, 0, n, sideChannels);
+                                         runBandNow<true> (b, bandReplayMain, bandReplaySide);
+                                     });
+    own.clear();
+}
+
+template <typename FloatType>
+void Controller<FloatType>::catchUpAllBands() noexcept
+{
+    for (size_t b = 0; b < kBandNum; ++b)
+        catchUpBand (b);
+    for (auto& history : groupSideHistories)
+        history.clear();
+    for (auto& history : groupMainHistories)
+        history.clear();
+}
+
+template <typename FloatType>
+void Controller<FloatType>::skipBands (Buffer& main, Buffer& side) noexcept
+{
+    // The copies feed only the analyzers, which listen only while the editor is open.
+    if (isEditorOnCopy)
+    {
+        preBuffer.makeCopyOf (main, true);
+        sideBuffer.makeCopyOf (side, true);
+    }
+
+    const FloatType* kept[]{ main.getReadPointer (0), main.getReadPointer (1),
+                             side.getReadPointer (0), side.getReadPointer (1) };
+    effectOffHistory.record (kept, 4, main.getNumSamples());
+
+    // The bypassed sweep would have turned the block into mid and side and back.
+    if (useMS)
+    {
+        mainMSSplitter.split (main);
+        mainMSSplitter.combine (main);
+    }
+
+    feedAnalyzers (main);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::catchUpEffectOff() noexcept
+{
+    if (effectOffHistory.isEmpty())
+        return;
+    auto* const* scratch = effectOffScratch.getArrayOfWritePointers();
+    effectOffHistory.forEachPiece (
+        [&] (int back, int n)
+        {
+            effectOffHistory.read (back, n, scratch);
+            referTo (replayMain, scratch, 0, n);
+            referTo (replaySide, scratch + 2, 0, n);
+            sweepBypassed (replayMain, replaySide);
+        });
+    effectOffHistory.clear();
 }
 
 template <typename FloatType>
@@ -469,13 +673,23 @@ void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noe
         sideBuffer.makeCopyOf (side, true);
     }
 
+    // Staging: the band hears of a value only when it differs from the one it was last handed
+    // (each hand-over is an exchange and asks the band to recompute its gain computer).
     for (const auto b : dynamicList)
     {
         auto& band = bands[b];
-        band.setThreshold (thresholds[b].load());
-        band.setThresholdDelta (thresholdDeltas[b].load());
-        band.setQThreshDelta (qThreshDeltas[b].load());
-        band.setRatio (ratios[b].load());
+        auto& handed = stagedValues[b];
+        const double values[]{ thresholds[b].load(), thresholdDeltas[b].load(),
+                               qThreshDeltas[b].load(), ratios[b].load() };
+        if (values[0] != handed[0])
+            band.setThreshold (values[0]);
+        if (values[1] != handed[1])
+            band.setThresholdDelta (values[1]);
+        if (values[2] != handed[2])
+            band.setQThreshDelta (values[2]);
+        if (values[3] != handed[3])
+            band.setRatio (values[3]);
+        std::copy (std::begin (values), std::end (values), handed.begin());
     }
 
     groupSweep<false> (main, side);
@@ -552,11 +766,16 @@ void Controller<FloatType>::processBands (Buffer& main, Buffer& side) noexcept
         sideBuffer.makeCopyOf (side, true);
     }
 
+    sweepBypassed (main, side);
+    feedAnalyzers (main);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::sweepBypassed (Buffer& main, Buffer& side) noexcept
+{
     groupSweep<true> (main, side);
     if (filterStructureCopy == 1)
         deferredPass (main, side);
-
-    feedAnalyzers (main);
 }
 
 template <typename FloatType>

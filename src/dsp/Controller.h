@@ -14,6 +14,7 @@
 #include "dsp/auto/OneParaVals.h"
 #include "dsp/band/DynamicBand.h"
 #include "dsp/chore/RealtimeAsyncUpdater.h"
+#include "dsp/delay/BlockHistory.h"
 #include "dsp/delay/DelayRing.h"
 #include "dsp/delay/SampleDelay.h"
 #include "dsp/filter/IIRFilter.h"
@@ -126,6 +127,9 @@ public:
     std::array<std::atomic<double>, kBandNum> thresholds{}, thresholdDeltas{}, qThreshDeltas{},
         ratios{}, drTypes{};
     std::atomic<bool> isDrTypeChanged{ false };
+    /** Audio thread: the threshold, threshold delta, Q threshold delta and ratio each dynamic band
+        was last handed (NaN: not yet). */
+    std::array<std::array<double, 4>, kBandNum> stagedValues{};
 
     DelayRing<FloatType> delayRing;
     SampleDelay<FloatType> lookaheadDelay;
@@ -148,6 +152,14 @@ public:
     std::atomic<int> reportedLatency{ 0 };
     juce::RangedAudioParameter* globalMixParam = nullptr;
 
+    /** How long a band that does not run keeps what it would have heard, in seconds: when it
+        runs again it first catches up on that stretch, so that its filters and detector resume
+        in (very nearly) the state they would have had. */
+    static constexpr double kCatchUpSeconds = 0.2;
+    /** Whether bands that nobody hears are skipped and catch up later (see skipBand). Tests
+        switch it off, before processing, to compare with the bands running all the time. */
+    bool skipsUnheardBands = true;
+
 private:
     void dispatch (Buffer& main, Buffer& side) noexcept;
     void processDynamicBands (Buffer& main, Buffer& side) noexcept;
@@ -165,6 +177,20 @@ private:
     template <bool isBypassed>
     void runDeferred (size_t band, Buffer& main, Buffer& side) noexcept;
 
+    /** The bypassed sweep of the effect-off and solo paths. */
+    void sweepBypassed (Buffer& main, Buffer& side) noexcept;
+    /** Effect off: the bands hear nothing now and catch up later (catchUpEffectOff). */
+    void skipBands (Buffer& main, Buffer& side) noexcept;
+    void catchUpEffectOff() noexcept;
+    /** A bypassed band whose running nobody can hear: its block is kept instead. */
+    bool canSkip (size_t band) const noexcept;
+    void skipBand (size_t band, size_t list, bool heardAlone, bool& groupKept, Buffer& main,
+                   Buffer& side) noexcept;
+    void catchUpBand (size_t band) noexcept;
+    void catchUpAllBands() noexcept;
+    template <bool isBypassed>
+    void runBandNow (size_t band, Buffer& main, Buffer& side) noexcept;
+
     void feedAnalyzers (Buffer& main) noexcept;
     void adoptSolo() noexcept;
     /** The wet proportion that "globalMix" holds, 0 ... 1. */
@@ -172,6 +198,23 @@ private:
 
     // Views of the work buffer; their channel pointer arrays hold no memory of their own.
     Buffer mainView, sideView, mainChunk, sideChunk;
+
+    // What the bands missed while the effect was off (main and side, four channels), what each
+    // skipped band missed of its main signal, and the side signal of each group while one of its
+    // bands was skipped; the scratch blocks and views the catching up runs on.
+    BlockHistory<FloatType> effectOffHistory;
+    std::array<BlockHistory<FloatType>, kBandNum> bandHistories;
+    std::array<BlockHistory<FloatType>, 5> groupSideHistories;
+    // While every band before a skipped band in its group is skipped as well, it hears the
+    // group's own input: that is kept once per group, and such a band only counts how much of it
+    // is its own (sharedHeld); it keeps a copy of its own once a band before it plays.
+    std::array<BlockHistory<FloatType>, 5> groupMainHistories;
+    std::array<int, kBandNum> sharedHeld{};
+    // How many of the newest samples of a group's side and main histories belong to the block
+    // the group is working on now (a band that plays after them catches up on what came before).
+    std::array<int, 5> sideKeptNow{}, mainKeptNow{};
+    Buffer effectOffScratch, bandScratch;
+    Buffer replayMain, replaySide, bandReplayMain, bandReplaySide;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controller)
 };

@@ -73,10 +73,12 @@ public:
         host spec's count) through processSubBlock, one full sub-block at a time, and writes the
         result back, delayed by getFixedLatency() samples. processSubBlock receives a buffer of
         host-spec channels x sub-block samples and processes it in place. Blocks longer than the
-        host's maximum are taken in pieces of that maximum. */
+        host's maximum are taken in pieces of that maximum. Only the first outputChannels channels
+        are written back (the others keep their input: a caller that needs no more than the main
+        channels saves the copies). */
     template <typename SubBlockProcessor>
     void process (juce::AudioBuffer<SampleType>& buffer, int numSamples,
-                  SubBlockProcessor&& processSubBlock)
+                  SubBlockProcessor&& processSubBlock, int outputChannels = 1 << 30)
     {
         const int k = getSubBlockSize();
         const int piece = std::max (1, static_cast<int> (hostSpec.maximumBlockSize));
@@ -113,7 +115,7 @@ public:
             int read = start - latency;
             if (read < 0)
                 read += ringSize;
-            for (int ch = 0; ch < channels; ++ch)
+            for (int ch = 0; ch < std::min (channels, outputChannels); ++ch)
             {
                 const SampleType* store = ring.getReadPointer (ch);
                 SampleType* out = buffer.getWritePointer (ch, offset);

@@ -1,17 +1,20 @@
 // qvdsp::DryWetStage: the global dry/wet mix. It keeps the dry signal, delays it by the latency of
 // the wet path and blends dry x (1 - p) + wet x p, both gains gliding linearly over 50 ms.
 //
-// It mixes like the framework's DryWetMixer with the linear rule and a whole-sample wet latency,
-// with the dry samples delayed through a ring per channel (block copies) into a FIFO that
-// mixWetSamples drains. The framework's dry line is a Thiran all-pass that for whole delays adds
-// 0 x (next sample - last output) to each sample: for ordinary audio that changes nothing, but
-// one infinity or NaN in the dry signal stays in its feedback for good and makes every later
-// output NaN, even fully wet. The plain delay here lets such a sample pass and forgets it.
+// It mixes like the framework's DryWetMixer with the linear rule and a whole-sample wet latency.
+// The dry samples go into a ring per channel (one block copy) and wait there, as in the
+// framework's FIFO, until mixWetSamples takes them, delayed, straight from the ring; a fully wet
+// mix reads nothing.
+// The framework's dry line is a Thiran all-pass that for whole delays adds 0 x (next sample - last
+// output) to each sample: for ordinary audio that changes nothing, but one infinity or NaN in the
+// dry signal stays in its feedback for good and makes every later output NaN, even fully wet. The
+// plain delay here lets such a sample pass and forgets it.
 //
 // Threads: prepare belongs to audio setup; setWetLatency may run on any thread (the latency
 // report runs it on the message thread) and reaches the audio thread at its next pushDrySamples;
-// pushDrySamples, setWetMixProportion and mixWetSamples run on the audio thread; a proportion set
-// before prepare is where the gains start.
+// pushDrySamples, setWetMixProportion and mixWetSamples run on the audio thread, each block's
+// mixWetSamples after its pushDrySamples; a proportion set before prepare is where the gains
+// start.
 #pragma once
 
 #include "dsp/chore/TakeFlag.h"
@@ -53,14 +56,13 @@ public:
         numChannels = static_cast<int> (spec.numChannels);
         maximumBlock = std::max (1, static_cast<int> (spec.maximumBlockSize));
 
-        ringSize = maximumBlock + capacity + 1;
+        // As many samples wait as a FIFO of the next power of two above the block would hold.
+        waitingRoom = juce::nextPowerOfTwo (maximumBlock);
+        ringSize = waitingRoom + capacity + 1;
         const auto channels = static_cast<size_t> (numChannels);
         ring.assign (static_cast<size_t> (ringSize) * channels, SampleType (0));
-        writePositions.assign (channels, 0);
-
-        fifo = juce::SingleThreadedAbstractFifo (juce::nextPowerOfTwo (maximumBlock));
-        fifoSize = fifo.getSize();
-        pending.assign (static_cast<size_t> (fifoSize) * channels, SampleType (0));
+        writePosition = 0;
+        waiting = 0;
 
         updateTargets();
         dryVolume.reset (sampleRate, 0.05);
@@ -80,7 +82,8 @@ public:
         latencyChanged.exchange (true);
     }
 
-    /** Audio thread: keeps the dry samples (before any processing of the block). */
+    /** Audio thread: keeps the dry samples (before any processing of the block) until a wet
+        block takes them; what does not fit beside the samples still waiting is dropped. */
     void pushDrySamples (juce::dsp::AudioBlock<const SampleType> dry) noexcept
     {
         if (chore::takeFlag (latencyChanged))
@@ -94,17 +97,21 @@ public:
         }
 
         const auto channels = std::min (dry.getNumChannels(), static_cast<size_t> (numChannels));
-        int offset = 0;
-        for (const auto& range : fifo.write (static_cast<int> (dry.getNumSamples())))
+        const int pushed = std::min (static_cast<int> (dry.getNumSamples()), waitingRoom - waiting);
+        if (pushed <= 0)
+            return;
+        for (size_t ch = 0; ch < channels; ++ch)
+            qvdsp::ring::write (line (ch), ringSize, writePosition, dry.getChannelPointer (ch),
+                                pushed);
+        // A channel the block does not have holds silence.
+        for (size_t ch = channels; ch < static_cast<size_t> (numChannels); ++ch)
         {
-            const int length = range.getLength();
-            if (length == 0)
-                continue;
-            for (size_t ch = 0; ch < channels; ++ch)
-                delayInto (ch, dry.getChannelPointer (ch) + offset,
-                           pendingChannel (ch) + range.getStart(), length);
-            offset += length;
+            const int first = std::min (pushed, ringSize - writePosition);
+            std::fill_n (line (ch) + writePosition, first, SampleType (0));
+            std::fill_n (line (ch), pushed - first, SampleType (0));
         }
+        writePosition = qvdsp::ring::advance (writePosition, pushed, ringSize);
+        waiting += pushed;
     }
 
     /** Audio thread: the wet proportion p, limited to 0 ... 1 (0 all dry, 1 all wet). */
@@ -115,46 +122,53 @@ public:
         updateTargets();
     }
 
-    /** Audio thread: replaces the wet block by the mix with the delayed dry samples. */
+    /** Audio thread: replaces the wet block by the mix with the delayed dry samples waiting, oldest
+        first (samples beyond them have no dry signal and are only scaled). */
     void mixWetSamples (juce::dsp::AudioBlock<SampleType> wet) noexcept
     {
         const auto length = wet.getNumSamples();
         const auto wetChannels = wet.getNumChannels();
         const auto dryChannels = std::min (wetChannels, static_cast<size_t> (numChannels));
+        const auto withDry = std::min (length, static_cast<size_t> (waiting));
+        const int start = waitingStart();
+        waiting -= static_cast<int> (withDry);
 
         if (wetVolume.isSmoothing() || dryVolume.isSmoothing())
         {
-            mixGliding (wet);
+            mixGliding (wet, dryChannels, start, withDry);
             return;
         }
 
         const SampleType wetGain = wetVolume.getTargetValue();
         const SampleType dryGain = dryVolume.getTargetValue();
-        size_t offset = 0;
-        for (const auto& range : fifo.read (static_cast<int> (length)))
+        if (dryGain == SampleType (0))
         {
-            const auto n = static_cast<size_t> (range.getLength());
-            if (n == 0)
-                continue;
-            for (size_t ch = 0; ch < dryChannels; ++ch)
-            {
-                SampleType* out = wet.getChannelPointer (ch) + offset;
-                const SampleType* in = pendingChannel (ch) + range.getStart();
-                // The products are rounded one by one, then added: the same arithmetic as
-                // scaling both signals and adding them in separate passes.
-                for (size_t i = 0; i < n; ++i)
-                    out[i] = out[i] * wetGain + in[i] * dryGain;
-            }
-            for (size_t ch = dryChannels; ch < wetChannels; ++ch)
-                juce::FloatVectorOperations::multiply (wet.getChannelPointer (ch) + offset, wetGain,
-                                                       n);
-            offset += n;
+            // Fully wet: nothing of the dry signal to read.
+            if (wetGain != SampleType (1))
+                wet.multiplyBy (wetGain);
+            return;
         }
-        // Samples the FIFO had no dry signal for are only scaled.
-        if (offset < length)
+
+        forEachDryRange (start, withDry,
+                         [&] (size_t offset, int from, size_t n)
+                         {
+                             for (size_t ch = 0; ch < dryChannels; ++ch)
+                             {
+                                 SampleType* out = wet.getChannelPointer (ch) + offset;
+                                 const SampleType* in = line (ch) + from;
+                                 // The products are rounded one by one, then added: the same
+                                 // arithmetic as scaling both signals and adding them in separate
+                                 // passes.
+                                 for (size_t i = 0; i < n; ++i)
+                                     out[i] = out[i] * wetGain + in[i] * dryGain;
+                             }
+                         });
+        for (size_t ch = dryChannels; ch < wetChannels; ++ch)
+            juce::FloatVectorOperations::multiply (wet.getChannelPointer (ch), wetGain, withDry);
+        if (withDry < length)
             for (size_t ch = 0; ch < wetChannels; ++ch)
-                juce::FloatVectorOperations::multiply (wet.getChannelPointer (ch) + offset, wetGain,
-                                                       length - offset);
+                juce::FloatVectorOperations::multiply (wet.getChannelPointer (ch) + withDry,
+                                                       wetGain, length - withDry);
     }
 
 private:
@@ -170,51 +184,48 @@ private:
         wetVolume.setTargetValue (proportion);
     }
 
-    SampleType* pendingChannel (size_t ch) noexcept
+    SampleType* line (size_t ch) noexcept
     {
-        return pending.data() + ch * static_cast<size_t> (fifoSize);
+        return ring.data() + ch * static_cast<size_t> (ringSize);
     }
 
-    // Delays n dry samples of one channel into the FIFO, in pieces the ring has room for.
-    void delayInto (size_t ch, const SampleType* in, SampleType* out, int n) noexcept
+    /** Where in the line the oldest waiting sample's delayed dry sample is. */
+    int waitingStart() const noexcept
     {
-        for (int offset = 0; offset < n; offset += maximumBlock)
-            delayPiece (ch, in + offset, out + offset, std::min (maximumBlock, n - offset));
+        int start = writePosition - waiting - delay;
+        while (start < 0)
+            start += ringSize;
+        return start;
     }
 
-    void delayPiece (size_t ch, const SampleType* in, SampleType* out, int n) noexcept
+    /** Calls use (offset in the block, start in the line, n) for the one or two stretches of the
+        line that hold count dry samples from start on. */
+    template <typename Use>
+    void forEachDryRange (int start, size_t count, Use&& use) noexcept
     {
-        SampleType* line = ring.data() + ch * static_cast<size_t> (ringSize);
-        int& write = writePositions[ch];
-
-        qvdsp::ring::write (line, ringSize, write, in, n);
-        qvdsp::ring::readDelayed (line, ringSize, write, delay, out, n);
-        write = qvdsp::ring::advance (write, n, ringSize);
+        const auto first = std::min (count, static_cast<size_t> (ringSize - start));
+        use (size_t (0), start, first);
+        if (first < count)
+            use (first, 0, count - first);
     }
 
     // The per-sample path of the framework's mixer while a gain glides: the wet block scaled
-    // sample by sample, then each FIFO range of dry samples scaled and added.
-    void mixGliding (juce::dsp::AudioBlock<SampleType> wet) noexcept
+    // sample by sample, then the dry samples scaled and added.
+    void mixGliding (juce::dsp::AudioBlock<SampleType> wet, size_t dryChannels, int start,
+                     size_t withDry) noexcept
     {
         wet.multiplyBy (wetVolume);
-        const auto dryChannels = std::min (wet.getNumChannels(), static_cast<size_t> (numChannels));
-        size_t offset = 0;
-        for (const auto& range : fifo.read (static_cast<int> (wet.getNumSamples())))
-        {
-            const auto n = static_cast<size_t> (range.getLength());
-            if (n == 0)
-                continue;
-            for (size_t i = 0; i < n; ++i)
-            {
-                const SampleType gain = dryVolume.getNextValue();
-                for (size_t ch = 0; ch < dryChannels; ++ch)
-                    pendingChannel (ch)[static_cast<size_t> (range.getStart()) + i] *= gain;
-            }
-            for (size_t ch = 0; ch < dryChannels; ++ch)
-                juce::FloatVectorOperations::add (wet.getChannelPointer (ch) + offset,
-                                                  pendingChannel (ch) + range.getStart(), n);
-            offset += n;
-        }
+        forEachDryRange (start, withDry,
+                         [&] (size_t offset, int from, size_t n)
+                         {
+                             for (size_t i = 0; i < n; ++i)
+                             {
+                                 const SampleType gain = dryVolume.getNextValue();
+                                 for (size_t ch = 0; ch < dryChannels; ++ch)
+                                     wet.getChannelPointer (ch)[offset + i] +=
+                                         line (ch)[static_cast<size_t> (from) + i] * gain;
+                             }
+                         });
     }
 
     int capacity = 0;
@@ -231,14 +242,11 @@ private:
     int maximumBlock = 1;
     int delay = 0;
 
-    // The dry line: the last ringSize dry samples of each channel.
+    // The dry line: the last ringSize dry samples of each channel, ringSize being room for the
+    // samples that may wait and the longest delay behind them. The newest `waiting` samples have
+    // not been mixed yet.
     int ringSize = 1;
     std::vector<SampleType> ring;
-    std::vector<int> writePositions;
-
-    // Delayed dry samples waiting for their wet block.
-    juce::SingleThreadedAbstractFifo fifo;
-    int fifoSize = 0;
-    std::vector<SampleType> pending;
+    int writePosition = 0, waiting = 0, waitingRoom = 0;
 };
 } // namespace qvdsp
