@@ -372,10 +372,15 @@ void Controller<FloatType>::dispatch (Buffer& main, Buffer& side) noexcept
 {
     if (!isEffectOnCopy)
     {
-        if (skipsUnheardBands)
+        if (skipsUnheardBands && !anyDynamicBandListed())
             skipBands (main, side);
         else
+        {
+            // A band's dynamics came on while the effect was off: what the bands skipped is
+            // heard first.
+            catchUpEffectOff();
             processBands (main, side);
+        }
     }
     else if (isSoloOnCopy)
     {
@@ -442,16 +447,26 @@ void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) no
 // keeps running (filter states, ramps, detector) shows only once it plays again; with the effect
 // off no band changes a sample at all. Such bands do not run: the blocks they would have heard are
 // kept (the newest kCatchUpSeconds of them), and a band runs through them, bypassed, just before
-// it next runs. Bands whose detector feeds the automatic attack or release keep running, because
-// those handlers write parameters as they go.
+// it next runs. Dynamic bands keep running: their detector, follower and gain keep moving while
+// they are bypassed or the effect is off (the display shows them, and a band that plays again
+// starts from where its dynamics really are, however long it was silent).
 
 template <typename FloatType>
 bool Controller<FloatType>::canSkip (size_t b) const noexcept
 {
     if (!skipsUnheardBands || filterStructureCopy != 0)
         return false;
-    const auto& band = bands[b];
-    return !(band.isDynamicOn.load() && (band.isAutoAttack.load() || band.isAutoRelease.load()));
+    return !bands[b].isDynamicOn.load();
+}
+
+template <typename FloatType>
+bool Controller<FloatType>::anyDynamicBandListed() const noexcept
+{
+    for (const auto& list : groupLists)
+        for (const auto b : list)
+            if (bands[b].isDynamicOn.load())
+                return true;
+    return false;
 }
 
 template <typename FloatType>

@@ -184,6 +184,7 @@ private:
     void catchUpEffectOff() noexcept;
     /** A bypassed band whose running nobody can hear: its block is kept instead. */
     bool canSkip (size_t band) const noexcept;
+    bool anyDynamicBandListed() const noexcept;
     void skipBand (size_t band, size_t list, bool heardAlone, bool& groupKept, Buffer& main,
                    Buffer& side) noexcept;
     void catchUpBand (size_t band) noexcept;

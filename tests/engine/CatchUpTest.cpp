@@ -1,9 +1,10 @@
-// Bands that nobody hears (bypassed in the serial structure, or every band while "effect_on" is
-// off) do not run; they catch up on what they missed when they play again. Beside an engine whose
-// bands run all the time, the output is the same: to the bit after a stretch shorter than the
-// engine keeps (0.2 s; for the staggered cases the whole stretch until the last band plays again),
-// and within -120 dB of the signal's peak after a longer one (where the bands' filters forget
-// their older state well within that time).
+// Static bands that nobody hears (bypassed in the serial structure, or every band while
+// "effect_on" is off and none is dynamic) do not run; they catch up on what they missed when they
+// play again. Dynamic bands always run: their dynamics keep moving, however long they are silent.
+// Beside an engine whose bands run all the time, the output is the same: to the bit after a stretch
+// shorter than the engine keeps (0.2 s; for the staggered cases the whole stretch until the last
+// band plays again), and within -120 dB of the signal's peak after a longer one (where the bands'
+// filters forget their older state well within that time).
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
 
@@ -27,6 +28,7 @@ struct CatchUpCase
     bool sideChain;    // detectors on the side chain (else on a copy of the main input)
     bool zeroLatency;
     double toleranceDB; // relative to the input's peak; 0 asks for the same bits
+    int dynamics;       // 0: every band static; 1: the odd bands dynamic; 2: all but band 2
 };
 
 void PrintTo (const CatchUpCase& c, std::ostream* os)
@@ -34,7 +36,8 @@ void PrintTo (const CatchUpCase& c, std::ostream* os)
     *os << c.name;
 }
 
-/** Eight dynamic bands of every type, on every routing, moving all the time. */
+/** Eight bands of every type, on every routing; the dynamic ones move all the time and release
+    slowly, so that dynamics that stood still while their band was silent would show long after. */
 void setUpBands (Rig& rig, const CatchUpCase& c)
 {
     const int types[]{ qvp::peak,     qvp::lowShelf, qvp::highShelf, qvp::lowPass,
@@ -48,11 +51,12 @@ void setUpBands (Rig& rig, const CatchUpCase& c)
         const int slope = c.lowBands ? int (b % 6) : int (b % 4);
         rig.staticBand (b, types[b], c.lowBands ? low[b] : high[b], b % 2 == 0 ? 9.0f : -9.0f,
                         c.lowBands ? 2.0f : 1.2f, routes[b], slope);
-        rig.setBand (b, "dynamic_on", b == 2 ? 0.0f : 1.0f);
+        const bool dynamic = c.dynamics == 2 ? b != 2 : c.dynamics == 1 && b % 2 == 1;
+        rig.setBand (b, "dynamic_on", dynamic ? 1.0f : 0.0f);
         rig.setBand (b, "threshold", -40.0f);
         rig.setBand (b, "dr_type", float (b % 2));
         rig.setBand (b, "attack", 5.0f);
-        rig.setBand (b, "release", 50.0f);
+        rig.setBand (b, "release", 500.0f);
     }
     rig.set ("side_chain", c.sideChain ? 1.0f : 0.0f);
     rig.set ("zero_latency", c.zeroLatency ? 1.0f : 0.0f);
@@ -165,16 +169,17 @@ TEST_P (CatchUp, OutputAsIfTheBandsHadRunAllTheTime)
 INSTANTIATE_TEST_SUITE_P (
     Engine, CatchUp,
     testing::Values (
-        CatchUpCase{ "effectOffShort", true, false, 0.15, true, false, false, 0.0 },
-        CatchUpCase{ "effectOffShortSideChain", true, false, 0.15, true, true, false, 0.0 },
-        CatchUpCase{ "effectOffLong", true, false, 1.0, false, false, false, -120.0 },
-        CatchUpCase{ "effectOffLongZeroLatency", true, false, 1.0, false, false, true, -120.0 },
-        CatchUpCase{ "bypassShort", false, false, 0.15, true, false, false, 0.0 },
-        CatchUpCase{ "bypassShortSideChain", false, false, 0.15, true, true, false, 0.0 },
-        CatchUpCase{ "bypassShortZeroLatency", false, false, 0.15, true, false, true, 0.0 },
-        CatchUpCase{ "bypassLong", false, false, 1.0, false, false, false, -120.0 },
-        CatchUpCase{ "staggeredShort", false, true, 0.08, true, false, false, 0.0 },
-        CatchUpCase{ "staggeredShortZeroLatency", false, true, 0.08, true, true, true, 0.0 },
-        CatchUpCase{ "staggeredLong", false, true, 1.0, false, false, false, -120.0 }),
+        CatchUpCase{ "effectOffShort", true, false, 0.15, true, false, false, 0.0, 0 },
+        CatchUpCase{ "effectOffShortDynamic", true, false, 0.15, true, true, false, 0.0, 2 },
+        CatchUpCase{ "effectOffLong", true, false, 1.0, false, false, false, -120.0, 0 },
+        CatchUpCase{ "effectOffLongZeroLatency", true, false, 1.0, false, false, true, -120.0, 0 },
+        CatchUpCase{ "effectOffLongDynamic", true, false, 1.0, false, true, false, 0.0, 2 },
+        CatchUpCase{ "bypassShort", false, false, 0.15, true, false, false, 0.0, 1 },
+        CatchUpCase{ "bypassShortSideChain", false, false, 0.15, true, true, false, 0.0, 1 },
+        CatchUpCase{ "bypassShortZeroLatency", false, false, 0.15, true, false, true, 0.0, 1 },
+        CatchUpCase{ "bypassLong", false, false, 1.0, false, false, false, -120.0, 1 },
+        CatchUpCase{ "staggeredShort", false, true, 0.08, true, false, false, 0.0, 1 },
+        CatchUpCase{ "staggeredShortZeroLatency", false, true, 0.08, true, true, true, 0.0, 1 },
+        CatchUpCase{ "staggeredLong", false, true, 1.0, false, false, false, -120.0, 1 }),
     [] (const testing::TestParamInfo<CatchUpCase>& p) { return p.param.name; });
 } // namespace
