@@ -41,6 +41,14 @@ if(OSTRIVO_SANITIZE MATCHES "thread")
   add_compile_options(-fsanitize=thread)
 endif()
 
+# At the sanitizer build's -O1, GCC 12 reports a write past the end in JUCE's reference counting
+# (an inlined atomic increment) that is not there; JUCE's own sources compile without that warning.
+if(OSTRIVO_SANITIZE)
+  file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/juce_*.cpp")
+  set_source_files_properties(${juce_module_sources} PROPERTIES
+    COMPILE_OPTIONS -Wno-stringop-overflow)
+endif()
+
 function(ostrivo_own_sources)
   set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${OSTRIVO_WARNING_FLAGS}")
 endfunction()
