@@ -41,6 +41,14 @@ if(OSTRIVO_SANITIZE MATCHES "thread")
   add_compile_options(-fsanitize=thread)
 endif()
 
+# At the sanitizer build's -O1, GCC 12 reports a write past the end in JUCE's reference counting
+# (an inlined atomic increment) that is not there; JUCE's own sources compile without that warning.
+if(OSTRIVO_SANITIZE)
+  file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/juce_*.cpp")
+  set_source_files_properties(${juce_module_sources} PROPERTIES
+    COMPILE_OPTIONS -Wno-stringop-overflow)
+endif()
+
 function(ostrivo_own_sources)
   set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${OSTRIVO_WARNING_FLAGS}")
 endfunction()
@@ -51,4 +59,92 @@ function(ostrivo_link_product target)
   target_include_directories(${target} SYSTEM PRIVATE "${JUCE_MODULES_DIR}")
   target_compile_definitions(${target} PRIVATE
     $<TARGET_PROPERTY:Ostrivo,COMPILE_DEFINITIONS>)
+endfunction()
+
+# Precompiled headers. Nearly every one of our translation units includes the JUCE module headers,
+# and parsing them takes most of its compile time; each target that compiles our code parses them
+# once into a precompiled header instead. The header is compiled with the flags of our own sources
+# (the sanitizers and debug information decide where GCC accepts it). JUCE's module sources must
+# start their translation unit themselves and go without it.
+option(OSTRIVO_PRECOMPILE_HEADERS "Precompile the JUCE headers for our own sources" ON)
+# The modules the product's code includes (with the ones they need).
+set(OSTRIVO_PCH_JUCE
+  "<juce_audio_processors/juce_audio_processors.h$<ANGLE-R>"
+  "<juce_dsp/juce_dsp.h$<ANGLE-R>"
+  "<juce_gui_extra/juce_gui_extra.h$<ANGLE-R>")
+
+# Gives a target a precompiled header of the headers named (written as "<header$<ANGLE-R>", e.g.
+# ${OSTRIVO_PCH_JUCE}). Call it in the folder that defines the target.
+function(ostrivo_precompile_headers target)
+  if(NOT OSTRIVO_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  set(headers)
+  foreach(header IN LISTS ARGN)
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+  set_source_files_properties(
+    "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.cxx"
+    PROPERTIES COMPILE_OPTIONS "${OSTRIVO_WARNING_FLAGS}")
+  file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/juce_*.c" "${JUCE_MODULES_DIR}/*/juce_*.cpp")
+  set_source_files_properties(${juce_module_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# Lets a target use another's precompiled header (same JUCE configuration, same flags).
+function(ostrivo_reuse_precompiled_headers target from)
+  if(OSTRIVO_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
+
+# A COFF object holds at most 32767 sections unless told otherwise, and a batch of our sources (each
+# inline function a section of its own) can need more.
+if(MINGW)
+  add_compile_options(-Wa,-mbig-obj)
+endif()
+
+# Batched compilation. The product's source files compile in batches, one translation unit
+# including several of them, so that the JUCE headers are parsed once per batch instead of once per
+# file. A batch size of 1 compiles each file alone (that shows a file that misses an include).
+set(OSTRIVO_BATCH_SIZE 8 CACHE STRING "Source files of the product per compiled batch (1: each alone)")
+
+# Sets out_var to the translation units that compile the given .cpp files: the files themselves, or
+# batch files "<name>_<n>.cpp" in the binary folder that include them.
+function(ostrivo_batch_sources out_var name)
+  set(sources ${ARGN})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(SORT sources)
+  if(OSTRIVO_BATCH_SIZE LESS_EQUAL 1)
+    set(${out_var} ${sources} PARENT_SCOPE)
+    return()
+  endif()
+  set(units)
+  set(content "")
+  set(count 0)
+  list(LENGTH sources remaining)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/batches")
+  foreach(source IN LISTS sources)
+    # Relative, so that the batch reads the same in every checkout (for the compiler cache).
+    file(RELATIVE_PATH path "${folder}" "${source}")
+    string(APPEND content "#include \"${path}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR remaining "${remaining} - 1")
+    if(count EQUAL OSTRIVO_BATCH_SIZE OR remaining EQUAL 0)
+      list(LENGTH units index)
+      set(unit "${folder}/${name}_${index}.cpp")
+      # Rewritten only when its list changes, so that a new configuration recompiles nothing.
+      file(CONFIGURE OUTPUT "${unit}" CONTENT "${content}" @ONLY)
+      list(APPEND units "${unit}")
+      set(content "")
+      set(count 0)
+    endif()
+  endforeach()
+  # Batches of an earlier configuration that no longer exist go.
+  file(GLOB old_units "${folder}/${name}_*.cpp")
+  list(REMOVE_ITEM old_units ${units})
+  if(old_units)
+    file(REMOVE ${old_units})
+  endif()
+  set(${out_var} ${units} PARENT_SCOPE)
 endfunction()

@@ -46,5 +46,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # One virtual display for the whole run (the GUI tests open windows; the Windows tests under Wine
-# start displays of their own).
-xvfb-run -a -s "-screen 0 2560x1600x24" ctest --test-dir build/all -j "$jobs" --output-on-failure
+# start displays of their own). One test more than there are cores: a test that waits for its
+# window, a timer or Wine leaves a core to the next.
+xvfb-run -a -s "-screen 0 2560x1600x24" ctest --test-dir build/all -j "$((jobs + 1))" \
+  --output-on-failure
