@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include <chrono>
 
 using testsupport::GestureCounter;
@@ -82,10 +85,16 @@ struct SettingsFixture : testing::Test
     }
 
     /** Lets the pages' asynchronous notifications arrive. */
+    /** Delivers every message posted so far, and what those post in turn, a few rounds deep: a
+        marker posted behind them runs only after them, however busy the machine is. */
     static void settle()
     {
-        int n = 0;
-        pumpUntil ([&n] { return ++n > 5; }, 200);
+        for (int round = 0; round < 4; ++round)
+        {
+            auto delivered = std::make_shared<std::atomic<bool>> (false);
+            juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
+            pumpUntil ([delivered] { return delivered->load(); });
+        }
     }
 
     juce::File tempFile (const char* name)
