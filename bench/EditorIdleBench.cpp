@@ -4,52 +4,14 @@
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
+#include "BenchDisplay.h"
 #include "BenchTime.h"
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-#include <time.h>
-
-namespace juce
-{
-// The message loop's single step.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-double cpuSeconds (clockid_t clock)
-{
-    timespec t{};
-    clock_gettime (clock, &t);
-    return double (t.tv_sec) + double (t.tv_nsec) * 1e-9;
-}
-
-/** Without a window manager the framework sets properties with atoms that do not exist; Xlib's
-    default handler would end the process on those errors. */
-bool prepareDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-        return false;
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
-    auto set =
-        x11 != nullptr ? reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")) : nullptr;
-    if (set == nullptr)
-        return false;
-    set ([] (void*, void*) { return 0; });
-    return true;
-}
-
-void pumpFor (double seconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        juce::dispatchNextMessageOnSystemQueue (false);
-}
+using namespace benchdisplay;
 
 void BM_EditorIdleAt60Hz (benchmark::State& state)
 {

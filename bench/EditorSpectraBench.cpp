@@ -6,29 +6,16 @@
 #include "processor/PluginProcessor.h"
 #include "support/NoisePlayer.h"
 
+#include "BenchDisplay.h"
 #include "BenchTime.h"
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <pthread.h>
-#include <time.h>
-
-namespace juce
-{
-// The message loop's single step.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
-double cpuSeconds (clockid_t clock)
-{
-    timespec t{};
-    if (clock_gettime (clock, &t) != 0)
-        return 0.0;
-    return double (t.tv_sec) + double (t.tv_nsec) * 1e-9;
-}
+using namespace benchdisplay;
 
 /** The CPU time of another running thread, or 0 when it does not run. */
 double threadCpuSeconds (pthread_t thread)
@@ -43,31 +30,6 @@ pthread_t handleOf (juce::Thread& thread)
 {
     return thread.isThreadRunning() ? reinterpret_cast<pthread_t> (thread.getThreadId())
                                     : pthread_t{};
-}
-
-/** Without a window manager the framework sets properties with atoms that do not exist; Xlib's
-    default handler would end the process on those errors. */
-bool prepareDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-        return false;
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
-    auto set =
-        x11 != nullptr ? reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")) : nullptr;
-    if (set == nullptr)
-        return false;
-    set ([] (void*, void*) { return 0; });
-    return true;
-}
-
-void pumpFor (double seconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        juce::dispatchNextMessageOnSystemQueue (false);
 }
 
 template <typename Condition>
