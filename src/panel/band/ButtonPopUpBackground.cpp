@@ -140,14 +140,7 @@ void ButtonPopUpBackground::applyTypeLock (int type)
     if (locked == typeLocked)
         return;
     typeLocked = locked;
-    if (locked)
-    {
-        fTypeBox.getBox().setEnabled (false);
-        fTypeBox.getBox().setLookAndFeel (&fTypeBox.getBoxLookAndFeel());
-        fTypeBox.setTooltip ("Current filter type (not changeable)");
-    }
-    else
-        makeEditable (fTypeBox);
+    setTypeLocked (fTypeBox, locked);
 }
 
 void ButtonPopUpBackground::handleAsyncUpdate()

@@ -24,4 +24,16 @@ void makeEditable (qvgui::CompactCombobox& box)
 {
     box.enableFilterLook();
 }
+
+void setTypeLocked (qvgui::CompactCombobox& box, bool locked)
+{
+    if (!locked)
+    {
+        makeEditable (box);
+        return;
+    }
+    box.getBox().setEnabled (false);
+    box.getBox().setLookAndFeel (&box.getBoxLookAndFeel());
+    box.setTooltip ("Current filter type (not changeable)");
+}
 } // namespace qvpanel

@@ -25,4 +25,8 @@ void setFilterTypeItems (qvgui::CompactCombobox& box);
 
 /** Returns a filter-type box to its changeable state: enabled, the filter look, its own tooltip. */
 void makeEditable (qvgui::CompactCombobox& box);
+
+/** Locks a filter-type box (a low or high pass, whose type cannot change: disabled, the plain
+    look, a tooltip that says so) or makes it changeable again. */
+void setTypeLocked (qvgui::CompactCombobox& box, bool locked);
 } // namespace qvpanel

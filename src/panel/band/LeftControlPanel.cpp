@@ -202,16 +202,7 @@ void LeftControlPanel::handleAsyncUpdate()
     if (locked != typeLocked)
     {
         typeLocked = locked;
-        if (locked)
-        {
-            fTypeBox.getBox().setEnabled (false);
-            fTypeBox.getBox().setLookAndFeel (&fTypeBox.getBoxLookAndFeel());
-            fTypeBox.setTooltip ("Current filter type (not changeable)");
-        }
-        else
-        {
-            makeEditable (fTypeBox);
-        }
+        setTypeLocked (fTypeBox, locked);
     }
 
     gainSlider.setEditable (gain);
