@@ -97,11 +97,14 @@ struct SettingsFixture : testing::Test
         }
     }
 
+    /** A file in a folder of this process's own: the Release and sanitizer runs of these tests
+        run at the same time, and one test's clean-up must not remove another's files. */
     juce::File tempFile (const char* name)
     {
-        return juce::File::getSpecialLocation (juce::File::tempDirectory)
-            .getChildFile ("ostrivo-settings-test")
-            .getChildFile (name);
+        static const auto folder =
+            juce::File::getSpecialLocation (juce::File::tempDirectory)
+                .getChildFile ("ostrivo-settings-test-" + juce::Uuid().toString());
+        return folder.getChildFile (name);
     }
 };
 } // namespace
