@@ -1,5 +1,7 @@
 #include "editor/EditorGeometry.h"
 
+#include "params/ParamDefs.h"
+
 #include <algorithm>
 
 namespace qvpanel
@@ -37,5 +39,38 @@ RendererChoice chooseRenderer (const juce::StringArray& engines, int storedChoic
     choice.engine = choice.stored - 1;
     choice.hardware = !engines[choice.engine].contains ("Software");
     return choice;
+}
+
+bool isBandWithoutDynamics (size_t band) noexcept
+{
+    return band == 0 || band == qvp::kBandNum - 1;
+}
+
+bool needsLargeBackground (int physicalWidth, int physicalHeight) noexcept
+{
+    return physicalWidth > kDesignWidth || physicalHeight > kDesignHeight;
+}
+
+const char* backgroundFileName (bool withoutDynamics, bool large) noexcept
+{
+    if (withoutDynamics)
+        return large ? "no_dynamic_background.png" : "no_dynamic_background_small.png";
+    return large ? "background.png" : "background_small.png";
+}
+
+std::vector<std::string> firstOpenPictures (bool withoutDynamics, int physicalWidth,
+                                            int physicalHeight)
+{
+    return { "button_popup_background.png",
+             "popup background.png",
+             "contol panel background.png",
+             "power_off_wide.png",
+             "power_on_wide.png",
+             "preset_bg.png",
+             "vertical slider markers.png",
+             backgroundFileName (withoutDynamics,
+                                 needsLargeBackground (physicalWidth, physicalHeight)),
+             "TessMar_White.png",
+             "Ostrivo.png" };
 }
 } // namespace qvpanel

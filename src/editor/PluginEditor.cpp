@@ -4,9 +4,34 @@
 #include "editor/EditorTypeface.h"
 #include "processor/PluginProcessor.h"
 
+namespace
+{
+/** The pictures the first paint of an editor on this processor draws, at its stored size. */
+std::vector<std::string> firstOpenPicturesOf (PluginProcessor& processor)
+{
+    const auto raw = [] (juce::AudioProcessorValueTreeState& tree, const char* id)
+    {
+        const auto* value = tree.getRawParameterValue (id);
+        return value != nullptr ? value->load() : 0.0f;
+    };
+    // The window is not on a display yet: the main display's scale stands for it (the first paint
+    // decodes the larger picture itself if it was too small).
+    double scale = 1.0;
+    auto& desktop = juce::Desktop::getInstance();
+    if (const auto* display = desktop.getDisplays().getPrimaryDisplay())
+        scale = display->scale * double (desktop.getGlobalScaleFactor());
+    const auto band = size_t (std::max (0.0f, raw (processor.parametersNA, "selected_band_idx")));
+    return qvpanel::firstOpenPictures (
+        qvpanel::isBandWithoutDynamics (band),
+        juce::roundToInt (raw (processor.state, "window_w") * scale),
+        juce::roundToInt (raw (processor.state, "window_h") * scale));
+}
+} // namespace
+
 PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
     , processorRef (processorToEdit)
+    , imagePreload (firstOpenPicturesOf (processorToEdit))
     , uiBase (processorToEdit.state)
     , mainPanel (processorToEdit, uiBase)
     , pacing (mainPanel, [this] (double t) { frame (t); })

@@ -12,8 +12,12 @@ namespace qvgui
 /** The bytes of the embedded file with this name and their size; null and 0 when it is missing. */
 const char* getEmbeddedData (const char* fileName, int& dataSizeInBytes);
 
-/** The decoded picture, shared through juce::ImageCache; a null image when it is missing. */
+/** The decoded picture, shared through juce::ImageCache (taken from an ImagePreload when one has
+    it); a null image when it is missing. */
 juce::Image loadEmbeddedImage (const char* fileName);
+
+/** The key under which juce::ImageCache keeps the picture decoded from these embedded bytes. */
+juce::int64 embeddedImageHashCode (const char* data);
 
 /** A new drawable parsed from the embedded SVG or picture; null when it is missing or unreadable.
  */
