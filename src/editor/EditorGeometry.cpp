@@ -58,19 +58,9 @@ const char* backgroundFileName (bool withoutDynamics, bool large) noexcept
     return large ? "background.png" : "background_small.png";
 }
 
-std::vector<std::string> firstOpenPictures (bool withoutDynamics, int physicalWidth,
-                                            int physicalHeight)
+std::vector<std::string> firstOpenPictures()
 {
-    return { "button_popup_background.png",
-             "popup background.png",
-             "contol panel background.png",
-             "power_off_wide.png",
-             "power_on_wide.png",
-             "preset_bg.png",
-             "vertical slider markers.png",
-             backgroundFileName (withoutDynamics,
-                                 needsLargeBackground (physicalWidth, physicalHeight)),
-             "TessMar_White.png",
-             "Ostrivo.png" };
+    return { "contol panel background.png", "power_off_wide.png", "power_on_wide.png",
+             "vertical slider markers.png", "TessMar_White.png",  "Ostrivo.png" };
 }
 } // namespace qvpanel

@@ -61,8 +61,8 @@ bool needsLargeBackground (int physicalWidth, int physicalHeight) noexcept;
 /** The embedded background with or without the dynamics card, large or at the design size. */
 const char* backgroundFileName (bool withoutDynamics, bool large) noexcept;
 
-/** The pictures the first paint of an editor draws, the ones it decodes while being built first
-    (in the order it comes to them): what a new editor has decoded ahead on a worker. */
-std::vector<std::string> firstOpenPictures (bool withoutDynamics, int physicalWidth,
-                                            int physicalHeight);
+/** The pictures besides the background that the first paint of an editor draws, the ones it
+    decodes while being built first (in the order it comes to them): what a new editor has
+    decoded ahead on a worker. */
+std::vector<std::string> firstOpenPictures();
 } // namespace qvpanel

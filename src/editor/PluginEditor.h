@@ -52,7 +52,7 @@ public:
 private:
     PluginProcessor& processorRef;
     // Before everything else: decodes the pictures of the first paint while the rest is built.
-    qvgui::ImagePreload imagePreload;
+    std::unique_ptr<qvgui::ImagePreload> imagePreload;
     qvpanel::UIChangeFlags changeFlags;
     qvgui::UIBase uiBase;
     qvpanel::MainPanel mainPanel;

@@ -42,6 +42,16 @@ juce::Image loadEmbeddedImage (const char* fileName)
     return juce::ImageCache::getFromMemory (data, size);
 }
 
+const juce::Image& LazyEmbeddedImage::get()
+{
+    if (!loaded)
+    {
+        image = loadEmbeddedImage (name);
+        loaded = true;
+    }
+    return image;
+}
+
 std::unique_ptr<juce::Drawable> loadEmbeddedDrawable (const char* fileName)
 {
     int size = 0;

@@ -21,19 +21,19 @@ Registry& registry()
 }
 } // namespace
 
+bool ImagePreload::makeEntry (const std::string& fileName, Entry& e)
+{
+    e.name = fileName;
+    e.data = getEmbeddedData (fileName.c_str(), e.size);
+    return e.data != nullptr && e.size > 0
+           && !juce::ImageCache::getFromHashCode (embeddedImageHashCode (e.data)).isValid();
+}
+
 ImagePreload::ImagePreload (const std::vector<std::string>& fileNames)
 {
     for (const auto& name : fileNames)
-    {
-        Entry e;
-        e.name = name;
-        e.data = getEmbeddedData (name.c_str(), e.size);
-        if (e.data == nullptr || e.size <= 0)
-            continue;
-        if (juce::ImageCache::getFromHashCode (embeddedImageHashCode (e.data)).isValid())
-            continue;
-        entries.push_back (std::move (e));
-    }
+        if (Entry e; makeEntry (name, e))
+            entries.push_back (std::move (e));
     {
         auto& r = registry();
         const std::lock_guard<std::mutex> l (r.lock);
@@ -43,6 +43,24 @@ ImagePreload::ImagePreload (const std::vector<std::string>& fileNames)
         idle = true;
     else
         worker = std::thread ([this] { run(); });
+}
+
+void ImagePreload::add (const std::string& fileName)
+{
+    Entry e;
+    if (!makeEntry (fileName, e))
+        return;
+    std::unique_lock<std::mutex> l (lock);
+    entries.push_back (std::move (e));
+    if (!idle)
+        return;
+    // The worker had finished: a new one takes the new picture.
+    l.unlock();
+    if (worker.joinable())
+        worker.join();
+    l.lock();
+    idle = false;
+    worker = std::thread ([this] { run(); });
 }
 
 ImagePreload::~ImagePreload()
@@ -65,10 +83,9 @@ ImagePreload::~ImagePreload()
 void ImagePreload::run()
 {
     std::unique_lock<std::mutex> l (lock);
-    for (auto& e : entries)
+    for (size_t i = 0; i < entries.size() && !stopping; ++i)
     {
-        if (stopping)
-            break;
+        auto& e = entries[i];
         if (e.state != State::queued)
             continue;
         e.state = State::decoding;
@@ -87,20 +104,21 @@ void ImagePreload::run()
 bool ImagePreload::take (const std::string& fileName, juce::Image& result)
 {
     std::unique_lock<std::mutex> l (lock);
-    const auto e = std::find_if (entries.begin(), entries.end(),
-                                 [&] (const Entry& x) { return x.name == fileName; });
-    if (e == entries.end() || e->state == State::taken)
+    const auto it = std::find_if (entries.begin(), entries.end(),
+                                  [&] (const Entry& x) { return x.name == fileName; });
+    if (it == entries.end() || it->state == State::taken)
         return false;
-    if (e->state == State::queued)
+    auto& e = *it; // stays where it is while the lock is let go
+    if (e.state == State::queued)
     {
         // Not begun: decoding it here is as quick as waiting for it.
-        e->state = State::taken;
+        e.state = State::taken;
         return false;
     }
-    changed.wait (l, [&] { return e->state == State::decoded; });
-    result = std::move (e->image);
-    e->image = {};
-    e->state = State::taken;
+    changed.wait (l, [&] { return e.state == State::decoded; });
+    result = std::move (e.image);
+    e.image = {};
+    e.state = State::taken;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +22,9 @@ public:
     /** Starts decoding these embedded pictures, in this order. Names that are not embedded, or
         whose picture is in juce::ImageCache already, are left out. */
     explicit ImagePreload (const std::vector<std::string>& fileNames);
+
+    /** Adds a picture to decode after the others (left out as in the constructor). */
+    void add (const std::string& fileName);
 
     /** Drops what was not begun and waits for the picture being decoded, if any. */
     ~ImagePreload();
@@ -58,10 +62,13 @@ private:
     };
 
     void run();
+    /** The entry of an embedded picture that is not decoded yet; false when there is none. */
+    static bool makeEntry (const std::string& fileName, Entry& e);
 
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<Entry> entries;
+    // A deque: adding keeps the entries where they are while the worker decodes one.
+    std::deque<Entry> entries;
     bool stopping = false, idle = false;
     int decodedCount = 0;
     std::thread worker;

@@ -414,7 +414,7 @@ TEST_F (EditorFixture, SaveDialogsWriteThePresetAndAskBeforeReplacing)
     EXPECT_EQ (outcomes[2], qvstate::PresetSaveOutcome::refusedName);
 }
 
-TEST_F (EditorFixture, DecodesOnlyTheBackgroundThePixelsNeed)
+TEST_F (EditorFixture, DecodesOnlyThePicturesItShowsAndTheBackgroundAtThePixelsItNeeds)
 {
     const auto decoded = [] (const char* name)
     {
@@ -428,6 +428,10 @@ TEST_F (EditorFixture, DecodesOnlyTheBackgroundThePixelsNeed)
     const auto design = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
     EXPECT_TRUE (decoded ("background_small.png"));
     EXPECT_FALSE (decoded ("background.png"));
+    // Pictures that only a handle's pop-up, a menu or nothing on screen draws wait until asked.
+    for (const char* hidden :
+         { "button_popup_background.png", "popup background.png", "preset_bg.png" })
+        EXPECT_FALSE (decoded (hidden)) << hidden;
 
     // Twice the pixels (a display at scale 2): the large one, drawn at the same place.
     const auto twice = e.createComponentSnapshot (e.getLocalBounds(), true, 2.0f);
