@@ -60,7 +60,28 @@ const char* backgroundFileName (bool withoutDynamics, bool large) noexcept
 
 std::vector<std::string> firstOpenPictures()
 {
-    return { "contol panel background.png", "power_off_wide.png", "power_on_wide.png",
-             "vertical slider markers.png", "TessMar_White.png",  "Ostrivo.png" };
+    return { "contol panel background.png", "vertical slider markers.png", "TessMar_White.png",
+             "Ostrivo.png" };
+}
+
+std::vector<std::string> firstOpenTogglePictures()
+{
+    std::vector<std::string> names{ "boom_on.png",        "boom_off.png",    "auto_on.png",
+                                    "auto_off.png",       "collison_on.png", "collison_off.png",
+                                    "phase_on.png",       "phase_off.png",   "power_on_wide.png",
+                                    "power_off_wide.png", "info_on.png",     "info_off.png" };
+    const auto add = [&names] (const juce::String& name) { names.push_back (name.toStdString()); };
+    for (int band = 8; band >= 1; --band)
+    {
+        add ("filter_button_" + juce::String (band) + "_off.png");
+        add ("filter_button_" + juce::String (band) + ".png");
+    }
+    for (int band = 8; band >= 1; --band)
+        add ("solo_on_" + juce::String (band) + ".png");
+    add ("solo off.png");
+    for (int band = 8; band >= 1; --band)
+        add ("filter_power_on_" + juce::String (band) + ".png");
+    add ("filter_power_off.png");
+    return names;
 }
 } // namespace qvpanel

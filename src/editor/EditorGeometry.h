@@ -61,8 +61,11 @@ bool needsLargeBackground (int physicalWidth, int physicalHeight) noexcept;
 /** The embedded background with or without the dynamics card, large or at the design size. */
 const char* backgroundFileName (bool withoutDynamics, bool large) noexcept;
 
-/** The pictures besides the background that the first paint of an editor draws, the ones it
-    decodes while being built first (in the order it comes to them): what a new editor has
-    decoded ahead on a worker. */
+/** The larger pictures besides the background that the first paint of an editor draws: what a
+    new editor has decoded ahead on a worker, these first as it comes to them last. */
 std::vector<std::string> firstOpenPictures();
+
+/** The toggle buttons' pictures an editor decodes while it is built, the last built first: the
+    worker decodes them from the end while the editor comes to them from the start. */
+std::vector<std::string> firstOpenTogglePictures();
 } // namespace qvpanel

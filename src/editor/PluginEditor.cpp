@@ -30,6 +30,8 @@ std::unique_ptr<qvgui::ImagePreload> preloadFirstOpenPictures (PluginProcessor& 
         qvpanel::needsLargeBackground (
             juce::roundToInt (raw (processor.state, "window_w") * scale),
             juce::roundToInt (raw (processor.state, "window_h") * scale))));
+    for (const auto& name : qvpanel::firstOpenTogglePictures())
+        preload->add (name);
     return preload;
 }
 } // namespace
