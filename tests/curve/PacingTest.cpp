@@ -126,6 +126,9 @@ TEST (Pacing, JitteredTicksPaintAtTheChosenRateAtMost)
         { 2, 1000.0 / 75, 1.0, 37.4, 62.6 },  // "60 Hz" on a 75 Hz display
         { 2, 1000.0 / 144, 1.0, 47.9, 62.6 }, // "60 Hz" on a 144 Hz display
         { 0, 30.0, 0.0, 16.6, 16.7 },         // "25 Hz", ticks 30 ms apart: every other tick
+        // "60 Hz" at the framework's 100 Hz ticks for a display that reports no rate (Xvfb):
+        // a tick 10 ms after a frame is too early, so every other tick
+        { 2, 10.0, 1.0, 49.5, 50.1 },
     };
     for (const auto& c : cases)
     {
