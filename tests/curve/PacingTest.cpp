@@ -121,8 +121,8 @@ TEST (Pacing, JitteredTicksPaintAtTheChosenRateAtMost)
         { 4, 1000.0 / 60, 1.5, 59.0, 60.1 }, // "120 Hz" on a 60 Hz display
         { 3, 1000.0 / 60, 1.5, 59.0, 60.1 }, // "90 Hz"
         { 1, 1000.0 / 60, 1.5, 29.0, 30.4 }, // "30 Hz": every other tick
-        { 0, 1000.0 / 60, 1.5, 19.9,
-          25.7 }, // "25 Hz": every third tick, or now and then the second
+        // "25 Hz": every third tick, or now and then the second
+        { 0, 1000.0 / 60, 1.5, 19.9, 25.7 },
         { 2, 1000.0 / 75, 1.0, 37.4, 62.6 },  // "60 Hz" on a 75 Hz display
         { 2, 1000.0 / 144, 1.0, 47.9, 62.6 }, // "60 Hz" on a 144 Hz display
         { 0, 30.0, 0.0, 16.6, 16.7 },         // "25 Hz", ticks 30 ms apart: every other tick
