@@ -404,10 +404,22 @@ template <typename FloatType>
 template <bool isBypassed>
 void Controller<FloatType>::runBandNow (size_t b, Buffer& main, Buffer& side) noexcept
 {
-    auto& band = bands[b];
-    band.updateForBlock();
-    band.mainFilter.updateForBlock (main);
+    updateBand (b, main);
+    playBand<isBypassed> (b, main, side);
+}
 
+template <typename FloatType>
+void Controller<FloatType>::updateBand (size_t b, Buffer& main) noexcept
+{
+    bands[b].updateForBlock();
+    bands[b].mainFilter.updateForBlock (main);
+}
+
+template <typename FloatType>
+template <bool isBypassed>
+void Controller<FloatType>::playBand (size_t b, Buffer& main, Buffer& side) noexcept
+{
+    auto& band = bands[b];
     if (!band.isDynamicOnCopy)
     {
         if (band.mainFilter.isParallelForm)
@@ -426,20 +438,49 @@ void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) no
 {
     bool groupKept = false, onlySkippedSoFar = true;
     sideKeptNow[list] = mainKeptNow[list] = 0;
+    // Static bands that play in a row on both channels are gathered and run as one cascade when
+    // the row ends (before anything else hears the block).
+    const bool fusing = !bypassAll && fusesStaticBands && main.getNumChannels() == 2;
     for (const auto b : groupLists[list])
     {
         if (!bypassAll && bypassesCopy[b] && canSkip (b))
         {
+            runStaticChain (main);
             skipBand (b, list, onlySkippedSoFar, groupKept, main, side);
             continue;
         }
         onlySkippedSoFar = false;
         if (bypassAll || bypassesCopy[b])
+        {
+            runStaticChain (main);
             runBand<true> (b, main, side);
-        else
+            continue;
+        }
+        if (!fusing)
+        {
             runBand<false> (b, main, side);
+            continue;
+        }
+        // Catching up and the block updates do not read the block.
+        catchUpBand (b);
+        updateBand (b, main);
+        if (!bands[b].isDynamicOnCopy && qvdsp::StaticChain::canRun (bands[b].mainFilter))
+        {
+            staticChain.add (bands[b].mainFilter);
+            continue;
+        }
+        runStaticChain (main);
+        playBand<false> (b, main, side);
     }
+    runStaticChain (main);
     sideKeptNow[list] = mainKeptNow[list] = 0;
+}
+
+template <typename FloatType>
+void Controller<FloatType>::runStaticChain (Buffer& main) noexcept
+{
+    if (!staticChain.isEmpty())
+        staticChain.run (main.getWritePointer (0), main.getWritePointer (1), main.getNumSamples());
 }
 
 //==================================================================================================
