@@ -137,6 +137,9 @@ public:
     qvdsp::GainStage<FloatType> outputGain;
     std::atomic<bool> isEffectOn{ true };
     bool isEffectOnCopy = true;
+    /** The block's copy of isSideChainOn, and whether every band is skipped in this block (the
+        effect is off and no listed band is dynamic). */
+    bool isSideChainOnCopy = false, skipsAllBands = false;
 
     qvdsp::analyzer::PrePostFFTAnalyzer<FloatType> prePostAnalyzer;
     qvdsp::analyzer::ConflictAnalyzer<FloatType> conflictAnalyzer;
@@ -225,6 +228,9 @@ private:
     // the group is working on now (a band that plays after them catches up on what came before).
     std::array<int, 5> sideKeptNow{}, mainKeptNow{};
     Buffer effectOffScratch, bandScratch;
+    // The newest input samples of the main channels, kept before the lookahead delays them in a
+    // block whose side channels nobody reads (see process).
+    Buffer sideTail;
     qvdsp::StaticChain staticChain;
     Buffer replayMain, replaySide, bandReplayMain, bandReplaySide;
 
