@@ -5,7 +5,8 @@
 // it (the "Default" preset: every band switched off), beside the floor of a plain cascade of eight
 // biquads on the two main channels of the same blocks. The signal is noise whose level jumps every
 // 8 ms, so that dynamic bands move all the time. The static bands with "effect_on" off show what
-// the engine costs around bands that do not run. Each case runs with the editor closed and open
+// the engine costs around bands that do not run, and every band switched inactive what it costs
+// around no band at all. Each case runs with the editor closed and open
 // (editor: 1, the analyzers listening). Counters: ns_per_sample (per stereo sample), floor_ns,
 // ratio = engine / floor; the single band also gives section_ratio = engine / (floor / 8), its cost
 // beside the floor's one section.
@@ -101,11 +102,12 @@ enum Mode
     staticBands,
     dynamicBands,
     dynamicHQ,
-    sideChain,      // dynamic with "dyn_hq", detectors listening to the side chain
-    effectOff,      // dynamic with "dyn_hq" and "effect_on" off: the audio only delayed
-    newInstance,    // the "Default" preset as a new instance loads it
-    oneStatic,      // band 1 alone, static (the other bands switched inactive)
-    effectOffStatic // the eight static bands with "effect_on" off: no band has dynamics to move
+    sideChain,       // dynamic with "dyn_hq", detectors listening to the side chain
+    effectOff,       // dynamic with "dyn_hq" and "effect_on" off: the audio only delayed
+    newInstance,     // the "Default" preset as a new instance loads it
+    oneStatic,       // band 1 alone, static (the other bands switched inactive)
+    effectOffStatic, // the eight static bands with "effect_on" off: no band has dynamics to move
+    noBand           // every band switched inactive: the engine around the bands alone
 };
 
 void set (PluginProcessor& p, const juce::String& id, float value)
@@ -144,7 +146,7 @@ void engine (benchmark::State& state)
         band ("threshold", -30.0f);
         band ("attack", 5.0f);
         band ("release", 50.0f);
-        if (mode == oneStatic && b > 0)
+        if ((mode == oneStatic && b > 0) || mode == noBand)
         {
             auto* active = processor.parametersNA.getParameter (qvp::appendSuffix ("active", b));
             active->setValueNotifyingHost (0.0f);
@@ -196,6 +198,6 @@ BENCHMARK (floorCascade)->MinTime (benchtime::minTime (0.2));
 BENCHMARK (engine)
     ->ArgNames ({ "mode", "editor" })
     ->ArgsProduct ({ { staticBands, dynamicBands, dynamicHQ, sideChain, effectOff, newInstance,
-                       oneStatic, effectOffStatic },
+                       oneStatic, effectOffStatic, noBand },
                      { 0, 1 } })
     ->MinTime (benchtime::minTime (0.5));
