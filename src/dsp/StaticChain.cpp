@@ -44,6 +44,33 @@ void runChainGroup (const ChainSection* c, __m128d* s1, __m128d* s2, __m128d* x,
     }
 }
 
+// A single section gains nothing from sharing a register: the two channels run side by side in
+// scalar code, which saves interleaving them.
+void runChainOneSection (const ChainSection& c, __m128d& s1, __m128d& s2, double* left,
+                         double* right, int n) noexcept
+{
+    const double b0 = _mm_cvtsd_f64 (c.b0), b1 = _mm_cvtsd_f64 (c.b1), b2 = _mm_cvtsd_f64 (c.b2),
+                 a1 = _mm_cvtsd_f64 (c.a1), a2 = _mm_cvtsd_f64 (c.a2);
+    alignas (16) double z[4];
+    _mm_store_pd (z, s1);
+    _mm_store_pd (z + 2, s2);
+    double l1 = z[0], r1 = z[1], l2 = z[2], r2 = z[3];
+    for (int i = 0; i < n; ++i)
+    {
+        const double vl = left[i], vr = right[i];
+        const double yl = b0 * vl + l1;
+        const double yr = b0 * vr + r1;
+        l1 = b1 * vl - a1 * yl + l2;
+        r1 = b1 * vr - a1 * yr + r2;
+        l2 = b2 * vl - a2 * yl;
+        r2 = b2 * vr - a2 * yr;
+        left[i] = yl;
+        right[i] = yr;
+    }
+    s1 = _mm_set_pd (r1, l1);
+    s2 = _mm_set_pd (r2, l2);
+}
+
 void runChainSections (const ChainSection* c, __m128d* s1, __m128d* s2, size_t count, __m128d* x,
                        int n) noexcept
 {
@@ -114,7 +141,9 @@ void StaticChain::run (double* left, double* right, int n) noexcept
         }
     }
 
-    if (count > 0)
+    if (count == 1)
+        runChainOneSection (coeffs[0], s1[0], s2[0], left, right, n);
+    else if (count > 1)
         for (int offset = 0; offset < n; offset += kChainPiece)
         {
             const int length = std::min (kChainPiece, n - offset);
