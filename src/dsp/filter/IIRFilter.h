@@ -355,6 +355,12 @@ public:
 
     juce::AudioBuffer<FloatType>& getOwnBuffer() noexcept { return ownBuffer; }
 
+    /** True while the sections wait for the design of the current gain (after a glide). */
+    bool hasDesignPending() const noexcept { return isDesignPending; }
+
+    /** Silences every section in use (what a block that leaves a state not finite ends with). */
+    void clearAllStates() noexcept { clearStates (0, numSections); }
+
     //==============================================================================================
     // State. Public because the engine reads the current values for its display mirrors and
     // writes the parameter fields and flags directly.
