@@ -244,19 +244,32 @@ public:
     void process (juce::AudioBuffer<FloatType>& mainBlock,
                   const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
     {
-        const int numSamples = detectionBlock.getNumSamples();
-        if (numSamples > 0)
-        {
-            sideBuffer.makeCopyOf (detectionBlock, true);
-            sideFilter.updateForBlock (sideBuffer);
-            sideFilter.template process<false> (sideBuffer);
-            gather (detectionBlock, numSamples);
-        }
+        detectBlock (detectionBlock);
 
         if (mainFilter.isParallelForm)
             mainFilter.template process<isBypassed> (mainFilter.getOwnBuffer());
         else
             mainFilter.template process<isBypassed> (mainBlock);
+    }
+
+    /** The band while nobody hears it, in the serial structure: the detector, the follower, the
+        gain and the automatic times move exactly as in process<true>, but the main filter rests
+        (its ramps move on, nothing is designed or filtered) until the caller lets it hear what
+        it missed through catchUpMain and runs it again. Call after updateForBlock and
+        mainFilter.updateForBlock, as process. */
+    void detectOnly (const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
+        isResting = true;
+        detectBlock (detectionBlock);
+        mainFilter.rest (detectionBlock.getNumSamples());
+        isResting = false;
+    }
+
+    /** Runs the resting main filter over a block it missed (not written), with the sections of
+        the settings it has now: its states catch up so that it plays again without a click. */
+    void catchUpMain (juce::AudioBuffer<FloatType>& missedBlock) noexcept
+    {
+        mainFilter.template runHeld<true> (missedBlock);
     }
 
     /** Starts the sub-block grid afresh at the next block, forgetting a sub-block gathered so far
@@ -328,6 +341,7 @@ public:
     int structureModeCopy = filter::serialMode;
     std::atomic<bool> isHQ{ false };
     bool isHQCopy = false;
+    bool isResting = false; // within detectOnly
 
     OstrivoParaHandler attackHandler, releaseHandler;
 
@@ -371,6 +385,28 @@ private:
     }
 
     /** Forgets a sub-block gathered so far. */
+    /** The detection filter and the detector over one block. Where the block falls within one
+        sub-block and the detection filter is one plain section, its output is never written:
+        the energy is summed as the section runs. */
+    void detectBlock (const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
+        const int numSamples = detectionBlock.getNumSamples();
+        if (numSamples <= 0)
+            return;
+        sideFilter.updateForBlock (detectionBlock);
+        if (numSamples <= subBlockSize - partialLength
+            && sideFilter.canMeasure (detectionBlock.getNumChannels()))
+        {
+            const double energy =
+                sideFilter.measureEnergy (detectionBlock, static_cast<double> (subBlockSize));
+            gather (detectionBlock, numSamples, energy, false);
+            return;
+        }
+        sideBuffer.makeCopyOf (detectionBlock, true);
+        sideFilter.template process<false> (sideBuffer);
+        gather (detectionBlock, numSamples, energyOf (sideBuffer, 0, numSamples), true);
+    }
+
     void dropPartialBlock() noexcept
     {
         partialLength = 0;
@@ -378,13 +414,16 @@ private:
         partialPeakDB = -240.0f;
     }
 
-    /** Adds the filtered detection block (sideBuffer) and the unfiltered one's peak to the
-        sub-block being gathered; where that completes, the sub-block goes into the RMS ring, the
-        automatic times and the follower, and the main filter's gain moves. A whole sub-block on
-        the grid is exactly one such step. */
-    void gather (const juce::AudioBuffer<FloatType>& detectionBlock, int numSamples) noexcept
+    /** Adds the filtered detection block's energy (blockEnergy; pieces of it from sideBuffer
+        where hasFiltered) and the unfiltered one's peak (only while an automatic time listens) to
+        the sub-block being gathered; where that completes, the sub-block goes into the RMS ring,
+        the automatic times and the follower, and the main filter's gain moves. A whole sub-block
+        on the grid is exactly one such step. Without hasFiltered the block must fall within the
+        sub-block being gathered. */
+    void gather (const juce::AudioBuffer<FloatType>& detectionBlock, int numSamples,
+                 double blockEnergy, bool hasFiltered) noexcept
     {
-        const double blockEnergy = energyOf (sideBuffer, 0, numSamples);
+        const bool needsPeak = isAutoAttackCopy || isAutoReleaseCopy;
         const bool isFinite = std::isfinite (blockEnergy);
         if (!isFinite)
         {
@@ -400,9 +439,12 @@ private:
             const int count = std::min (numSamples - start, subBlockSize - partialLength);
             if (isFinite)
             {
-                partialEnergy +=
-                    count == numSamples ? blockEnergy : energyOf (sideBuffer, start, count);
-                partialPeakDB = std::max (partialPeakDB, peakLevel (detectionBlock, start, count));
+                partialEnergy += count == numSamples || !hasFiltered
+                                     ? blockEnergy
+                                     : energyOf (sideBuffer, start, count);
+                if (needsPeak)
+                    partialPeakDB =
+                        std::max (partialPeakDB, peakLevel (detectionBlock, start, count));
             }
             partialLength += count;
             start += count;
@@ -432,6 +474,8 @@ private:
             -30.0, 30.0, isBoomCopy ? staticGain + followerOut : staticGain - followerOut);
         if (isHQCopy)
             mainFilter.rampGainTo (static_cast<FloatType> (g));
+        else if (isResting)
+            mainFilter.setGainLater (static_cast<FloatType> (g));
         else
             mainFilter.setGainNow (static_cast<FloatType> (g));
     }
