@@ -123,8 +123,15 @@ void expectRestingFollowsTheFullBand (const RestCase& c)
         const bool isBypassed = b >= playing && b < playing + bypassed;
         const bool resumes = b == playing + bypassed;
         if (resumes)
+        {
+            int count = 0;
+            for (auto& block : missed)
+                count += block.getNumSamples();
+            resting.band.startCatchUp (count);
             for (auto& block : missed)
                 resting.band.catchUpMain (block);
+            resting.band.finishCatchUp();
+        }
 
         for (int p = 0; p < (c.piecewise ? 2 : 1); ++p)
         {
@@ -164,11 +171,62 @@ void expectRestingFollowsTheFullBand (const RestCase& c)
             return;
     }
     ASSERT_GT (peak, 0.0);
-    // Once caught up, the band runs the sections of the gain it has, from states that heard the
-    // missed audio through them: the only difference left comes from how the gain moved over the
-    // last milliseconds, and it dies away with the filter's own decay.
-    const bool gainHeld = c.signal == steadySine;
-    EXPECT_LE (worstAtResume, (gainHeld ? 1.0e-6 : 0.05) * peak);
+    // Caught up on every block it missed, each from where its ramps stood, the band plays on as
+    // if it had run bypassed all along.
+    EXPECT_EQ (worstAtResume, 0.0);
+    EXPECT_EQ (worstLate, 0.0);
+}
+
+/** Caught up only on the missed blocks' audio, at the gain it has when it plays again (what it
+    rested through has gone), the band still plays again without a click: the difference left
+    comes only from how the gain moved over the last milliseconds and dies away with the filter's
+    own decay. */
+void expectHeldCatchUpIsClickFree (const RestCase& c)
+{
+    SCOPED_TRACE (describe (c));
+    BandRig full (48000.0, c.detectionChannels), resting (48000.0, c.detectionChannels);
+    setUpBand (full, c);
+    setUpBand (resting, c);
+    juce::Random random (5);
+    Sine sine;
+    juce::AudioBuffer<double> main, side, copy;
+    std::vector<juce::AudioBuffer<double>> missed;
+    double peak = 0.0, worstAtResume = 0.0, worstLate = 0.0;
+    constexpr int bypassed = 120, again = 60;
+    for (int b = 0; b < bypassed + again; ++b)
+    {
+        if (b == bypassed)
+            for (auto& block : missed)
+                resting.band.catchUpMain (block); // no startCatchUp: nothing was kept
+        fillBlock (c, b, 48, random, sine, main, side);
+        copy.makeCopyOf (main);
+        for (auto* rig : { &full, &resting })
+        {
+            auto& block = rig == &full ? main : copy;
+            rig->band.updateForBlock();
+            rig->band.mainFilter.updateForBlock (block);
+            if (b >= bypassed)
+                rig->band.process<false> (block, side);
+            else if (rig == &full)
+                rig->band.process<true> (block, side);
+            else
+            {
+                rig->band.detectOnly (side);
+                rig->band.finishCatchUp(); // forgets where the ramps stood
+                missed.emplace_back().makeCopyOf (block);
+            }
+        }
+        for (int ch = 0; ch < 2 && b >= bypassed; ++ch)
+            for (int i = 0; i < 48; ++i)
+            {
+                const double d = std::abs (main.getSample (ch, i) - copy.getSample (ch, i));
+                peak = std::max (peak, std::abs (main.getSample (ch, i)));
+                worstAtResume = b < bypassed + 5 ? std::max (worstAtResume, d) : worstAtResume;
+                worstLate = b >= bypassed + 40 ? std::max (worstLate, d) : worstLate;
+            }
+    }
+    ASSERT_GT (peak, 0.0);
+    EXPECT_LE (worstAtResume, (c.signal == steadySine ? 1.0e-6 : 0.05) * peak);
     EXPECT_LE (worstLate, 1.0e-6 * peak);
 }
 } // namespace
@@ -187,4 +245,13 @@ TEST (Resting, TheDetectorAloneMovesTheGainAsTheBypassedBandAndPlaysAgainWithout
     };
     for (const auto& c : cases)
         expectRestingFollowsTheFullBand (c);
+}
+
+TEST (Resting, CaughtUpAtTheGainItHasNowTheBandStillPlaysAgainWithoutAClick)
+{
+    const RestCase cases[] = { { steadySine, false, 2, 0.0, 0.0, false },
+                               { steppingSine, true, 2, 1.0, 20.0, false },
+                               { noiseBursts, false, 1, 5.0, 50.0, false } };
+    for (const auto& c : cases)
+        expectHeldCatchUpIsClickFree (c);
 }

@@ -89,6 +89,10 @@ public:
 
         sideBuffer.setSize (static_cast<int> (spec.numChannels),
                             static_cast<int> (spec.maximumBlockSize));
+
+        // Half a second of sub-blocks, at least: more than any caller keeps to catch up on.
+        restLog.assign (std::max<size_t> (64, static_cast<size_t> (x * 0.5) + 1), RestedPiece{});
+        restFirst = restCount = 0;
     }
 
     //==============================================================================================
@@ -244,6 +248,8 @@ public:
     void process (juce::AudioBuffer<FloatType>& mainBlock,
                   const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
     {
+        restCount = 0;
+        restFirst = 0;
         detectBlock (detectionBlock);
 
         if (mainFilter.isParallelForm)
@@ -261,16 +267,75 @@ public:
     {
         isResting = true;
         detectBlock (detectionBlock);
-        mainFilter.rest (detectionBlock.getNumSamples());
         isResting = false;
+        const int n = detectionBlock.getNumSamples();
+        if (n > 0)
+        {
+            // Where the main filter's ramps stand as this block would run it: catchUpMain starts
+            // each missed block from there.
+            const size_t capacity = restLog.size();
+            if (restCount == capacity)
+            {
+                restFirst = (restFirst + 1) % capacity;
+                --restCount;
+            }
+            restLog[(restFirst + restCount) % capacity] = { n, mainFilter.getGlide() };
+            ++restCount;
+        }
+        mainFilter.rest (n);
     }
 
-    /** Runs the resting main filter over a block it missed (not written), with the sections of
-        the settings it has now: its states catch up so that it plays again without a click. */
+    /** Before catchUpMain: the caller is about to hand over the newest count samples that the
+        band missed while it rested, in the pieces they came in. */
+    void startCatchUp (int count) noexcept
+    {
+        nowGlide = mainFilter.getGlide();
+        size_t k = restCount;
+        int sum = 0;
+        while (k > 0 && sum < count)
+        {
+            --k;
+            sum += restLog[(restFirst + k) % restLog.size()].length;
+        }
+        replayIndex = k;
+        replayCut = sum - count;
+        isCatchingUp = true;
+    }
+
+    /** Runs the resting main filter over the next missed block (not written): as it ran while
+        the band played bypassed, each block from where its ramps stood then, where that was kept;
+        otherwise with the sections of the settings it has now. Its states catch up so that it
+        plays again without a click. */
     void catchUpMain (juce::AudioBuffer<FloatType>& missedBlock) noexcept
     {
+        if (isCatchingUp && replayIndex < restCount)
+        {
+            const auto& piece = restLog[(restFirst + replayIndex) % restLog.size()];
+            const int expected = piece.length - replayCut;
+            replayCut = 0;
+            ++replayIndex;
+            if (expected == missedBlock.getNumSamples())
+            {
+                mainFilter.setGlide (piece.glide);
+                mainFilter.template process<true> (missedBlock);
+                return;
+            }
+        }
         mainFilter.template runHeld<true> (missedBlock);
     }
+
+    /** After the missed blocks: the ramps return to where they stand now. */
+    void finishCatchUp() noexcept
+    {
+        if (isCatchingUp)
+            mainFilter.setGlide (nowGlide);
+        isCatchingUp = false;
+        restCount = 0;
+        restFirst = 0;
+    }
+
+    /** True while the band rested since it last ran or caught up. */
+    bool hasRested() const noexcept { return restCount > 0; }
 
     /** Starts the sub-block grid afresh at the next block, forgetting a sub-block gathered so far
         from shorter pieces (when the engine changes how it cuts the bands' blocks). */
@@ -342,6 +407,19 @@ public:
     std::atomic<bool> isHQ{ false };
     bool isHQCopy = false;
     bool isResting = false; // within detectOnly
+
+    // The blocks the band rested through (detectOnly), oldest first, in a ring; the catch-up's
+    // position in it and the ramps to return to.
+    struct RestedPiece
+    {
+        int length = 0;
+        typename filter::IIRFilter<FloatType>::Glide glide{};
+    };
+    std::vector<RestedPiece> restLog = std::vector<RestedPiece> (64);
+    size_t restFirst = 0, restCount = 0, replayIndex = 0;
+    int replayCut = 0;
+    bool isCatchingUp = false;
+    typename filter::IIRFilter<FloatType>::Glide nowGlide{};
 
     OstrivoParaHandler attackHandler, releaseHandler;
 

@@ -849,6 +849,42 @@ public:
         isDesignPending = true;
     }
 
+    /** Where the ramps stand: what a block's run starts from besides the states. */
+    struct Glide
+    {
+        FloatType currentGain, targetGain, gainStep;
+        int gainRampCount;
+        FloatType currentQ, targetQ, qMultiplier;
+        int qRampCount;
+        FloatType currentFreq, targetFreq;
+        int freqRamping;
+        bool freqRising;
+    };
+
+    Glide getGlide() const noexcept
+    {
+        return { currentGain, targetGain, gainStep,    gainRampCount, currentQ,    targetQ,
+                 qMultiplier, qRampCount, currentFreq, targetFreq,    freqRamping, freqRising };
+    }
+
+    /** Puts the ramps where glide says; the sections follow at the next run. */
+    void setGlide (const Glide& g) noexcept
+    {
+        currentGain = g.currentGain;
+        targetGain = g.targetGain;
+        gainStep = g.gainStep;
+        gainRampCount = g.gainRampCount;
+        currentQ = g.currentQ;
+        targetQ = g.targetQ;
+        qMultiplier = g.qMultiplier;
+        qRampCount = g.qRampCount;
+        currentFreq = g.currentFreq;
+        targetFreq = g.targetFreq;
+        freqRamping = g.freqRamping;
+        freqRising = g.freqRising;
+        isDesignPending = true;
+    }
+
     /** Runs the sections of the current settings, fixed, over the block (designing them first
         where they wait), leaving the ramps where they are: how a resting filter hears what it
         missed. */
