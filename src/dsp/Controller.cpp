@@ -439,7 +439,25 @@ void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) no
         else
             runBand<false> (b, main, side);
     }
+    runRestingDetectors (side);
     sideKeptNow[list] = mainKeptNow[list] = 0;
+}
+
+template <typename FloatType>
+void Controller<FloatType>::runRestingDetectors (const Buffer& side) noexcept
+{
+    if (numRestingDetectors == 0)
+        return;
+    std::array<qvdsp::filter::IIRFilter<FloatType>*, kBandNum> filters{};
+    std::array<double, kBandNum> energies{};
+    for (size_t i = 0; i < numRestingDetectors; ++i)
+        filters[i] = &bands[restingDetectors[i]].sideFilter;
+    qvdsp::filter::IIRFilter<FloatType>::measureEnergies (
+        filters.data(), int (numRestingDetectors), side,
+        double (bands[restingDetectors[0]].subBlockSize), energies.data());
+    for (size_t i = 0; i < numRestingDetectors; ++i)
+        bands[restingDetectors[i]].endDetectOnly (side, energies[i]);
+    numRestingDetectors = 0;
 }
 
 //==================================================================================================
@@ -480,7 +498,11 @@ void Controller<FloatType>::skipBand (size_t b, size_t list, bool heardAlone, bo
         // Its dynamics move on; its main filter rests until it catches up.
         band.updateForBlock();
         band.mainFilter.updateForBlock (main);
-        band.detectOnly (side);
+        // Where it can, its detection filter runs beside the others' at the end of the list.
+        if (band.beginDetectOnly (side))
+            restingDetectors[numRestingDetectors++] = b;
+        else
+            band.detectOnly (side);
     }
 
     // The group's side signal, and its main input while no band before has played, are kept once

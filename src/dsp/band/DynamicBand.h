@@ -268,7 +268,33 @@ public:
         isResting = true;
         detectBlock (detectionBlock);
         isResting = false;
+        logRest (detectionBlock.getNumSamples());
+    }
+
+    /** detectOnly in two steps, so that the detection filters of several resting bands that hear
+        one stereo block can run together (IIRFilter::measureEnergies on their sideFilter): true
+        where they may, and then endDetectOnly with the energy must follow; otherwise detectOnly
+        must. */
+    bool beginDetectOnly (const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
         const int n = detectionBlock.getNumSamples();
+        if (n <= 0 || detectionBlock.getNumChannels() != 2)
+            return false;
+        sideFilter.updateForBlock (detectionBlock);
+        return n <= subBlockSize - partialLength && sideFilter.canMeasure (2);
+    }
+
+    void endDetectOnly (const juce::AudioBuffer<FloatType>& detectionBlock, double energy) noexcept
+    {
+        isResting = true;
+        gather (detectionBlock, detectionBlock.getNumSamples(), energy, false);
+        isResting = false;
+        logRest (detectionBlock.getNumSamples());
+    }
+
+private:
+    void logRest (int n) noexcept
+    {
         if (n > 0)
         {
             // Where the main filter's ramps stand as this block would run it: catchUpMain starts
@@ -285,6 +311,7 @@ public:
         mainFilter.rest (n);
     }
 
+public:
     /** Before catchUpMain: the caller is about to hand over the newest count samples that the
         band missed while it rested, in the pieces they came in. */
     void startCatchUp (int count) noexcept

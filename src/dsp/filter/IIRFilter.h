@@ -827,6 +827,78 @@ public:
         return energy;
     }
 
+    /** measureEnergy for several filters (each passing canMeasure (2)) over one stereo block,
+        their recursions interleaved so that they overlap: energies[k] is what measureEnergy would
+        return for filters[k], to the bit. */
+    static void measureEnergies (IIRFilter* const* filters, int count,
+                                 const juce::AudioBuffer<FloatType>& block, double divisor,
+                                 double* energies) noexcept
+    {
+        if constexpr (std::is_same_v<FloatType, double>)
+        {
+            int k = 0;
+            for (; k + 4 <= count; k += 4)
+                measureTogether<4> (filters + k, block, divisor, energies + k);
+            for (; k + 2 <= count; k += 2)
+                measureTogether<2> (filters + k, block, divisor, energies + k);
+            for (; k < count; ++k)
+                energies[k] = filters[k]->measureEnergy (block, divisor);
+        }
+        else
+            juce::ignoreUnused (filters, count, block, divisor, energies);
+    }
+
+private:
+    template <size_t M>
+    static void measureTogether (IIRFilter* const* filters, const juce::AudioBuffer<double>& block,
+                                 double divisor, double* energies) noexcept
+    {
+        using P = DoublePair;
+        P b0[M], b1[M], b2[M], a1[M], a2[M], z1[M], z2[M], sum[M];
+        for (size_t m = 0; m < M; ++m)
+        {
+            const auto& sec = filters[m]->sections[0];
+            b0[m] = P{ sec.b0, sec.b0 };
+            b1[m] = P{ sec.b1, sec.b1 };
+            b2[m] = P{ sec.b2, sec.b2 };
+            a1[m] = P{ sec.a1, sec.a1 };
+            a2[m] = P{ sec.a2, sec.a2 };
+            z1[m] = P{ sec.s1[0], sec.s1[1] };
+            z2[m] = P{ sec.s2[0], sec.s2[1] };
+            sum[m] = P{ 0.0, 0.0 };
+        }
+        const double* xl = block.getReadPointer (0);
+        const double* xr = block.getReadPointer (1);
+        const int numSamples = block.getNumSamples();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const P v{ xl[i], xr[i] };
+            for (size_t m = 0; m < M; ++m)
+            {
+                const P y = b0[m] * v + z1[m];
+                z1[m] = b1[m] * v - a1[m] * y + z2[m];
+                z2[m] = b2[m] * v - a2[m] * y;
+                sum[m] += y * y;
+            }
+        }
+        for (size_t m = 0; m < M; ++m)
+        {
+            auto& f = *filters[m];
+            auto& sec = f.sections[0];
+            sec.s1[0] = z1[m][0];
+            sec.s1[1] = z1[m][1];
+            sec.s2[0] = z2[m][0];
+            sec.s2[1] = z2[m][1];
+            double energy = 0.0;
+            energy += sum[m][0] / divisor;
+            energy += sum[m][1] / divisor;
+            energies[m] = energy;
+            if (!f.statesAreFinite())
+                f.clearStates (0, f.numSections);
+        }
+    }
+
+public:
     //==============================================================================================
     // For a band whose output nobody hears (audio thread): the filter rests, and its ramps and
     // gain move on as if it ran.
