@@ -492,6 +492,7 @@ void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) no
         playBand<false> (b, main, side);
     }
     runStaticChain (main);
+    runRestingDetectors (side);
     sideKeptNow[list] = mainKeptNow[list] = 0;
 }
 
@@ -502,21 +503,38 @@ void Controller<FloatType>::runStaticChain (Buffer& main) noexcept
         staticChain.run (main.getWritePointer (0), main.getWritePointer (1), main.getNumSamples());
 }
 
+template <typename FloatType>
+void Controller<FloatType>::runRestingDetectors (const Buffer& side) noexcept
+{
+    if (numRestingDetectors == 0)
+        return;
+    std::array<qvdsp::filter::IIRFilter<FloatType>*, kBandNum> filters{};
+    std::array<double, kBandNum> energies{};
+    for (size_t i = 0; i < numRestingDetectors; ++i)
+        filters[i] = &bands[restingDetectors[i]].sideFilter;
+    qvdsp::filter::IIRFilter<FloatType>::measureEnergies (
+        filters.data(), int (numRestingDetectors), side,
+        double (bands[restingDetectors[0]].subBlockSize), energies.data());
+    for (size_t i = 0; i < numRestingDetectors; ++i)
+        bands[restingDetectors[i]].endDetectOnly (side, energies[i]);
+    numRestingDetectors = 0;
+}
+
 //==================================================================================================
 // Work nobody hears. A bypassed band in the serial structure changes no sample, and what it
 // keeps running (filter states, ramps, detector) shows only once it plays again; with the effect
 // off no band changes a sample at all. Such bands do not run: the blocks they would have heard are
 // kept (the newest kCatchUpSeconds of them), and a band runs through them, bypassed, just before
-// it next runs. Dynamic bands keep running: their detector, follower and gain keep moving while
-// they are bypassed or the effect is off (the display shows them, and a band that plays again
-// starts from where its dynamics really are, however long it was silent).
+// it next runs. The dynamics of a dynamic band keep moving while it is bypassed or the effect is
+// off (the display shows them, and a band that plays again starts from where its dynamics really
+// are, however long it was silent): a skipped dynamic band runs its detector alone, and its main
+// filter catches up from where its ramps stood at each block it missed.
 
 template <typename FloatType>
 bool Controller<FloatType>::canSkip (size_t b) const noexcept
 {
-    if (!skipsUnheardBands || filterStructureCopy != 0)
-        return false;
-    return !bands[b].isDynamicOn.load();
+    juce::ignoreUnused (b);
+    return skipsUnheardBands && filterStructureCopy == 0;
 }
 
 template <typename FloatType>
@@ -534,6 +552,19 @@ void Controller<FloatType>::skipBand (size_t b, size_t list, bool heardAlone, bo
                                       Buffer& main, Buffer& side) noexcept
 {
     const int n = main.getNumSamples();
+    auto& band = bands[b];
+    if (band.isDynamicOn.load())
+    {
+        // Its dynamics move on; its main filter rests until it catches up.
+        band.updateForBlock();
+        band.mainFilter.updateForBlock (main);
+        // Where it can, its detection filter runs beside the others' at the end of the list.
+        if (band.beginDetectOnly (side))
+            restingDetectors[numRestingDetectors++] = b;
+        else
+            band.detectOnly (side);
+    }
+
     // The group's side signal, and its main input while no band before has played, are kept once
     // per group and block.
     if (!groupKept)
@@ -585,8 +616,12 @@ void Controller<FloatType>::catchUpBand (size_t b) noexcept
     const bool shared = own.isEmpty();
     const int held = shared ? sharedHeld[b] : own.size();
     sharedHeld[b] = 0;
+    auto& band = bands[b];
     if (held <= 0)
+    {
+        band.finishCatchUp();
         return;
+    }
 
     // A band skipped so far catches up on what it missed, as it would have heard it: the newest
     // samples of the group's histories that belong to the block being worked on are not part of
@@ -601,17 +636,27 @@ void Controller<FloatType>::catchUpBand (size_t b) noexcept
     const int sideChannels = sideHistory.getNumChannels();
     auto* const* scratch = bandScratch.getArrayOfWritePointers();
 
-    // The band runs through the pieces as it would have, cut where they were cut.
+    // The band runs through the pieces as it would have, cut where they were cut; a dynamic band
+    // whose detector kept running catches up with its main filter alone.
+    const bool rested = band.hasRested();
+    if (rested)
+        band.startCatchUp (count);
     mainHistory.forEachPieceBetween (count + mainSkip, mainSkip,
                                      [&] (int back, int n)
                                      {
                                          mainHistory.read (back, n, scratch);
+                                         referTo (bandReplayMain, scratch, 0, n, mainChannels);
+                                         if (rested)
+                                         {
+                                             band.catchUpMain (bandReplayMain);
+                                             return;
+                                         }
                                          sideHistory.read (back - mainSkip + sideSkip, n,
                                                            scratch + 2);
-                                         referTo (bandReplayMain, scratch, 0, n, mainChannels);
                                          referTo (bandReplaySide, scratch + 2, 0, n, sideChannels);
                                          runBandNow<true> (b, bandReplayMain, bandReplaySide);
                                      });
+    band.finishCatchUp();
     own.clear();
 }
 

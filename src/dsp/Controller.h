@@ -195,6 +195,8 @@ private:
     void skipBand (size_t band, size_t list, bool heardAlone, bool& groupKept, Buffer& main,
                    Buffer& side) noexcept;
     void catchUpBand (size_t band) noexcept;
+    /** The detection filters of the list's skipped dynamic bands, run together. */
+    void runRestingDetectors (const Buffer& side) noexcept;
     void catchUpAllBands() noexcept;
     template <bool isBypassed>
     void runBandNow (size_t band, Buffer& main, Buffer& side) noexcept;
@@ -232,6 +234,9 @@ private:
     // block whose side channels nobody reads (see process).
     Buffer sideTail;
     qvdsp::StaticChain staticChain;
+    // Skipped dynamic bands of the list being run whose detectors wait to run together.
+    std::array<size_t, kBandNum> restingDetectors{};
+    size_t numRestingDetectors = 0;
     Buffer replayMain, replaySide, bandReplayMain, bandReplaySide;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controller)
