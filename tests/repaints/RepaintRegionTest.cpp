@@ -3,6 +3,7 @@
 // layer whose look changed on the message thread.
 #include "panel/curve/CurvePanel.h"
 #include "support/GuiFixture.h"
+#include "support/PaintProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@ using namespace qvpanel;
 
 constexpr int kWaitMs = 10000; // the builder runs at low priority
 
-/** The top child of the panel: painted, with the repainted area as its clip, whenever any part of
-    the panel is. */
-struct PaintProbe : juce::Component
-{
-    PaintProbe() { setInterceptsMouseClicks (false, false); }
-    void paint (juce::Graphics& g) override { painted.add (g.getClipBounds()); }
-    juce::RectangleList<int> painted;
-};
+using testsupport::PaintProbe;
 
 struct DesktopPanel
 {
