@@ -126,17 +126,26 @@ TEST_F (HandleRig, WheelChangesQWithFineAndReversedModes)
 
 TEST_F (HandleRig, WheelOverTheSideHandleEditsTheSideQOfItsOwnBand)
 {
+    useBand (1, 200.0f, 6.0f, 0.0f);
     useBand (3, 1000.0f, 6.0f, -3.0f, true);
     open (3);
     auto& side = band (3).sideDragger;
     ASSERT_TRUE (side.isVisible());
+    // Band 2's handle was hovered last: the wheel sliders were on band 2 until now.
+    window->move (mainHandle (1));
+    ASSERT_TRUE (pumpUntil ([this] { return band (1).buttonPopUp.isShowing(); }));
+    window->move ({ 30.0f, 30.0f });
     const auto at = side.getButtonTranslation().translated (3.0f, 0.0f);
-    const float q0 = raw (id ("Q", 0)), tq0 = raw (id ("target_Q", 0)),
+    const float q0 = raw (id ("Q", 0)), tq0 = raw (id ("target_Q", 0)), q1 = raw (id ("Q", 1)),
+                tq1 = raw (id ("target_Q", 1)), sideQ1 = raw (id ("side_Q", 1)),
                 sideQ = raw (id ("side_Q", 3));
     window->wheel (at, 0.2f);
     EXPECT_NE (raw (id ("side_Q", 3)), sideQ);
     EXPECT_EQ (raw (id ("Q", 0)), q0);
     EXPECT_EQ (raw (id ("target_Q", 0)), tq0);
+    EXPECT_EQ (raw (id ("Q", 1)), q1);
+    EXPECT_EQ (raw (id ("target_Q", 1)), tq1);
+    EXPECT_EQ (raw (id ("side_Q", 1)), sideQ1);
     EXPECT_TRUE (side.getButton().getToggleState());
 }
 

@@ -1,0 +1,241 @@
+// The handles in the whole editor, used by mouse alone: a dynamic EQ set up from nothing (bands
+// added on the band row, their three handles dragged, two bands lassoed and edited together,
+// the pop-up's controls), and the editor's frame after a preset load.
+#include "editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+#include "support/GuiFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using testsupport::GestureCounter;
+using testsupport::pumpUntil;
+using testsupport::TestWindow;
+
+struct EditorHandleRig : public ::testing::Test
+{
+    void SetUp() override
+    {
+        OSTRIVO_REQUIRE_DISPLAY();
+        processor = std::make_unique<PluginProcessor>();
+        editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
+        window = std::make_unique<TestWindow> (*editor, 1000, 700);
+        ASSERT_TRUE (pumpUntil ([this] { return editor->isShowing(); }));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        editor.reset();
+        processor.reset();
+    }
+
+    juce::RangedAudioParameter& param (const std::string& pid)
+    {
+        if (auto* p = processor->parameters.getParameter (pid))
+            return *p;
+        return *processor->parametersNA.getParameter (pid);
+    }
+    float raw (const std::string& stem, size_t b)
+    {
+        auto& p = param (qvp::appendSuffix (stem, b));
+        return p.convertFrom0to1 (p.getValue());
+    }
+    qvpanel::ButtonPanel& layer() { return editor->getMainPanel().getCurvePanel().buttonPanel; }
+    qvpanel::FilterButtonPanel& band (size_t b) { return *layer().filterButtonPanels[b]; }
+
+    /** A point of a component, in the window's coordinates. */
+    juce::Point<float> at (juce::Component& c, juce::Point<float> local)
+    {
+        return editor->getLocalPoint (&c, local);
+    }
+    juce::Point<float> centreOf (juce::Component& c)
+    {
+        return at (c, c.getLocalBounds().getCentre().toFloat());
+    }
+    juce::Point<float> handle (qvgui::Dragger& d) { return at (d, d.getButtonTranslation()); }
+
+    /** Frames until a handle stands still where the curve puts it. */
+    void settle (qvgui::Dragger& d)
+    {
+        auto last = d.getButtonTranslation();
+        pumpUntil (
+            [&]
+            {
+                testsupport::pumpMessagesFor (120);
+                const auto now = d.getButtonTranslation();
+                const bool still = now.getDistanceFrom (last) < 0.05f && now.x > 0.0f;
+                last = now;
+                return still;
+            });
+    }
+
+    /** The pointer goes to an empty corner of the curve, and every pop-up fades away. */
+    void leaveHandles()
+    {
+        auto& curve = editor->getMainPanel().getCurvePanel();
+        window->move (at (curve, { 4.0f, 4.0f }));
+        pumpUntil (
+            [this]
+            {
+                for (auto& f : layer().filterButtonPanels)
+                    if (f->buttonPopUp.isVisible())
+                        return false;
+                return true;
+            });
+    }
+
+    /** A band added on the band row: a press selects it, a double-click switches it on. */
+    void addBand (size_t b)
+    {
+        auto& row = editor->getMainPanel().getBandButtonPanel();
+        auto& button = row.getBandButton (b);
+        window->doubleClick (centreOf (button));
+        ASSERT_EQ (
+            param ("selected_band_idx").convertFrom0to1 (param ("selected_band_idx").getValue()),
+            float (b));
+        ASSERT_TRUE (pumpUntil ([this, b] { return band (b).mainDragger.isShowing(); }));
+        settle (band (b).mainDragger);
+    }
+
+    std::unique_ptr<PluginProcessor> processor;
+    std::unique_ptr<PluginEditor> editor;
+    std::unique_ptr<TestWindow> window;
+};
+
+TEST_F (EditorHandleRig, ADynamicEqSetUpByMouseAlone)
+{
+    for (auto b : { size_t (3), size_t (5) })
+        ASSERT_FALSE (band (b).isVisible()) << "band " << b << " starts switched off";
+
+    // Band 4 (index 3): switched on from the band row; its dynamics are on by default.
+    addBand (3);
+    auto& f = band (3);
+    EXPECT_EQ (raw ("bypass", 3), 0.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return f.targetDragger.isShowing(); }));
+    ASSERT_TRUE (f.sideDragger.isShowing());
+    EXPECT_TRUE (layer().linkButtonPanels[3]->isVisible());
+
+    // Main handle up and right: frequency, gain and target gain in one gesture each.
+    {
+        GestureCounter gain (param ("gain03")), freq (param ("freq03")),
+            target (param ("target_gain03"));
+        const float f0 = raw ("freq", 3), g0 = raw ("gain", 3), t0 = raw ("target_gain", 3);
+        const auto start = handle (f.mainDragger);
+        window->drag (start, start.translated (60.0f, -50.0f));
+        EXPECT_GT (raw ("freq", 3), f0 * 1.2f);
+        const float dGain = raw ("gain", 3) - g0;
+        EXPECT_GT (dGain, 1.0f);
+        EXPECT_NEAR (raw ("target_gain", 3) - t0, dGain, 0.1f) << "keeps its distance";
+        EXPECT_TRUE (gain.oneGesture());
+        EXPECT_TRUE (freq.oneGesture());
+        EXPECT_TRUE (target.oneGesture());
+    }
+    settle (f.mainDragger);
+    settle (f.targetDragger);
+    leaveHandles();
+
+    // Target handle down: the dynamic range, the gain stays. While the target gain equals the
+    // gain the target handle lies under the main handle, which every drag of the main handle
+    // keeps so; the one value here set apart from the mouse.
+    {
+        auto& target = param ("target_gain03");
+        target.setValueNotifyingHost (target.convertTo0to1 (raw ("gain", 3) - 4.0f));
+        settle (f.targetDragger);
+        const float g = raw ("gain", 3), t = raw ("target_gain", 3);
+        const auto start = handle (f.targetDragger);
+        window->drag (start, start.translated (0.0f, 80.0f));
+        EXPECT_LT (raw ("target_gain", 3), t - 2.0f);
+        EXPECT_EQ (raw ("gain", 3), g);
+    }
+    leaveHandles();
+
+    // Side handle to the right: the detection filter's frequency.
+    {
+        const float side = raw ("side_freq", 3);
+        const auto start = handle (f.sideDragger);
+        window->drag (start, start.translated (70.0f, 0.0f));
+        EXPECT_GT (raw ("side_freq", 3), side * 1.2f);
+    }
+    leaveHandles();
+
+    // A second band, dragged somewhere else.
+    addBand (5);
+    auto& g = band (5);
+    {
+        const auto start = handle (g.mainDragger);
+        window->drag (start, start.translated (200.0f, 40.0f));
+    }
+    settle (g.mainDragger);
+    leaveHandles();
+
+    // Lasso around both main handles, from empty curve area.
+    {
+        const auto a = handle (f.mainDragger), b = handle (g.mainDragger);
+        auto& curve = editor->getMainPanel().getCurvePanel();
+        const auto top = at (curve, { 0.0f, 3.0f }).y;
+        const auto bottom = at (curve, { 0.0f, float (curve.getHeight()) - 3.0f }).y;
+        window->drag ({ std::min (a.x, b.x) - 25.0f, top },
+                      { std::max (a.x, b.x) + 25.0f, bottom });
+        ASSERT_TRUE (pumpUntil ([this] { return layer().hasLassoSelection.load(); }));
+        EXPECT_TRUE (g.mainDragger.getIsLassoSelected());
+        EXPECT_TRUE (f.mainDragger.getIsLassoSelected());
+    }
+
+    // Dragging the selected band (6) right moves band 4 by the same frequency ratio.
+    {
+        const float f3 = raw ("freq", 3), f5 = raw ("freq", 5);
+        const auto start = handle (g.mainDragger);
+        window->drag (start, start.translated (-60.0f, 0.0f));
+        const float ratio = raw ("freq", 5) / f5;
+        ASSERT_LT (ratio, 0.9f);
+        EXPECT_TRUE (
+            pumpUntil ([&] { return std::abs (raw ("freq", 3) / f3 - ratio) < 0.01f * ratio; }))
+            << raw ("freq", 3) / f3 << " " << ratio;
+    }
+    settle (g.mainDragger);
+
+    // The pop-up of the hovered handle: its Q value dragged (band 4 follows), solo clicked.
+    window->move (handle (g.mainDragger));
+    ASSERT_TRUE (pumpUntil ([&] { return g.buttonPopUp.isShowing(); }));
+    auto& content = g.buttonPopUp.getBackground();
+    {
+        const float q3 = raw ("Q", 3), q5 = raw ("Q", 5);
+        const auto label = centreOf (content.getQSlider().getValueLabel());
+        window->drag (label, label.translated (0.0f, -90.0f));
+        const float ratio = raw ("Q", 5) / q5;
+        EXPECT_GT (ratio, 1.05f);
+        EXPECT_TRUE (
+            pumpUntil ([&] { return std::abs (raw ("Q", 3) / q3 - ratio) < 0.02f * ratio; }))
+            << raw ("Q", 3) / q3 << " " << ratio;
+    }
+    window->click (centreOf (content.getSoloButton()));
+    EXPECT_EQ (raw ("solo", 5), 1.0f);
+    EXPECT_EQ (raw ("solo", 3), 0.0f);
+
+    // The wheel over the handle: its band's Q.
+    {
+        const float q = raw ("Q", 5);
+        window->wheel (handle (g.mainDragger), 0.2f);
+        EXPECT_GT (raw ("Q", 5), q);
+    }
+}
+
+TEST_F (EditorHandleRig, APresetLoadLeavesOnlyTheSelectedDynamicBandWithALiveTargetHandle)
+{
+    processor->presetManager.loadPreset ("4 Peak Cut Ducker");
+    const auto s = size_t (
+        param ("selected_band_idx").convertFrom0to1 (param ("selected_band_idx").getValue()));
+    ASSERT_EQ (raw ("dynamic_on", s), 1.0f);
+    // The editor's frames take the load back and apply its handle step.
+    ASSERT_TRUE (pumpUntil ([this] { return !processor->presetManager.hasLoaded.load(); }));
+    testsupport::pumpMessagesFor (300);
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+    {
+        auto& f = band (b);
+        ASSERT_EQ (raw ("dynamic_on", b), 1.0f);
+        const bool live = f.targetAttachment != nullptr && f.targetDragger.isVisible();
+        EXPECT_EQ (live, b == s) << "band " << b;
+    }
+}
+} // namespace
