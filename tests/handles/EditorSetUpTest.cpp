@@ -1,11 +1,14 @@
 // The handles in the whole editor, used by mouse alone: a dynamic EQ set up from nothing (bands
 // added on the band row, their three handles dragged, two bands lassoed and edited together,
-// the pop-up's controls), and the editor's frame after a preset load.
+// the pop-up's controls), the editor's frame after a preset load, and pictures of the editor at
+// both sizes with three lasso-selected bands and a pop-up.
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "support/GuiFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace
 {
@@ -236,6 +239,65 @@ TEST_F (EditorHandleRig, APresetLoadLeavesOnlyTheSelectedDynamicBandWithALiveTar
         ASSERT_EQ (raw ("dynamic_on", b), 1.0f);
         const bool live = f.targetAttachment != nullptr && f.targetDragger.isVisible();
         EXPECT_EQ (live, b == s) << "band " << b;
+    }
+}
+TEST_F (EditorHandleRig, PictureOfTheEditorWithThreeLassoSelectedBandsAndThePopUp)
+{
+    const struct
+    {
+        int type;
+        float freq, gain, target;
+        bool dynamic;
+    } bands[] = { { 1, 120.0f, 6.0f, 6.0f, false },
+                  { 0, 900.0f, -5.0f, 3.0f, true },
+                  { 0, 6000.0f, 4.0f, 4.0f, false } };
+    for (size_t b = 0; b < 3; ++b)
+    {
+        auto set = [&] (const char* stem, float v)
+        {
+            auto& p = param (qvp::appendSuffix (stem, b));
+            p.setValueNotifyingHost (p.convertTo0to1 (v));
+        };
+        set ("f_type", float (bands[b].type));
+        set ("freq", bands[b].freq);
+        set ("gain", bands[b].gain);
+        set ("target_gain", bands[b].target);
+        set ("dynamic_on", bands[b].dynamic ? 1.0f : 0.0f);
+        set ("bypass", 0.0f);
+    }
+    for (size_t b = 3; b < qvp::kBandNum; ++b)
+    {
+        auto& active = param (qvp::appendSuffix ("active", b));
+        active.setValueNotifyingHost (0.0f);
+    }
+    for (const auto& [width, height, file] :
+         { std::tuple (1000, 700, "handles-editor-lasso-popup.png"),
+           std::tuple (500, 350, "handles-editor-lasso-popup-half.png") })
+    {
+        editor->setSize (width, height);
+        auto& sel = param ("selected_band_idx");
+        sel.setValueNotifyingHost (sel.convertTo0to1 (1.0f));
+        for (size_t b = 0; b < 3; ++b)
+            ASSERT_TRUE (pumpUntil ([this, b] { return band (b).mainDragger.isShowing(); }));
+        settle (band (1).mainDragger);
+        settle (band (0).mainDragger);
+        settle (band (2).mainDragger);
+        auto& curve = editor->getMainPanel().getCurvePanel();
+        const float right = handle (band (2).mainDragger).x + 30.0f;
+        window->drag (at (curve, { 2.0f, 2.0f }),
+                      { right, at (curve, { 0.0f, float (curve.getHeight()) - 2.0f }).y });
+        ASSERT_TRUE (pumpUntil (
+            [this] {
+                return layer().hasLassoSelection.load()
+                       && band (2).mainDragger.getIsLassoSelected();
+            }));
+        window->move (handle (band (1).mainDragger));
+        ASSERT_TRUE (pumpUntil ([this] { return band (1).buttonPopUp.isShowing(); }));
+        testsupport::pumpMessagesFor (200);
+        const auto picture = testsupport::snapshot (*editor, 1.0f);
+        EXPECT_EQ (picture.getWidth(), width);
+        testsupport::writeScreenshot (picture, file);
+        leaveHandles();
     }
 }
 } // namespace

@@ -267,6 +267,45 @@ TEST_F (HandleRig, EditsOfABandOtherThanTheSelectedOneAreNotLinked)
         << raw (id ("freq", 5));
 }
 
+TEST_F (HandleRig, TheMouseButtonOfAHandleDragChoosesRatioOrOffsetForLinkedGains)
+{
+    struct Case
+    {
+        juce::ModifierKeys::Flags button;
+        float expected; // band 6 from -2 dB while band 2 goes from 3 to 6 dB
+    };
+    const Case cases[] = { { juce::ModifierKeys::leftButtonModifier, -4.0f },
+                           { juce::ModifierKeys::rightButtonModifier, 1.0f } };
+    useBand (1, 1000.0f, 3.0f, 3.0f);
+    useBand (5, 4000.0f, -2.0f, -2.0f);
+    open (1);
+    // An eighth of the main handle's area is 3 dB.
+    const float up = -(float (kHeight) - 2.0f * kFontSize) / 8.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (int (c.button));
+        for (auto [b, gain] : { std::pair (size_t (1), 3.0f), std::pair (size_t (5), -2.0f) })
+        {
+            setRaw (id ("gain", b), gain);
+            setRaw (id ("target_gain", b), gain);
+        }
+        settle();
+        const auto a = mainHandle (1), b = mainHandle (5);
+        window->drag ({ a.x - 40.0f, 3.0f }, { b.x + 40.0f, float (kHeight) - 3.0f });
+        ASSERT_TRUE (pumpUntil ([this] { return ui->getIsBandSelected (5); }));
+        ASSERT_TRUE (ui->getIsBandSelected (1));
+
+        window->press (a, c.button);
+        window->dragTo (a.translated (0.0f, up), 4);
+        window->release();
+        EXPECT_NEAR (raw (id ("gain", 1)), 6.0f, 0.05f);
+        pumpUntil ([&] { return std::abs (raw (id ("gain", 5)) - c.expected) < 0.06f; });
+        EXPECT_NEAR (raw (id ("gain", 5)), c.expected, 0.06f);
+        EXPECT_TRUE (buttons().hasLassoSelection.load()) << "a handle drag keeps the lasso";
+        EXPECT_FALSE (buttons().lassoComponent.isVisible());
+    }
+}
+
 TEST_F (HandleRig, PresetLoadWithLassoSelectedBandsLeavesThePresetsValues)
 {
     for (size_t b = 0; b < 3; ++b)
