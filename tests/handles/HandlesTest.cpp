@@ -357,7 +357,10 @@ TEST_F (HandleRig, AfterAPresetLoadOnlyTheSelectedDynamicBandShowsItsTargetHandl
             f.isVisible() && f.targetDragger.isVisible() && f.targetAttachment != nullptr;
         if (b != s && f.targetAttachment != nullptr)
             ADD_FAILURE() << "band " << b << " has a live target handle";
-        juce::ignoreUnused (shown);
+        if (b == s)
+        {
+            EXPECT_EQ (shown, raw (id ("dynamic_on", s)) > 0.5f) << "the selected band";
+        }
     }
 }
 
