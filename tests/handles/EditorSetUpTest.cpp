@@ -185,7 +185,7 @@ TEST_F (EditorHandleRig, ADynamicEqSetUpByMouseAlone)
         EXPECT_TRUE (f.mainDragger.getIsLassoSelected());
     }
 
-    // Dragging the selected band (6) right moves band 4 by the same frequency ratio.
+    // Dragging the selected band (6) to the left moves band 4 by the same frequency ratio.
     {
         const float f3 = raw ("freq", 3), f5 = raw ("freq", 5);
         const auto start = handle (g.mainDragger);
