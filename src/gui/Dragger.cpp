@@ -186,6 +186,7 @@ void Dragger::mouseDown (const juce::MouseEvent& e)
 {
     buttonPosition = buttonTranslation;
     dragStartPosition = e.position + buttonTranslation;
+    modifiersAtPress = e.mods;
     button.setToggleState (true, juce::sendNotificationSync);
     juce::Component::BailOutChecker checker (this);
     listeners.callChecked (checker, [this] (Listener& l) { l.dragStarted (this); });

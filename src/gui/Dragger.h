@@ -96,6 +96,8 @@ public:
 
     float getXPortion() const { return xPortion; }
     float getYPortion() const { return yPortion; }
+    // The modifier keys and buttons of the press that started the current (or last) drag.
+    juce::ModifierKeys getModifiersAtPress() const { return modifiersAtPress; }
     void setYPortion (float y);
 
     /** Moves the button's centre to this position unless it is within 0.1 pixel of it already. */
@@ -120,6 +122,7 @@ private:
     float xPortion{ 0.0f }, yPortion{ 0.0f };
     float buttonScale{ 1.0f };
     juce::Point<float> dragStartPosition, buttonPosition;
+    juce::ModifierKeys modifiersAtPress;
     juce::Rectangle<float> buttonArea;
     juce::Point<float> buttonTranslation{ -100000.0f, -100000.0f };
     juce::ListenerList<Listener> listeners;

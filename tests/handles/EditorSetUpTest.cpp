@@ -138,13 +138,27 @@ TEST_F (EditorHandleRig, ADynamicEqSetUpByMouseAlone)
     settle (f.targetDragger);
     leaveHandles();
 
-    // Target handle down: the dynamic range, the gain stays. While the target gain equals the
-    // gain the target handle lies under the main handle, which every drag of the main handle
-    // keeps so; the one value here set apart from the mouse.
+    // While the target gain equals the gain the target handle lies under the main handle. An
+    // Alt-drag of the main handle moves the gain alone and draws the target handle out.
     {
-        auto& target = param ("target_gain03");
-        target.setValueNotifyingHost (target.convertTo0to1 (raw ("gain", 3) - 4.0f));
-        settle (f.targetDragger);
+        GestureCounter gain (param ("gain03")), target (param ("target_gain03"));
+        const float g = raw ("gain", 3), t = raw ("target_gain", 3);
+        ASSERT_NEAR (g, t, 0.01f);
+        const auto start = handle (f.mainDragger);
+        window->setModifiers (juce::ModifierKeys (juce::ModifierKeys::altModifier));
+        window->drag (start, start.translated (0.0f, -40.0f));
+        window->setModifiers ({});
+        EXPECT_GT (raw ("gain", 3), g + 1.0f);
+        EXPECT_EQ (raw ("target_gain", 3), t) << "the target gain stays where it was";
+        EXPECT_TRUE (gain.oneGesture());
+        EXPECT_TRUE (target.oneGesture()) << "the gesture still opens and closes on it";
+    }
+    settle (f.mainDragger);
+    settle (f.targetDragger);
+    leaveHandles();
+
+    // Target handle down, now that it shows: the dynamic range, the gain stays.
+    {
         const float g = raw ("gain", 3), t = raw ("target_gain", 3);
         const auto start = handle (f.targetDragger);
         window->drag (start, start.translated (0.0f, 80.0f));

@@ -51,7 +51,7 @@ GainDraggerParameterAttach::~GainDraggerParameterAttach()
 void GainDraggerParameterAttach::draggerValueChanged (Dragger* d)
 {
     DraggerParameterAttach::draggerValueChanged (d);
-    if (isZEnabled.load())
+    if (isZEnabled.load() && !zHeldThisDrag)
         writeProportion (zParameter, zRange, d->getYPortion() - yAtDragStart + zAtDragStart);
 }
 
@@ -62,6 +62,7 @@ void GainDraggerParameterAttach::dragStarted (Dragger* d)
     GestureDraggerAttach::dragStarted (d);
     zAttachment.beginGesture();
     zGestureOpen = true;
+    zHeldThisDrag = d->getModifiersAtPress().isAltDown();
     // The dragger's stored proportion is only brought up to date by its own drags; where the
     // handle stands now (the curve placed it) is what the drag starts from.
     const auto area = d->getButtonArea();

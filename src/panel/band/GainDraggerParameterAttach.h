@@ -2,7 +2,9 @@
 // attachment that never leaves a gesture open: when it is replaced in the middle of a drag (a type
 // change, a new gain span, a preset load), its destructor ends the gestures its drag began.
 // GainDraggerParameterAttach ties a band's main handle to frequency, gain and, during a drag, the
-// target gain, which follows the vertical movement from its value at the drag's start.
+// target gain, which follows the vertical movement from its value at the drag's start. A drag
+// begun with Alt held moves the gain alone, so that a target handle lying under the main handle
+// (a new band's target gain equals its gain) can be drawn out from under it.
 // Message thread. The draggers must outlive the attachments.
 #pragma once
 
@@ -53,6 +55,7 @@ private:
     Dragger* zDragger = nullptr;
     float yAtDragStart = 0.0f, zAtDragStart = 0.0f;
     bool zGestureOpen = false;
+    bool zHeldThisDrag = false;
 
     JUCE_DECLARE_NON_COPYABLE (GainDraggerParameterAttach)
 };
