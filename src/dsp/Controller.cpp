@@ -509,8 +509,8 @@ void Controller<FloatType>::runRestingDetectors (const Buffer& side) noexcept
     if (numRestingDetectors == 0)
         return;
     // Every resting detection filter of the list in SIMD lanes of its own, over the one block.
-    std::array<qvdsp::RestingDetectors::Section, kBandNum> sections{};
-    std::array<double, kBandNum> energies{};
+    std::array<qvdsp::RestingDetectors::Section, kBandNum> sections;
+    std::array<double, kBandNum> energies;
     for (size_t i = 0; i < numRestingDetectors; ++i)
     {
         const auto& s = bands[restingDetectors[i]].sideFilter.sections[0];
@@ -529,8 +529,8 @@ void Controller<FloatType>::runRestingDetectors (const Buffer& side) noexcept
         s.s2[0] = sections[i].s2[0];
         s.s2[1] = sections[i].s2[1];
         // As the filter does after its own blocks: states that a NaN or infinity reached start
-        // afresh.
-        if (!filter.statesAreFinite())
+        // afresh (a finite number times zero is zero, anything else times zero is NaN).
+        if (s.s1[0] * 0.0 + s.s2[0] * 0.0 + s.s1[1] * 0.0 + s.s2[1] * 0.0 != 0.0)
             filter.clearAllStates();
         bands[restingDetectors[i]].endDetectOnly (side, energies[i]);
     }
