@@ -43,6 +43,10 @@ SoloTuning soloTuning (int type, double freq, double q, double sampleRate) noexc
     return { juce::jlimit (10.0, 20000.0, centre), juce::jlimit (0.025, 25.0, solo) };
 }
 
+/** The work buffer's channels that the sub-block adapter takes in while the side channels are
+    the main ones. */
+constexpr int kSideFromMain[]{ 0, 1, 0, 1 };
+
 template <typename FloatType>
 void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, int offset,
               int numSamples, int numChannels = 2) noexcept
@@ -294,16 +298,22 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     const bool sideUnread = skipsAllBands && !isSideChainOnCopy && !isEditorOnCopy;
     const int k = delayRing.getSubBlockSize();
     const int tail = sideUnread ? std::min (n, std::min (k, sideTail.getNumSamples())) : 0;
+    const bool zeroLatency = isZeroLatency.load();
+    // Without the side chain the detectors hear the main input as it comes in. While the
+    // lookahead delays nothing, the main channels still hold it afterwards, and the sub-block
+    // adapter takes the side channels from them instead of from a copy.
+    lookaheadDelay.adoptDelay();
+    const bool sideFromMain =
+        !isSideChainOnCopy && !zeroLatency && lookaheadDelay.getCurrentDelay() == 0;
     if (sideUnread)
         for (int ch = 0; ch < 2; ++ch)
             sideTail.copyFrom (ch, 0, mainView, ch, n - tail, tail);
-    else if (!isSideChainOnCopy)
+    else if (!isSideChainOnCopy && !sideFromMain)
         for (int ch = 0; ch < 2; ++ch)
             sideView.copyFrom (ch, 0, mainView, ch, 0, n);
 
     lookaheadDelay.process (juce::dsp::AudioBlock<FloatType> (mainView));
 
-    const bool zeroLatency = isZeroLatency.load();
     if (zeroLatency != isZeroLatencyCopy)
     {
         // The bands' blocks are cut differently from now on: the detectors start their
@@ -335,7 +345,7 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
                 dispatch (mainChunk, sideChunk);
             },
             // The side channels are scratch from here on.
-            2, sideUnread ? 2 : 4);
+            2, sideUnread ? 2 : 4, sideFromMain ? kSideFromMain : nullptr);
         if (sideUnread)
         {
             const int waiting = std::min (delayRing.getWaitingSamples(), tail);
