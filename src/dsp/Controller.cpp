@@ -290,6 +290,12 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
 
     mixer.pushDrySamples (juce::dsp::AudioBlock<const FloatType> (mainView));
 
+    // Every sub-block of this block runs the dynamic bands, or none does. Their values are handed
+    // over once, before the first; the display hears where they went once, after the last.
+    const bool runsDynamics = isEffectOnCopy && !isSoloOnCopy;
+    if (runsDynamics)
+        stageDynamics();
+
     isSideChainOnCopy = isSideChainOn.load();
     skipsAllBands = !isEffectOnCopy && skipsUnheardBands && !anyDynamicBandListed();
     // While every band is skipped, the editor is closed and the side chain is off, nothing reads
@@ -360,6 +366,13 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
 
     mixer.setWetMixProportion (currentMix());
     mixer.mixWetSamples (juce::dsp::AudioBlock<FloatType> (mainView));
+
+    if (runsDynamics)
+        for (const auto b : dynamicList)
+        {
+            idealFilters[b].setGainIfMoved (double (bands[b].mainFilter.currentGain));
+            idealFilters[b].setQIfMoved (double (bands[b].mainFilter.currentQ));
+        }
 }
 
 template <typename FloatType>
@@ -828,15 +841,8 @@ void Controller<FloatType>::feedAnalyzers (Buffer& main) noexcept
 }
 
 template <typename FloatType>
-void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noexcept
+void Controller<FloatType>::stageDynamics() noexcept
 {
-    // The copies feed only the analyzers, which listen only while the editor is open.
-    if (isEditorOnCopy)
-    {
-        preBuffer.makeCopyOf (main, true);
-        sideBuffer.makeCopyOf (side, true);
-    }
-
     // Staging: the band hears of a value only when it differs from the one it was last handed
     // (each hand-over is an exchange and asks the band to recompute its gain computer).
     for (const auto b : dynamicList)
@@ -855,14 +861,19 @@ void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noe
             band.setRatio (values[3]);
         std::copy (std::begin (values), std::end (values), handed.begin());
     }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noexcept
+{
+    // The copies feed only the analyzers, which listen only while the editor is open.
+    if (isEditorOnCopy)
+    {
+        preBuffer.makeCopyOf (main, true);
+        sideBuffer.makeCopyOf (side, true);
+    }
 
     groupSweep<false> (main, side);
-
-    for (const auto b : dynamicList)
-    {
-        idealFilters[b].setGainIfMoved (double (bands[b].mainFilter.currentGain));
-        idealFilters[b].setQIfMoved (double (bands[b].mainFilter.currentQ));
-    }
 
     if (filterStructureCopy == 1)
         for (const bool parallelPass : { true, false })

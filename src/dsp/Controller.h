@@ -170,6 +170,8 @@ public:
 
 private:
     void dispatch (Buffer& main, Buffer& side) noexcept;
+    /** Hands changed thresholds, deltas and ratios to the dynamic bands. */
+    void stageDynamics() noexcept;
     void processDynamicBands (Buffer& main, Buffer& side) noexcept;
     void processBands (Buffer& main, Buffer& side) noexcept;
     void processSolo (Buffer& main, Buffer& side) noexcept;
