@@ -43,6 +43,10 @@ SoloTuning soloTuning (int type, double freq, double q, double sampleRate) noexc
     return { juce::jlimit (10.0, 20000.0, centre), juce::jlimit (0.025, 25.0, solo) };
 }
 
+/** The work buffer's channels that the sub-block adapter takes in while the side channels are
+    the main ones. */
+constexpr int kSideFromMain[]{ 0, 1, 0, 1 };
+
 template <typename FloatType>
 void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, int offset,
               int numSamples, int numChannels = 2) noexcept
@@ -286,6 +290,12 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
 
     mixer.pushDrySamples (juce::dsp::AudioBlock<const FloatType> (mainView));
 
+    // Every sub-block of this block runs the dynamic bands, or none does. Their values are handed
+    // over once, before the first; the display hears where they went once, after the last.
+    const bool runsDynamics = isEffectOnCopy && !isSoloOnCopy;
+    if (runsDynamics)
+        stageDynamics();
+
     isSideChainOnCopy = isSideChainOn.load();
     skipsAllBands = !isEffectOnCopy && skipsUnheardBands && !anyDynamicBandListed();
     // While every band is skipped, the editor is closed and the side chain is off, nothing reads
@@ -294,16 +304,22 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     const bool sideUnread = skipsAllBands && !isSideChainOnCopy && !isEditorOnCopy;
     const int k = delayRing.getSubBlockSize();
     const int tail = sideUnread ? std::min (n, std::min (k, sideTail.getNumSamples())) : 0;
+    const bool zeroLatency = isZeroLatency.load();
+    // Without the side chain the detectors hear the main input as it comes in. While the
+    // lookahead delays nothing, the main channels still hold it afterwards, and the sub-block
+    // adapter takes the side channels from them instead of from a copy.
+    lookaheadDelay.adoptDelay();
+    const bool sideFromMain =
+        !isSideChainOnCopy && !zeroLatency && lookaheadDelay.getCurrentDelay() == 0;
     if (sideUnread)
         for (int ch = 0; ch < 2; ++ch)
             sideTail.copyFrom (ch, 0, mainView, ch, n - tail, tail);
-    else if (!isSideChainOnCopy)
+    else if (!isSideChainOnCopy && !sideFromMain)
         for (int ch = 0; ch < 2; ++ch)
             sideView.copyFrom (ch, 0, mainView, ch, 0, n);
 
     lookaheadDelay.process (juce::dsp::AudioBlock<FloatType> (mainView));
 
-    const bool zeroLatency = isZeroLatency.load();
     if (zeroLatency != isZeroLatencyCopy)
     {
         // The bands' blocks are cut differently from now on: the detectors start their
@@ -335,7 +351,7 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
                 dispatch (mainChunk, sideChunk);
             },
             // The side channels are scratch from here on.
-            2, sideUnread ? 2 : 4);
+            2, sideUnread ? 2 : 4, sideFromMain ? kSideFromMain : nullptr);
         if (sideUnread)
         {
             const int waiting = std::min (delayRing.getWaitingSamples(), tail);
@@ -350,6 +366,13 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
 
     mixer.setWetMixProportion (currentMix());
     mixer.mixWetSamples (juce::dsp::AudioBlock<FloatType> (mainView));
+
+    if (runsDynamics)
+        for (const auto b : dynamicList)
+        {
+            idealFilters[b].setGainIfMoved (double (bands[b].mainFilter.currentGain));
+            idealFilters[b].setQIfMoved (double (bands[b].mainFilter.currentQ));
+        }
 }
 
 template <typename FloatType>
@@ -462,7 +485,7 @@ void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) no
     const bool fusing = !bypassAll && fusesStaticBands && main.getNumChannels() == 2;
     for (const auto b : groupLists[list])
     {
-        if (!bypassAll && bypassesCopy[b] && canSkip (b))
+        if ((bypassAll || bypassesCopy[b]) && canSkip (b))
         {
             runStaticChain (main);
             skipBand (b, list, onlySkippedSoFar, groupKept, main, side);
@@ -508,15 +531,32 @@ void Controller<FloatType>::runRestingDetectors (const Buffer& side) noexcept
 {
     if (numRestingDetectors == 0)
         return;
-    std::array<qvdsp::filter::IIRFilter<FloatType>*, kBandNum> filters{};
-    std::array<double, kBandNum> energies{};
+    // Every resting detection filter of the list in SIMD lanes of its own, over the one block.
+    std::array<qvdsp::RestingDetectors::Section, kBandNum> sections;
+    std::array<double, kBandNum> energies;
     for (size_t i = 0; i < numRestingDetectors; ++i)
-        filters[i] = &bands[restingDetectors[i]].sideFilter;
-    qvdsp::filter::IIRFilter<FloatType>::measureEnergies (
-        filters.data(), int (numRestingDetectors), side,
+    {
+        const auto& s = bands[restingDetectors[i]].sideFilter.sections[0];
+        sections[i] = { s.b0, s.b1, s.b2, s.a1, s.a2, { s.s1[0], s.s1[1] }, { s.s2[0], s.s2[1] } };
+    }
+    qvdsp::RestingDetectors::measure (
+        sections.data(), int (numRestingDetectors), side.getReadPointer (0),
+        side.getReadPointer (1), side.getNumSamples(),
         double (bands[restingDetectors[0]].subBlockSize), energies.data());
     for (size_t i = 0; i < numRestingDetectors; ++i)
+    {
+        auto& filter = bands[restingDetectors[i]].sideFilter;
+        auto& s = filter.sections[0];
+        s.s1[0] = sections[i].s1[0];
+        s.s1[1] = sections[i].s1[1];
+        s.s2[0] = sections[i].s2[0];
+        s.s2[1] = sections[i].s2[1];
+        // As the filter does after its own blocks: states that a NaN or infinity reached start
+        // afresh (a finite number times zero is zero, anything else times zero is NaN).
+        if (s.s1[0] * 0.0 + s.s2[0] * 0.0 + s.s1[1] * 0.0 + s.s2[1] * 0.0 != 0.0)
+            filter.clearAllStates();
         bands[restingDetectors[i]].endDetectOnly (side, energies[i]);
+    }
     numRestingDetectors = 0;
 }
 
@@ -801,15 +841,8 @@ void Controller<FloatType>::feedAnalyzers (Buffer& main) noexcept
 }
 
 template <typename FloatType>
-void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noexcept
+void Controller<FloatType>::stageDynamics() noexcept
 {
-    // The copies feed only the analyzers, which listen only while the editor is open.
-    if (isEditorOnCopy)
-    {
-        preBuffer.makeCopyOf (main, true);
-        sideBuffer.makeCopyOf (side, true);
-    }
-
     // Staging: the band hears of a value only when it differs from the one it was last handed
     // (each hand-over is an exchange and asks the band to recompute its gain computer).
     for (const auto b : dynamicList)
@@ -828,14 +861,19 @@ void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noe
             band.setRatio (values[3]);
         std::copy (std::begin (values), std::end (values), handed.begin());
     }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processDynamicBands (Buffer& main, Buffer& side) noexcept
+{
+    // The copies feed only the analyzers, which listen only while the editor is open.
+    if (isEditorOnCopy)
+    {
+        preBuffer.makeCopyOf (main, true);
+        sideBuffer.makeCopyOf (side, true);
+    }
 
     groupSweep<false> (main, side);
-
-    for (const auto b : dynamicList)
-    {
-        idealFilters[b].setGainIfMoved (double (bands[b].mainFilter.currentGain));
-        idealFilters[b].setQIfMoved (double (bands[b].mainFilter.currentQ));
-    }
 
     if (filterStructureCopy == 1)
         for (const bool parallelPass : { true, false })

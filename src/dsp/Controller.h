@@ -9,6 +9,7 @@
 #pragma once
 
 #include "dsp/FilterParams.h"
+#include "dsp/RestingDetectors.h"
 #include "dsp/StaticChain.h"
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
@@ -169,6 +170,8 @@ public:
 
 private:
     void dispatch (Buffer& main, Buffer& side) noexcept;
+    /** Hands changed thresholds, deltas and ratios to the dynamic bands. */
+    void stageDynamics() noexcept;
     void processDynamicBands (Buffer& main, Buffer& side) noexcept;
     void processBands (Buffer& main, Buffer& side) noexcept;
     void processSolo (Buffer& main, Buffer& side) noexcept;

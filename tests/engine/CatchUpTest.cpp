@@ -1,6 +1,7 @@
 // Static bands that nobody hears (bypassed in the serial structure, or every band while
 // "effect_on" is off and none is dynamic) do not run; they catch up on what they missed when they
-// play again. Dynamic bands always run: their dynamics keep moving, however long they are silent.
+// play again. The detectors of dynamic bands always run: their dynamics keep moving, however long
+// they are silent, while their main filters catch up as the static bands do.
 // Beside an engine whose bands run all the time, the output is the same: to the bit after a stretch
 // shorter than the engine keeps (0.2 s; for the staggered cases the whole stretch until the last
 // band plays again), and within -120 dB of the signal's peak after a longer one (where the bands'
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P (
         CatchUpCase{ "effectOffShortDynamic", true, false, 0.15, true, true, false, 0.0, 2 },
         CatchUpCase{ "effectOffLong", true, false, 1.0, false, false, false, -120.0, 0 },
         CatchUpCase{ "effectOffLongZeroLatency", true, false, 1.0, false, false, true, -120.0, 0 },
-        CatchUpCase{ "effectOffLongDynamic", true, false, 1.0, false, true, false, 0.0, 2 },
+        CatchUpCase{ "effectOffLongDynamic", true, false, 1.0, false, true, false, -120.0, 2 },
         CatchUpCase{ "bypassShort", false, false, 0.15, true, false, false, 0.0, 1 },
         CatchUpCase{ "bypassShortSideChain", false, false, 0.15, true, true, false, 0.0, 1 },
         CatchUpCase{ "bypassShortZeroLatency", false, false, 0.15, true, false, true, 0.0, 1 },

@@ -392,6 +392,7 @@ public:
     std::atomic<double> kneeWidth{ 0.25 };
     double lowerKnee = -18.25, upperKnee = -17.75;
     double kneeCoeff = -0.5, intercept = -9.0, slope = 0.5;
+    double quietMeanSquare = 0.0;
     std::atomic<bool> toUpdateComputer{ true };
 
     // RMS detector: a ring of per-block energies and their running sum.
@@ -469,6 +470,11 @@ private:
         slope = 1.0 / R;
         intercept = (1.0 - 1.0 / R) * T;
         kneeCoeff = (1.0 / R - 1.0) / (4.0 * W);
+        // Mean squares below this give levels below the lower knee, whatever the rounding of the
+        // logarithm (a margin of 1e-9, about 4e-9 dB); none where the floor of -120 dB could lie
+        // above the knee.
+        quietMeanSquare =
+            lowerKnee >= -120.0 ? std::pow (10.0, lowerKnee / 10.0) * (1.0 - 1e-9) : 0.0;
     }
 
     void updateRmsWindow() noexcept
@@ -610,7 +616,8 @@ private:
     }
 
     /** Adds the block's energy to the ring and returns the RMS level over the window in dB
-        (-120 dB at the floor). While the ring fills, the sum is still divided by the window. */
+        (-120 dB at the floor; the lower knee for a level clearly below it, which the gain computer
+        treats alike). While the ring fills, the sum is still divided by the window. */
     double pushEnergy (double energy) noexcept
     {
         const size_t capacity = rmsRing.size();
@@ -623,7 +630,11 @@ private:
 
         if (!(rmsSum > 0.0))
             return -120.0;
-        return std::max (10.0 * std::log10 (rmsSum / static_cast<double> (rmsWindow)), -120.0);
+        const double meanSquare = rmsSum / static_cast<double> (rmsWindow);
+        // Clearly below the knee, where the curve leaves the level alone: no logarithm needed.
+        if (meanSquare < quietMeanSquare)
+            return lowerKnee;
+        return std::max (10.0 * std::log10 (meanSquare), -120.0);
     }
 
     /** Soft-knee compressor curve: the output level follows the input up to T - W, leaves it

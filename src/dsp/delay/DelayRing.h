@@ -79,11 +79,12 @@ public:
         are written back (the others keep their input: a caller that needs no more than the main
         channels saves the copies), and only the first inputChannels channels are taken in (the
         ring's other channels keep what they held: for a caller that does not read them in these
-        sub-blocks; see rewriteNewest). */
+        sub-blocks; see rewriteNewest). With inputSources, the ring's channel ch is taken from the
+        buffer's channel inputSources[ch] (a channel that is a copy of another need not be made). */
     template <typename SubBlockProcessor>
     void process (juce::AudioBuffer<SampleType>& buffer, int numSamples,
                   SubBlockProcessor&& processSubBlock, int outputChannels = 1 << 30,
-                  int inputChannels = 1 << 30)
+                  int inputChannels = 1 << 30, const int* inputSources = nullptr)
     {
         const int k = getSubBlockSize();
         const int piece = std::max (1, static_cast<int> (hostSpec.maximumBlockSize));
@@ -96,7 +97,8 @@ public:
 
             for (int ch = 0; ch < std::min (channels, inputChannels); ++ch)
             {
-                const SampleType* in = buffer.getReadPointer (ch, offset);
+                const SampleType* in =
+                    buffer.getReadPointer (inputSources != nullptr ? inputSources[ch] : ch, offset);
                 SampleType* store = ring.getWritePointer (ch);
                 const int first = std::min (length, ringSize - start);
                 std::copy_n (in, first, store + start);

@@ -64,16 +64,7 @@ public:
         and the line untouched. */
     void process (juce::dsp::AudioBlock<SampleType> block) noexcept
     {
-        if (qvdsp::chore::takeFlag (changed))
-        {
-            const int previous = currentDelay;
-            currentDelay = std::clamp (delaySamples.load(), 0, maximumDelay.load());
-
-            // While the delay was 0 the line was not fed, so what it holds is old audio: start
-            // the new delay from silence rather than replaying that.
-            if (previous == 0 && currentDelay > 0)
-                clear();
-        }
+        adoptDelay();
 
         if (currentDelay == 0)
             return;
@@ -87,6 +78,25 @@ public:
                 delayPiece (ch, block.getChannelPointer (ch) + offset,
                             static_cast<int> (std::min (piece, length - offset)));
     }
+
+    /** Audio thread: takes a delay set since the last block (process does so too), so that a
+        caller can see before the block what the line will do to it. */
+    void adoptDelay() noexcept
+    {
+        if (qvdsp::chore::takeFlag (changed))
+        {
+            const int previous = currentDelay;
+            currentDelay = std::clamp (delaySamples.load(), 0, maximumDelay.load());
+
+            // While the delay was 0 the line was not fed, so what it holds is old audio: start
+            // the new delay from silence rather than replaying that.
+            if (previous == 0 && currentDelay > 0)
+                clear();
+        }
+    }
+
+    /** Audio thread: the delay the line applies to the next block, after adoptDelay. */
+    int getCurrentDelay() const noexcept { return currentDelay; }
 
 private:
     static int toSamples (double seconds, double rate) noexcept

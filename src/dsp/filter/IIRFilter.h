@@ -922,6 +922,22 @@ public:
     /** Advances the ramps by numSamples as a block would, without designing or filtering. */
     void rest (int numSamples) noexcept
     {
+        // Gain and Q ramps that end within the block land on their targets, as their last steps do.
+        if (freqRamping == 0 && gainRampCount <= numSamples && qRampCount <= numSamples)
+        {
+            if (gainRampCount > 0)
+            {
+                currentGain = targetGain;
+                gainRampCount = 0;
+            }
+            if (qRampCount > 0)
+            {
+                currentQ = targetQ;
+                qRampCount = 0;
+            }
+            isDesignPending = true;
+            return;
+        }
         for (int i = 0; i < numSamples && isRamping(); ++i)
             advanceRamps();
         isDesignPending = true;

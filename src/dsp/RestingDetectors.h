@@ -1,0 +1,40 @@
+// qvdsp::RestingDetectors: the detection filters of several bands that rest (their audio is not
+// heard), run together over one stereo sub-block. Each filter is one fixed second-order section
+// in transposed direct form II; what comes out is never written, only each filter's energy (the
+// sum over both channels of each channel's sum of squares divided by a divisor). Every filter
+// channel is one lane of a SIMD register: two filters per register with AVX2, one with the SSE2
+// baseline, picked once at start-up. Each lane does the arithmetic of the scalar section in the
+// same order (no fused multiply-add), so the energies and states are the same to the bit.
+// Threads: the audio thread only; nothing allocates, locks or waits.
+#pragma once
+
+#include <cstddef>
+
+namespace qvdsp
+{
+struct RestingDetectors
+{
+    /** One detection filter: its coefficients and the states of its two channels. */
+    struct Section
+    {
+        double b0, b1, b2, a1, a2;
+        double s1[2], s2[2];
+    };
+
+    static constexpr int kMaxFilters = 8;
+
+    /** Runs count (at most kMaxFilters) sections over n samples of left and right, updates their
+        states and writes each one's energy: (sum of the left outputs' squares) / divisor, plus
+        (sum of the right outputs' squares) / divisor, added in that order. */
+    static void measure (Section* sections, int count, const double* left, const double* right,
+                         int n, double divisor, double* energies) noexcept;
+
+    /** The same with the SSE2 baseline, whatever the processor has (for tests). */
+    static void measureBaseline (Section* sections, int count, const double* left,
+                                 const double* right, int n, double divisor,
+                                 double* energies) noexcept;
+
+    /** True where measure runs the AVX2 form. */
+    static bool usesAVX2() noexcept;
+};
+} // namespace qvdsp
