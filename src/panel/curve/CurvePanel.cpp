@@ -70,6 +70,9 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
 
     // The overlays centre on the handles as they are shown, not on the parameters, so they stay
     // with a handle that the curve has not caught up with yet.
+    // While the spectrum layer is opaque this panel's own paint is left out: the layer, painted
+    // first, starts the frame instead.
+    fftPanel.paintBegins = [this] (juce::Graphics& g) { paintBegins (g); };
     soloPanel.setHandleCentre ([this] (size_t b, bool side) { return handleCentreX (b, side); });
     for (size_t b = 0; b < kCurveBands; ++b)
         sidePanels[b]->setHandleCentre ([this, b] { return handleCentreX (b, true); });
@@ -152,7 +155,13 @@ float CurvePanel::handleCentreX (size_t band, bool side)
 
 void CurvePanel::paint (juce::Graphics& g)
 {
+    paintBegins (g);
+}
+
+void CurvePanel::paintBegins (juce::Graphics& g)
+{
     repaintTracker.paintBegins();
+    paintScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (!uiBase.getIsRenderingHardware())
         physicalPixelScale.exchange (g.getInternalContext().getPhysicalPixelScaleFactor());
 }
@@ -179,6 +188,54 @@ void CurvePanel::resized()
     sumPanel.setBounds (bounds);
     soloPanel.setBounds (bounds);
     buttonPanel.setBounds (bounds);
+}
+
+void CurvePanel::lookAndFeelChanged()
+{
+    ++lookChanges;
+}
+
+void CurvePanel::refreshUnderlay()
+{
+    auto* parent = getParentComponent();
+    const float scale = paintScale;
+    const bool possible = parent != nullptr && !getLocalBounds().isEmpty();
+    const std::array<float, 5> key{ possible ? float (getWidth()) : 0.0f, float (getHeight()),
+                                    scale, float (selectedBandIdx.load()), float (lookChanges) };
+    if (key == underlayKey)
+        return;
+    underlayKey = key;
+    repaintTracker.markMessageArea (getLocalBounds());
+    if (!possible)
+    {
+        fftPanel.setUnderlay ({}, scale);
+        return;
+    }
+
+    const int w = juce::roundToInt (float (getWidth()) * scale);
+    const int h = juce::roundToInt (float (getHeight()) * scale);
+    juce::Image picture (juce::Image::ARGB, w, h, true);
+    {
+        juce::Graphics g (picture);
+        g.addTransform (juce::AffineTransform::scale (float (w) / float (getWidth()),
+                                                      float (h) / float (getHeight())));
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin (-getPosition());
+            parent->paint (g);
+        }
+        backgroundPanel.paintEntireComponent (g, false);
+    }
+    // Only a picture that covers every pixel can stand for what lies under the layer.
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 255)
+            {
+                fftPanel.setUnderlay ({}, scale);
+                return;
+            }
+    fftPanel.setUnderlay (picture.convertedToFormat (juce::Image::RGB), scale);
 }
 
 void CurvePanel::raiseHandleFlags()
@@ -208,6 +265,7 @@ void CurvePanel::buildCurves()
         repaintTracker.markChanged (before[1], fftPanel.postDisplayPath, margin);
         repaintTracker.markChanged (before[2], fftPanel.postStrokeDisplayPath, margin);
         repaintTracker.markChanged (before[3], fftPanel.sideDisplayPath, margin);
+        fftPanel.compose (conflictPanel, repaintTracker, hardware);
     }
     for (auto& panel : singlePanels)
         if (auto& curve = panel->curve; curve.active.load())
@@ -280,7 +338,9 @@ void CurvePanel::markChangedLayers()
     // The conflict shading and the solo overlay follow state that changes between frames
     // (conflict strengths, the solo band's filter): while one shows, it is repainted at every
     // frame.
-    if (conflictPanel.isVisible() || soloPanel.isVisible())
+    // (The spectrum layer's composed picture holds the shading: the builder then marks what it
+    // changed.)
+    if ((conflictPanel.isVisible() && !fftPanel.isComposing()) || soloPanel.isVisible())
         repaintTracker.markMessageArea (bounds);
 }
 
@@ -303,6 +363,12 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
         return;
 
     conflictPanel.updateFromAnalyzer();
+    refreshUnderlay();
+    fftPanel.updateColours();
+    const bool composing = fftPanel.isComposing();
+    if (fftPanel.isOpaque() != composing)
+        fftPanel.setOpaque (composing);
+    conflictPanel.setShadingComposited (composing);
     for (auto& side : sidePanels)
     {
         const bool show = side->wantsToShow();

@@ -1,6 +1,7 @@
 #include "panel/curve/FFTPanel.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace qvpanel
 {
@@ -30,31 +31,162 @@ void FFTPanel::visibilityChanged()
 
 void FFTPanel::paint (juce::Graphics& g)
 {
+    {
+        const juce::SpinLock::ScopedLockType holding (imageLock);
+        if (displayImage.isValid())
+        {
+            if (paintBegins != nullptr)
+                paintBegins (g);
+            // One image pixel per physical pixel: a plain copy.
+            if (displayScale == 1.0f)
+                g.drawImageAt (displayImage, 0, 0);
+            else
+                g.drawImageTransformed (displayImage,
+                                        juce::AffineTransform::scale (1.0f / displayScale));
+            return;
+        }
+    }
     if (!pathLock.tryEnter())
         return;
-    if (analyzer.preOn.load() && !preDisplayPath.isEmpty())
+    paintSpectra (g, uiBase.getIsRenderingHardware(),
+                  { analyzer.preOn.load(), analyzer.postOn.load(), analyzer.sideOn.load() },
+                  { uiBase.getColourByIdx (qvgui::preColour),
+                    uiBase.getColourByIdx (qvgui::textColour).withAlpha (juce::uint8 (0x80)),
+                    uiBase.getColourByIdx (qvgui::postColour) });
+    pathLock.exit();
+}
+
+void FFTPanel::paintSpectra (juce::Graphics& g, bool hardware, const std::array<bool, 3>& on,
+                             const std::array<juce::Colour, 3>& colours)
+{
+    if (on[0] && !preDisplayPath.isEmpty())
     {
-        g.setColour (uiBase.getColourByIdx (qvgui::preColour));
+        g.setColour (colours[0]);
         g.fillPath (preDisplayPath);
     }
-    if (analyzer.postOn.load() && !postDisplayPath.isEmpty())
+    if (on[1] && !postDisplayPath.isEmpty())
     {
-        g.setColour (uiBase.getColourByIdx (qvgui::textColour).withAlpha (juce::uint8 (0x80)));
-        if (uiBase.getIsRenderingHardware())
+        g.setColour (colours[1]);
+        if (hardware)
             g.strokePath (postDisplayPath, juce::PathStrokeType (outlineThickness.load(),
                                                                  juce::PathStrokeType::curved,
                                                                  juce::PathStrokeType::rounded));
         else
             g.fillPath (postStrokeDisplayPath);
-        g.setColour (uiBase.getColourByIdx (qvgui::postColour));
+        g.setColour (colours[2]);
         g.fillPath (postDisplayPath);
     }
-    if (analyzer.sideOn.load() && !sideDisplayPath.isEmpty())
+    if (on[2] && !sideDisplayPath.isEmpty())
     {
         g.setColour (juce::Colour (0x66E18040u));
         g.fillPath (sideDisplayPath);
     }
-    pathLock.exit();
+}
+
+void FFTPanel::setUnderlay (juce::Image image, float scale)
+{
+    const juce::SpinLock::ScopedLockType holding (imageLock);
+    underlay = std::move (image);
+    underlayScale = scale;
+    ++underlayVersion;
+    if (!underlay.isValid())
+    {
+        displayImage = {};
+        hasDisplayImage.exchange (false);
+    }
+}
+
+void FFTPanel::updateColours()
+{
+    const std::array<juce::uint32, 3> now{
+        uiBase.getColourByIdx (qvgui::preColour).getARGB(),
+        uiBase.getColourByIdx (qvgui::textColour).withAlpha (juce::uint8 (0x80)).getARGB(),
+        uiBase.getColourByIdx (qvgui::postColour).getARGB()
+    };
+    bool changed = false;
+    for (size_t i = 0; i < now.size(); ++i)
+        changed = spectrumColours[i].exchange (now[i]) != now[i] || changed;
+    if (changed)
+        colourVersion.fetch_add (1);
+}
+
+bool FFTPanel::isComposing() const
+{
+    return isVisible() && hasDisplayImage.load();
+}
+
+void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, bool hardware)
+{
+    const auto columnsBefore = shading.getColumns();
+    const bool shadingChanged = conflict.copyShading (shading, shadingVersion);
+
+    juce::Image base;
+    float scale = 1.0f;
+    int version = 0;
+    {
+        const juce::SpinLock::ScopedLockType holding (imageLock);
+        base = underlay;
+        scale = underlayScale;
+        version = underlayVersion;
+    }
+    if (!base.isValid())
+        return;
+
+    const std::array<bool, 3> on{ analyzer.preOn.load(), analyzer.postOn.load(),
+                                  analyzer.sideOn.load() };
+    const int colours = colourVersion.load();
+    const bool wholeChanged = version != composedUnderlayVersion || colours != composedColourVersion
+                              || on != composedOn || hardware != composedHardware;
+    if (!wholeChanged && !spectraChanged && !shadingChanged)
+        return;
+    composedUnderlayVersion = version;
+    composedColourVersion = colours;
+    composedOn = on;
+    composedHardware = hardware;
+    spectraChanged = false;
+
+    const int w = base.getWidth(), h = base.getHeight();
+    if (!workImage.isValid() || workImage.getBounds() != base.getBounds()
+        || workImage.getFormat() != base.getFormat())
+        workImage = juce::Image (base.getFormat(), w, h, false);
+    {
+        const juce::Image::BitmapData from (base, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (workImage, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < h; ++y)
+            std::memcpy (to.getLinePointer (y), from.getLinePointer (y),
+                         size_t (w * from.pixelStride));
+    }
+    const auto layer = juce::Rectangle<float> (float (w) / scale, float (h) / scale);
+    {
+        juce::Graphics g (workImage);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        paintSpectra (g, hardware, on,
+                      { juce::Colour (spectrumColours[0].load()),
+                        juce::Colour (spectrumColours[1].load()),
+                        juce::Colour (spectrumColours[2].load()) });
+        if (shading.shown)
+            shading.paint (g, int (std::ceil (layer.getHeight())));
+    }
+    {
+        const juce::SpinLock::ScopedLockType holding (imageLock);
+        // The layer may have been given another underlay meanwhile: this image then waits for
+        // the next pass.
+        if (version == underlayVersion)
+        {
+            std::swap (displayImage, workImage);
+            displayScale = scale;
+            hasDisplayImage.exchange (true);
+        }
+    }
+
+    // The spectra's own changes are marked by the caller from their paths.
+    if (wholeChanged)
+        tracker.markArea (layer);
+    else if (shadingChanged)
+        for (const auto columns : { columnsBefore, shading.getColumns() })
+            if (!columns.isEmpty())
+                tracker.markArea ({ float (columns.getStart()) - 1.0f, 0.0f,
+                                    float (columns.getLength()) + 2.0f, layer.getHeight() });
 }
 
 void FFTPanel::resized()
@@ -129,6 +261,10 @@ void FFTPanel::buildSpectrum (bool hardware, float pixelScale)
                               juce::PathStrokeType::rounded)
             .createStrokedPath (postStrokeWorkPath, postWorkPath, {}, pixelScale);
     }
+    // (An analyzer that is not fed hands over the same spectra again.)
+    spectraChanged = spectraChanged || preWorkPath != preDisplayPath
+                     || postWorkPath != postDisplayPath
+                     || (on[2] && sideWorkPath != sideDisplayPath);
     const juce::SpinLock::ScopedLockType guard (pathLock);
     preDisplayPath.swapWithPath (preWorkPath);
     postDisplayPath.swapWithPath (postWorkPath);

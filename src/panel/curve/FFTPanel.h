@@ -2,18 +2,27 @@
 // the response curves. It switches the pre/post analyzer on while it is visible and off when it is
 // hidden or destroyed; the curve builder thread turns the analyzer's results into its paths.
 //
-// Threads: construction, destruction, paint, layout and visibility on the message thread;
-// buildSpectrum on the curve builder thread, which replaces the display paths under pathLock
-// (paint only tries the lock once).
+// Given an opaque picture of what lies under the curve area (the parent's own painting and the
+// grid), the builder also composes that picture, the spectra and the conflict shading
+// into one opaque image at the panel's physical pixel size; the layer is then opaque and paint
+// only copies the image, so neither the layers below nor the parent are painted under it.
+//
+// Threads: construction, destruction, paint, layout, visibility, setUnderlay, updateColours and
+// isComposing on the message thread; buildSpectrum and compose on the curve builder thread, which
+// replaces the display paths under pathLock (paint only tries that lock once) and swaps the
+// composed image under imageLock (held by either side only for a swap or one copy).
 #pragma once
 
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
 #include "gui/UIBase.h"
+#include "panel/curve/ConflictPanel.h"
 #include "panel/curve/CurveGeometry.h"
+#include "panel/curve/CurveRepaintTracker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 
 namespace qvpanel
 {
@@ -33,6 +42,27 @@ public:
         stroke accuracy. Does nothing while every input is off. */
     void buildSpectrum (bool hardware, float pixelScale);
 
+    /** Builder thread, after buildSpectrum: composes the image from the underlay, the spectra and
+        the conflict layer's shading when any of them changed since the last image (the post
+        outline as paint would draw it for hardware), and marks
+        what changed on the tracker (all of it for a new underlay, colours or inputs; the shaded
+        columns, old and new, for new shading). Nothing without an underlay. */
+    void compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, bool hardware);
+
+    /** Message thread: the picture under the layer, an RGB image of the layer at scale physical
+        pixels per pixel (or none: the layer paints its paths over what lies below). */
+    void setUnderlay (juce::Image underlay, float scale);
+
+    /** Message thread: takes the UI colours of the spectra (a change composes a new image). */
+    void updateColours();
+
+    /** Message thread: whether paint shows a composed image (which holds the conflict shading). */
+    bool isComposing() const;
+
+    /** Message thread: called first when paint shows a composed image (the layer is then the
+        first of the curve panel's to paint; the panel's own paint is left out under it). */
+    std::function<void (juce::Graphics&)> paintBegins;
+
     qvdsp::analyzer::PrePostFFTAnalyzer<double>& analyzer;
     qvgui::UIBase& uiBase;
     juce::Path preWorkPath, postWorkPath, postStrokeWorkPath, sideWorkPath;
@@ -49,8 +79,30 @@ public:
     std::array<std::array<float, qvdsp::analyzer::kPointNum>, 3> displayDBs;
 
 private:
+    void paintSpectra (juce::Graphics& g, bool hardware, const std::array<bool, 3>& on,
+                       const std::array<juce::Colour, 3>& colours);
     void buildPath (juce::Path& path, const std::array<float, qvdsp::analyzer::kPointNum>& dBs,
                     CurveArea area, float floorDB) const;
+
+    /** The colours of "pre", the post outline and "post", as ARGB. */
+    std::array<std::atomic<juce::uint32>, 3> spectrumColours{};
+    std::atomic<int> colourVersion{ 0 };
+
+    juce::SpinLock imageLock;
+    // Under imageLock: the underlay and what paint copies.
+    juce::Image underlay, displayImage;
+    float underlayScale = 1.0f, displayScale = 1.0f;
+    int underlayVersion = 0;
+    std::atomic<bool> hasDisplayImage{ false };
+
+    // Builder thread only: the image being composed, the shading drawn into it, and what the
+    // last image was composed from.
+    juce::Image workImage;
+    ConflictShading shading;
+    int shadingVersion = -1, composedUnderlayVersion = -1, composedColourVersion = -1;
+    std::array<bool, 3> composedOn{};
+    bool composedHardware = false;
+    bool spectraChanged = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTPanel)
 };
