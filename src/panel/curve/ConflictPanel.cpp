@@ -55,18 +55,48 @@ juce::Range<int> ConflictShading::getColumns() const
 void ConflictShading::copyFrom (const ConflictShading& other)
 {
     const int stops = other.gradient.getNumColours();
-    bool sameStops = gradient.getNumColours() == stops && gradient.point1 == other.gradient.point1
-                     && gradient.point2 == other.gradient.point2;
+    bool sameStops = stops >= 2 && gradient.getNumColours() == stops
+                     && gradient.point1 == other.gradient.point1
+                     && gradient.point2 == other.gradient.point2 && shown == other.shown;
     for (int k = 0; sameStops && k < stops; ++k)
         sameStops = gradient.getColourPosition (k) == other.gradient.getColourPosition (k);
     if (sameStops)
+    {
+        // Between two stops the colours follow those two: a changed stop changes the stretches
+        // on both sides of it (the end stops' reach beyond the ends).
+        int first = stops, lastChanged = -1;
         for (int k = 0; k < stops; ++k)
-            gradient.setColour (k, other.gradient.getColour (k));
+            if (gradient.getColour (k) != other.gradient.getColour (k))
+            {
+                gradient.setColour (k, other.gradient.getColour (k));
+                first = std::min (first, k);
+                lastChanged = k;
+            }
+        recoloured =
+            lastChanged < 0
+                ? juce::Range<double>()
+                : juce::Range<double> (
+                    first == 0 ? -1.0 : gradient.getColourPosition (first - 1),
+                    lastChanged == stops - 1 ? 2.0 : gradient.getColourPosition (lastChanged + 1));
+    }
     else
+    {
         gradient = other.gradient;
+        recoloured = { -1.0, 2.0 };
+    }
+    restopped = !sameStops;
     spans = other.spans;
     spanNum = other.spanNum;
     shown = other.shown;
+}
+
+juce::Range<int> ConflictShading::getRecolouredColumns() const
+{
+    if (recoloured.isEmpty() || gradient.getNumColours() < 2)
+        return {};
+    const double x1 = gradient.point1.x, x2 = gradient.point2.x;
+    return { int (std::floor (std::max (x1 + (x2 - x1) * recoloured.getStart(), -1.0e6))),
+             int (std::ceil (std::min (x1 + (x2 - x1) * recoloured.getEnd(), 1.0e6))) };
 }
 
 void ConflictPanel::paint (juce::Graphics& g)

@@ -39,6 +39,15 @@ struct ConflictShading
     /** Becomes a copy of other; recolours the gradient in place (without allocating) while its
         stops sit where other's do. */
     void copyFrom (const ConflictShading& other);
+
+    /** After copyFrom: whether the stops moved (or the layer was shown or hidden), and otherwise
+        the columns whose colours the recolouring changed (empty when none did). */
+    bool restopped = true;
+    juce::Range<int> getRecolouredColumns() const;
+
+private:
+    /** The positions (as for spans) between which copyFrom changed colours. */
+    juce::Range<double> recoloured;
 };
 
 class ConflictPanel : public juce::Component

@@ -256,15 +256,10 @@ void CurvePanel::buildCurves()
     // writes them): a changed curve marks its old and new extent for the next frame.
     repaintTracker.beginPass();
     {
-        const std::array<juce::Path, 4> before{ fftPanel.preDisplayPath, fftPanel.postDisplayPath,
-                                                fftPanel.postStrokeDisplayPath,
-                                                fftPanel.sideDisplayPath };
+        // The spectra mark only the strips where they moved (see FFTPanel::changedAreas).
         fftPanel.buildSpectrum (hardware, pixelScale);
-        const float margin = fftPanel.outlineThickness.load() + 2.0f;
-        repaintTracker.markChanged (before[0], fftPanel.preDisplayPath, margin);
-        repaintTracker.markChanged (before[1], fftPanel.postDisplayPath, margin);
-        repaintTracker.markChanged (before[2], fftPanel.postStrokeDisplayPath, margin);
-        repaintTracker.markChanged (before[3], fftPanel.sideDisplayPath, margin);
+        for (size_t k = 0; k < fftPanel.changedAreaNum; ++k)
+            repaintTracker.markArea (fftPanel.changedAreas[k]);
         fftPanel.compose (conflictPanel, repaintTracker, hardware);
     }
     for (auto& panel : singlePanels)

@@ -1,5 +1,6 @@
 #include "panel/curve/FFTPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -183,10 +184,23 @@ void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, b
     if (wholeChanged)
         tracker.markArea (layer);
     else if (shadingChanged)
-        for (const auto columns : { columnsBefore, shading.getColumns() })
+    {
+        const auto mark = [&] (juce::Range<int> columns)
+        {
             if (!columns.isEmpty())
                 tracker.markArea ({ float (columns.getStart()) - 1.0f, 0.0f,
                                     float (columns.getLength()) + 2.0f, layer.getHeight() });
+        };
+        if (shading.restopped)
+        {
+            mark (columnsBefore);
+            mark (shading.getColumns());
+        }
+        else
+            mark (shading.getRecolouredColumns().getIntersectionWith (
+                columnsBefore.isEmpty() ? shading.getColumns()
+                                        : columnsBefore.getUnionWith (shading.getColumns())));
+    }
 }
 
 void FFTPanel::resized()
@@ -201,14 +215,15 @@ void FFTPanel::resized()
 
 void FFTPanel::buildPath (juce::Path& path,
                           const std::array<float, qvdsp::analyzer::kPointNum>& dBs, CurveArea area,
-                          float floorDB) const
+                          float floorDB, std::array<float, qvdsp::analyzer::kPointNum>& ys) const
 {
     constexpr size_t last = qvdsp::analyzer::kPointNum - 1;
     const auto point = [&] (size_t j)
     {
         const float x = area.x + area.width * float (j) / float (last);
         const float y = area.y + area.height * dBs[j] / floorDB;
-        return juce::Point<float> (x, std::isfinite (y) ? y : kOffScreen);
+        ys[j] = std::isfinite (y) ? y : kOffScreen;
+        return juce::Point<float> (x, ys[j]);
     };
     // Start below the layer: the spectrum's area ends a font size above the layer's bottom.
     path.startNewSubPath (area.x, std::max (area.y + area.height + 10.0f, closingPoint2.y.load()));
@@ -221,8 +236,82 @@ void FFTPanel::buildPath (juce::Path& path,
     path.closeSubPath();
 }
 
+void FFTPanel::markChangedSpectrum (size_t input, const juce::Path& before, const juce::Path& after,
+                                    CurveArea area, float floorDB)
+{
+    const float margin = outlineThickness.load() + 2.0f;
+    const bool sameFrame = shownValid[input] && area.x == shownArea.x && area.y == shownArea.y
+                           && area.width == shownArea.width && area.height == shownArea.height
+                           && floorDB == shownFloorDB;
+    if (!sameFrame)
+    {
+        for (const auto* path : { &before, &after })
+            if (const auto r = path->getBounds().expanded (margin);
+                !path->isEmpty() && r.isFinite() && changedAreaNum < changedAreas.size())
+                changedAreas[changedAreaNum++] = r;
+        return;
+    }
+    constexpr size_t last = qvdsp::analyzer::kPointNum - 1;
+    const auto& oldYs = shownYs[input];
+    const auto& ys = newYs[input];
+    for (size_t s = 0; s < kStripNum; ++s)
+    {
+        const size_t first = s * kStripPoints, end = std::min (first + kStripPoints, last);
+        const size_t from = first >= 2 ? first - 2 : 0, to = std::min (end + 2, last);
+        bool moved = false;
+        float top = kOffScreen, bottom = -kOffScreen;
+        for (size_t j = from; j <= to; ++j)
+        {
+            moved = moved || oldYs[j] != ys[j];
+            top = std::min ({ top, oldYs[j], ys[j] });
+            bottom = std::max ({ bottom, oldYs[j], ys[j] });
+        }
+        if (moved)
+            stripRanges[s][stripRangeNum[s]++] = { top - margin, bottom + margin };
+    }
+}
+
+void FFTPanel::addStripAreas (CurveArea area)
+{
+    constexpr size_t last = qvdsp::analyzer::kPointNum - 1;
+    // Strips meet at whole pixels without overlapping, so the repainted region stays a few
+    // plain rectangles; ranges of one strip that nearly touch become one.
+    constexpr float joinGap = 32.0f;
+    const float margin = outlineThickness.load() + 2.0f;
+    const auto xAt = [&] (size_t j)
+    { return std::round (area.x + area.width * float (j) / float (last)); };
+    for (size_t s = 0; s < kStripNum; ++s)
+    {
+        auto& ranges = stripRanges[s];
+        const size_t n = stripRangeNum[s];
+        stripRangeNum[s] = 0;
+        if (n == 0)
+            continue;
+        std::sort (ranges.begin(), ranges.begin() + long (n),
+                   [] (auto a, auto b) { return a.getStart() < b.getStart(); });
+        const size_t first = s * kStripPoints, end = std::min (first + kStripPoints, last);
+        const float left = first == 0 ? area.x - margin : xAt (first);
+        const float right = end == last ? area.x + area.width + margin : xAt (end);
+        auto current = ranges[0];
+        for (size_t k = 1; k <= n; ++k)
+        {
+            if (k < n && ranges[k].getStart() <= current.getEnd() + joinGap)
+            {
+                current = current.getUnionWith (ranges[k]);
+                continue;
+            }
+            if (changedAreaNum < changedAreas.size())
+                changedAreas[changedAreaNum++] = juce::Rectangle<float>::leftTopRightBottom (
+                    left, current.getStart(), right, current.getEnd());
+            if (k < n)
+                current = ranges[k];
+        }
+    }
+}
+
 void FFTPanel::buildSpectrum (bool hardware, float pixelScale)
 {
+    changedAreaNum = 0;
     auto& core = analyzer.core;
     const std::array<bool, 3> on{ core.isInputOn[0].load(), core.isInputOn[1].load(),
                                   core.isInputOn[2].load() };
@@ -249,7 +338,7 @@ void FFTPanel::buildSpectrum (bool hardware, float pixelScale)
         {
             if (core.consumeOutput (i))
                 displayDBs[i] = core.consumerDBs[i];
-            buildPath (*paths[i], displayDBs[i], area, floorDB);
+            buildPath (*paths[i], displayDBs[i], area, floorDB, newYs[i]);
         }
     analyzer.isFrameReady.exchange (false);
     analyzer.triggerAsyncUpdate();
@@ -262,9 +351,21 @@ void FFTPanel::buildSpectrum (bool hardware, float pixelScale)
             .createStrokedPath (postStrokeWorkPath, postWorkPath, {}, pixelScale);
     }
     // (An analyzer that is not fed hands over the same spectra again.)
-    spectraChanged = spectraChanged || preWorkPath != preDisplayPath
-                     || postWorkPath != postDisplayPath
-                     || (on[2] && sideWorkPath != sideDisplayPath);
+    const std::array<const juce::Path*, 3> shown{ &preDisplayPath, &postDisplayPath,
+                                                  &sideDisplayPath };
+    for (size_t i = 0; i < 3; ++i)
+    {
+        if (on[i] && *paths[i] != *shown[i])
+        {
+            spectraChanged = true;
+            markChangedSpectrum (i, *shown[i], *paths[i], area, floorDB);
+        }
+        shownValid[i] = on[i];
+    }
+    addStripAreas (area);
+    shownYs = newYs;
+    shownArea = area;
+    shownFloorDB = floorDB;
     const juce::SpinLock::ScopedLockType guard (pathLock);
     preDisplayPath.swapWithPath (preWorkPath);
     postDisplayPath.swapWithPath (postWorkPath);

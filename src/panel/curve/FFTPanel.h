@@ -78,11 +78,30 @@ public:
         analyzer hands over its first result. */
     std::array<std::array<float, qvdsp::analyzer::kPointNum>, 3> displayDBs;
 
+    /** Builder thread: what the last buildSpectrum changed on the layer. A spectrum that moved
+        changes only the pixels between its old and new outline: for each strip of ten points
+        where it moved, the strip's width between the highest and lowest of both outlines (and
+        of the two points beyond each side, which shape its curves), the spectra of a strip
+        joined where they nearly meet; the whole old and new extent when a spectrum was not
+        shown before or its area or floor changed. */
+    static constexpr size_t kStripPoints = 10;
+    static constexpr size_t kStripNum =
+        (qvdsp::analyzer::kPointNum - 1 + kStripPoints - 1) / kStripPoints;
+    std::array<juce::Rectangle<float>, 3 * kStripNum + 6> changedAreas{};
+    size_t changedAreaNum = 0;
+
 private:
     void paintSpectra (juce::Graphics& g, bool hardware, const std::array<bool, 3>& on,
                        const std::array<juce::Colour, 3>& colours);
+    /** Also stores each point's height into ys. */
     void buildPath (juce::Path& path, const std::array<float, qvdsp::analyzer::kPointNum>& dBs,
-                    CurveArea area, float floorDB) const;
+                    CurveArea area, float floorDB,
+                    std::array<float, qvdsp::analyzer::kPointNum>& ys) const;
+    /** Notes where one input's spectrum changed (see changedAreas). */
+    void markChangedSpectrum (size_t input, const juce::Path& before, const juce::Path& after,
+                              CurveArea area, float floorDB);
+    /** Turns the noted strips into changedAreas. */
+    void addStripAreas (CurveArea area);
 
     /** The colours of "pre", the post outline and "post", as ARGB. */
     std::array<std::atomic<juce::uint32>, 3> spectrumColours{};
@@ -103,6 +122,14 @@ private:
     std::array<bool, 3> composedOn{};
     bool composedHardware = false;
     bool spectraChanged = false;
+    // Builder thread only: the heights of the points of each shown spectrum, and the area and
+    // floor they were placed in.
+    std::array<std::array<float, qvdsp::analyzer::kPointNum>, 3> shownYs{}, newYs{};
+    std::array<bool, 3> shownValid{};
+    std::array<std::array<juce::Range<float>, 3>, kStripNum> stripRanges{};
+    std::array<size_t, kStripNum> stripRangeNum{};
+    CurveArea shownArea;
+    float shownFloorDB = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTPanel)
 };
