@@ -68,11 +68,11 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
                       parametersNARef.getRawParameterValue ("minimum_fft_db")->load());
     parametersNARef.addParameterListener ("minimum_fft_db", this);
 
-    // The overlays centre on the handles as they are shown, not on the parameters, so they stay
-    // with a handle that the curve has not caught up with yet.
     // While the spectrum layer is opaque this panel's own paint is left out: the layer, painted
     // first, starts the frame instead.
     fftPanel.paintBegins = [this] (juce::Graphics& g) { paintBegins (g); };
+    // The overlays centre on the handles as they are shown, not on the parameters, so they stay
+    // with a handle that the curve has not caught up with yet.
     soloPanel.setHandleCentre ([this] (size_t b, bool side) { return handleCentreX (b, side); });
     for (size_t b = 0; b < kCurveBands; ++b)
         sidePanels[b]->setHandleCentre ([this, b] { return handleCentreX (b, true); });
@@ -252,8 +252,8 @@ void CurvePanel::buildCurves()
     const juce::ScopedNoDenormals noDenormals;
     const float pixelScale = physicalPixelScale.load();
     const bool hardware = uiBase.getIsRenderingHardware();
-    // Each stage's display paths are compared with their copies from before it (only this thread
-    // writes them): a changed curve marks its old and new extent for the next frame.
+    // Each curve stage's display paths are compared with their copies from before it (only this
+    // thread writes them): a changed curve marks its old and new extent for the next frame.
     repaintTracker.beginPass();
     {
         // The spectra mark only the strips where they moved (see FFTPanel::changedAreas).
