@@ -21,11 +21,12 @@ constexpr const char* kChildVariable = "OSTRIVO_BENCH_FIRST_OPEN_CHILD";
 constexpr const char* kOpenMark = "first editor open ms: ";
 constexpr const char* kCpuMark = "cpu ms: ";
 constexpr const char* kConstructionMark = "construction ms: ";
+constexpr const char* kProcessCpuMark = "whole process ms: ";
 
-double threadCpuMs()
+double cpuMs (clockid_t clock)
 {
     timespec t{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime (clock, &t);
     return double (t.tv_sec) * 1e3 + double (t.tv_nsec) * 1e-6;
 }
 
@@ -49,15 +50,17 @@ void BM_EditorFirstOpenChild (benchmark::State& state)
     PluginProcessor processor;
     for (auto _ : state)
     {
-        const double t0 = juce::Time::getMillisecondCounterHiRes(), c0 = threadCpuMs();
+        const double t0 = juce::Time::getMillisecondCounterHiRes(),
+                     c0 = cpuMs (CLOCK_THREAD_CPUTIME_ID), p0 = cpuMs (CLOCK_PROCESS_CPUTIME_ID);
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         const double built = juce::Time::getMillisecondCounterHiRes() - t0;
         const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
         const double ms = juce::Time::getMillisecondCounterHiRes() - t0;
-        const double cpu = threadCpuMs() - c0;
+        const double cpu = cpuMs (CLOCK_THREAD_CPUTIME_ID) - c0;
+        const double processCpu = cpuMs (CLOCK_PROCESS_CPUTIME_ID) - p0;
         benchmark::DoNotOptimize (picture);
-        std::printf ("%s%.3f %s%.3f %s%.3f\n", kOpenMark, ms, kCpuMark, cpu, kConstructionMark,
-                     built);
+        std::printf ("%s%.3f %s%.3f %s%.3f %s%.3f\n", kOpenMark, ms, kCpuMark, cpu,
+                     kConstructionMark, built, kProcessCpuMark, processCpu);
         std::fflush (stdout);
     }
 }
@@ -74,7 +77,7 @@ void BM_EditorFirstOpen (benchmark::State& state)
 {
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     setenv (kChildVariable, "1", 1);
-    double cpuMs = 0.0, constructionMs = 0.0;
+    double threadCpuMs = 0.0, processCpuMs = 0.0, constructionMs = 0.0;
     for (auto _ : state)
     {
         juce::ChildProcess child;
@@ -98,13 +101,17 @@ void BM_EditorFirstOpen (benchmark::State& state)
             break;
         }
         state.SetIterationTime (ms * 0.001);
-        cpuMs += value (kCpuMark);
+        threadCpuMs += value (kCpuMark);
+        processCpuMs += value (kProcessCpuMark);
         constructionMs += value (kConstructionMark);
     }
     unsetenv (kChildVariable);
-    // The child's processor time for the same work (on a busy machine the wall time is longer),
-    // and the wall time of the construction alone.
-    state.counters["cpu_ms"] = benchmark::Counter (cpuMs, benchmark::Counter::kAvgIterations);
+    // The child's processor time for the same work (on a busy machine the wall time is longer):
+    // its message thread's, and its whole process's (with the pictures decoded on a worker); and
+    // the wall time of the construction alone.
+    state.counters["cpu_ms"] = benchmark::Counter (threadCpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter (processCpuMs, benchmark::Counter::kAvgIterations);
     state.counters["construction_ms"] =
         benchmark::Counter (constructionMs, benchmark::Counter::kAvgIterations);
     state.SetLabel ("target: well under 300 ms");

@@ -4,7 +4,9 @@
 // bands with "effect_on" off; one static band alone), and a new instance as its constructor leaves
 // it (the "Default" preset: every band switched off), beside the floor of a plain cascade of eight
 // biquads on the two main channels of the same blocks. The signal is noise whose level jumps every
-// 8 ms, so that dynamic bands move all the time. Each case runs with the editor closed and open
+// 8 ms, so that dynamic bands move all the time. The static bands with "effect_on" off show what
+// the engine costs around bands that do not run, and every band switched inactive what it costs
+// around no band at all. Each case runs with the editor closed and open
 // (editor: 1, the analyzers listening). Counters: ns_per_sample (per stereo sample), floor_ns,
 // ratio = engine / floor; the single band also gives section_ratio = engine / (floor / 8), its cost
 // beside the floor's one section.
@@ -100,10 +102,12 @@ enum Mode
     staticBands,
     dynamicBands,
     dynamicHQ,
-    sideChain,   // dynamic with "dyn_hq", detectors listening to the side chain
-    effectOff,   // dynamic with "dyn_hq" and "effect_on" off: the audio only delayed
-    newInstance, // the "Default" preset as a new instance loads it
-    oneStatic    // band 1 alone, static (the other bands switched inactive)
+    sideChain,       // dynamic with "dyn_hq", detectors listening to the side chain
+    effectOff,       // dynamic with "dyn_hq" and "effect_on" off: the audio only delayed
+    newInstance,     // the "Default" preset as a new instance loads it
+    oneStatic,       // band 1 alone, static (the other bands switched inactive)
+    effectOffStatic, // the eight static bands with "effect_on" off: no band has dynamics to move
+    noBand           // every band switched inactive: the engine around the bands alone
 };
 
 void set (PluginProcessor& p, const juce::String& id, float value)
@@ -137,11 +141,12 @@ void engine (benchmark::State& state)
         band ("gain", 3.0f);
         band ("Q", 1.0f);
         band ("side_freq", freqs[b]);
-        band ("dynamic_on", mode == staticBands || mode == oneStatic ? 0.0f : 1.0f);
+        band ("dynamic_on",
+              mode == staticBands || mode == oneStatic || mode == effectOffStatic ? 0.0f : 1.0f);
         band ("threshold", -30.0f);
         band ("attack", 5.0f);
         band ("release", 50.0f);
-        if (mode == oneStatic && b > 0)
+        if ((mode == oneStatic && b > 0) || mode == noBand)
         {
             auto* active = processor.parametersNA.getParameter (qvp::appendSuffix ("active", b));
             active->setValueNotifyingHost (0.0f);
@@ -152,7 +157,7 @@ void engine (benchmark::State& state)
         const bool hq = mode == dynamicHQ || mode == sideChain || mode == effectOff;
         set (processor, "dyn_hq", hq ? 1.0f : 0.0f);
         set (processor, "side_chain", mode == sideChain ? 1.0f : 0.0f);
-        set (processor, "effect_on", mode == effectOff ? 0.0f : 1.0f);
+        set (processor, "effect_on", mode == effectOff || mode == effectOffStatic ? 0.0f : 1.0f);
     }
     // The editor's main panel says so while it is open; the analyzers' own switches are on.
     processor.controller.isEditorOn.exchange (editorOpen);
@@ -193,6 +198,6 @@ BENCHMARK (floorCascade)->MinTime (benchtime::minTime (0.2));
 BENCHMARK (engine)
     ->ArgNames ({ "mode", "editor" })
     ->ArgsProduct ({ { staticBands, dynamicBands, dynamicHQ, sideChain, effectOff, newInstance,
-                       oneStatic },
+                       oneStatic, effectOffStatic, noBand },
                      { 0, 1 } })
     ->MinTime (benchtime::minTime (0.5));

@@ -19,6 +19,10 @@ set(OSTRIVO_JUCE_DEFINITIONS
 
 set(OSTRIVO_JUCE_SYSTEM_LIBS png jpeg z)
 
+# The debug information of our own code in a Debug build. The sanitizer builds take -g1 (function
+# names and line tables: their reports still name file and line), which compiles and links faster.
+set(OSTRIVO_DEBUG_INFO "-g" CACHE STRING "Debug information flag for our own code in Debug builds")
+
 # Warnings for the code we write; JUCE's own sources compile with their defaults.
 set(OSTRIVO_WARNING_FLAGS
   -Wall -Wextra -Wpedantic -Wstrict-aliasing -Wuninitialized -Wunused-parameter
@@ -26,7 +30,7 @@ set(OSTRIVO_WARNING_FLAGS
   -Wno-maybe-uninitialized -Wno-ignored-qualifiers -Wswitch-enum -Wredundant-decls
   -Wno-strict-overflow -Wshadow -Woverloaded-virtual -Wreorder -Wzero-as-null-pointer-constant
   # Debug information for our own code even where the build leaves it out for third-party code.
-  $<$<CONFIG:Debug>:-g>)
+  $<$<CONFIG:Debug>:${OSTRIVO_DEBUG_INFO}>)
 
 # A sanitizer build instruments our own code (and the third-party code it inlines); JUCE's module
 # sources compile as usual, which keeps that build quick. Every binary links the runtimes.
@@ -104,47 +108,68 @@ if(MINGW)
   add_compile_options(-Wa,-mbig-obj)
 endif()
 
-# Batched compilation. The product's source files compile in batches, one translation unit
-# including several of them, so that the JUCE headers are parsed once per batch instead of once per
-# file. A batch size of 1 compiles each file alone (that shows a file that misses an include).
+# Batched compilation. Our source files compile in batches, one translation unit including several
+# of them, so that the JUCE headers are parsed (or their precompiled form loaded, a few seconds of
+# mapping each) once per batch instead of once per file. The tests' and benchmarks' files share
+# more of their instantiations (GoogleTest, the rigs) and cost little each, so their batches are
+# larger. A batch size of 1 compiles each file alone (that shows a file that misses an include).
 set(OSTRIVO_BATCH_SIZE 8 CACHE STRING "Source files of the product per compiled batch (1: each alone)")
+set(OSTRIVO_TEST_BATCH_SIZE 16 CACHE STRING
+  "Test or benchmark files per compiled batch (1: each alone)")
 
 # Sets out_var to the translation units that compile the given .cpp files: the files themselves, or
-# batch files "<name>_<n>.cpp" in the binary folder that include them.
+# batch files "<name>_<n>.cpp" in the binary folder that include them. The batch size is
+# OSTRIVO_BATCH_SIZE, or the one given after SIZE:
+#   ostrivo_batch_sources(<out_var> <name> [SIZE <n>] <files>...)
+# Files whose file-local (anonymous namespace or static) names clash with another file's must be
+# left out of the list and compiled alone.
 function(ostrivo_batch_sources out_var name)
-  set(sources ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "SIZE" "")
+  set(size ${OSTRIVO_BATCH_SIZE})
+  if(DEFINED arg_SIZE)
+    set(size ${arg_SIZE})
+  endif()
+  set(sources ${arg_UNPARSED_ARGUMENTS})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(SORT sources)
-  if(OSTRIVO_BATCH_SIZE LESS_EQUAL 1)
-    set(${out_var} ${sources} PARENT_SCOPE)
-    return()
-  endif()
-  set(units)
-  set(content "")
-  set(count 0)
-  list(LENGTH sources remaining)
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/batches")
-  foreach(source IN LISTS sources)
-    # Relative, so that the batch reads the same in every checkout (for the compiler cache).
-    file(RELATIVE_PATH path "${folder}" "${source}")
-    string(APPEND content "#include \"${path}\"\n")
-    math(EXPR count "${count} + 1")
-    math(EXPR remaining "${remaining} - 1")
-    if(count EQUAL OSTRIVO_BATCH_SIZE OR remaining EQUAL 0)
-      list(LENGTH units index)
-      set(unit "${folder}/${name}_${index}.cpp")
-      # Rewritten only when its list changes, so that a new configuration recompiles nothing.
-      file(CONFIGURE OUTPUT "${unit}" CONTENT "${content}" @ONLY)
-      list(APPEND units "${unit}")
-      set(content "")
-      set(count 0)
+  if(size LESS_EQUAL 1)
+    set(units ${sources})
+  else()
+    set(units)
+    set(content "")
+    set(count 0)
+    list(LENGTH sources remaining)
+    foreach(source IN LISTS sources)
+      # Relative, so that the batch reads the same in every checkout (for the compiler cache).
+      file(RELATIVE_PATH path "${folder}" "${source}")
+      string(APPEND content "#include \"${path}\"\n")
+      math(EXPR count "${count} + 1")
+      math(EXPR remaining "${remaining} - 1")
+      if(count EQUAL size OR remaining EQUAL 0)
+        list(LENGTH units index)
+        set(unit "${folder}/${name}_${index}.cpp")
+        # Rewritten only when its list changes, so that a new configuration recompiles nothing.
+        file(CONFIGURE OUTPUT "${unit}" CONTENT "${content}" @ONLY)
+        list(APPEND units "${unit}")
+        set(content "")
+        set(count 0)
+      endif()
+    endforeach()
+    # GCC takes an included file for a header and warns where its class derives from a file-local
+    # one (a test fixture in an anonymous namespace); each file is still included only once.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND units)
+      set_source_files_properties(${units} PROPERTIES COMPILE_FLAGS -Wno-subobject-linkage)
+    endif()
+  endif()
+  # Batches of an earlier configuration that no longer exist go (only this name's: "test_gui_0"
+  # is not one of "test_gui_text_0"'s).
+  file(GLOB old_units "${folder}/${name}_[0-9]*.cpp")
+  foreach(old IN LISTS old_units)
+    get_filename_component(old_name "${old}" NAME)
+    if(old_name MATCHES "^${name}_[0-9]+\\.cpp$" AND NOT old IN_LIST units)
+      file(REMOVE "${old}")
     endif()
   endforeach()
-  # Batches of an earlier configuration that no longer exist go.
-  file(GLOB old_units "${folder}/${name}_*.cpp")
-  list(REMOVE_ITEM old_units ${units})
-  if(old_units)
-    file(REMOVE ${old_units})
-  endif()
   set(${out_var} ${units} PARENT_SCOPE)
 endfunction()

@@ -307,6 +307,16 @@ void fillCard (Graphics& g, Rectangle<float> r, Colour fill = c::panel1)
     g.drawRoundedRectangle (r.reduced (0.5f), 4.0f, 1.0f);
 }
 
+/** A large picture as the editor shows it in a 1000 x 700 window: written to a PNG, read back and
+    resampled to the design size once. */
+Image designSize (const Image& large)
+{
+    juce::MemoryOutputStream bytes;
+    juce::PNGImageFormat().writeImageToStream (large, bytes);
+    return juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getDataSize())
+        .rescaled (1000, 700, Graphics::highResamplingQuality);
+}
+
 /** The editor's background at twice the 1000 x 700 design; `dynamics` draws the dynamics
     section's card (the selected band's dynamics controls sit on it). */
 Image mainBackground (bool dynamics)
@@ -631,6 +641,14 @@ std::vector<AssetRecipe> imageRecipes (const juce::File& fontFile)
         { "background.png", [] { return png ("background.png", mainBackground (true)); } });
     r.push_back ({ "no_dynamic_background.png",
                    [] { return png ("no_dynamic_background.png", mainBackground (false)); } });
+    // The same at the design size, as the editor resamples the large ones (decoded from their
+    // files) for a 1000 x 700 window: what a window with no more physical pixels decodes instead.
+    r.push_back ({ "background_small.png", []
+                   { return png ("background_small.png", designSize (mainBackground (true))); } });
+    r.push_back ({ "no_dynamic_background_small.png", [] {
+                      return png ("no_dynamic_background_small.png",
+                                  designSize (mainBackground (false)));
+                  } });
     r.push_back ({ "preset_bg.png", []
                    {
                        return png ("preset_bg.png",

@@ -3,6 +3,7 @@
 #include "dsp/chore/TakeFlag.h"
 #include "processor/ParameterStateDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -157,6 +158,7 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
         history.prepare (2, kept);
     sharedHeld.fill (0);
     effectOffScratch.setSize (4, k);
+    sideTail.setSize (2, k);
     bandScratch.setSize (4, k);
 
     isLayoutChanged.exchange (true);
@@ -284,7 +286,18 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
 
     mixer.pushDrySamples (juce::dsp::AudioBlock<const FloatType> (mainView));
 
-    if (!isSideChainOn.load())
+    isSideChainOnCopy = isSideChainOn.load();
+    skipsAllBands = !isEffectOnCopy && skipsUnheardBands && !anyDynamicBandListed();
+    // While every band is skipped, the editor is closed and the side chain is off, nothing reads
+    // the side channels of this block's sub-blocks: they are not filled, except the samples that
+    // wait in the adapter for the next block's first sub-block.
+    const bool sideUnread = skipsAllBands && !isSideChainOnCopy && !isEditorOnCopy;
+    const int k = delayRing.getSubBlockSize();
+    const int tail = sideUnread ? std::min (n, std::min (k, sideTail.getNumSamples())) : 0;
+    if (sideUnread)
+        for (int ch = 0; ch < 2; ++ch)
+            sideTail.copyFrom (ch, 0, mainView, ch, n - tail, tail);
+    else if (!isSideChainOnCopy)
         for (int ch = 0; ch < 2; ++ch)
             sideView.copyFrom (ch, 0, mainView, ch, 0, n);
 
@@ -302,7 +315,6 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
 
     if (zeroLatency)
     {
-        const int k = delayRing.getSubBlockSize();
         for (int offset = 0; offset < n; offset += k)
         {
             const int length = std::min (n - offset, k);
@@ -323,7 +335,14 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
                 dispatch (mainChunk, sideChunk);
             },
             // The side channels are scratch from here on.
-            2);
+            2, sideUnread ? 2 : 4);
+        if (sideUnread)
+        {
+            const int waiting = std::min (delayRing.getWaitingSamples(), tail);
+            for (int ch = 0; ch < 2; ++ch)
+                delayRing.rewriteNewest (2 + ch, sideTail.getReadPointer (ch, tail - waiting),
+                                         waiting);
+        }
     }
 
     if (isPhaseFlip.load())
@@ -372,7 +391,7 @@ void Controller<FloatType>::dispatch (Buffer& main, Buffer& side) noexcept
 {
     if (!isEffectOnCopy)
     {
-        if (skipsUnheardBands && !anyDynamicBandListed())
+        if (skipsAllBands)
             skipBands (main, side);
         else
         {
@@ -404,10 +423,22 @@ template <typename FloatType>
 template <bool isBypassed>
 void Controller<FloatType>::runBandNow (size_t b, Buffer& main, Buffer& side) noexcept
 {
-    auto& band = bands[b];
-    band.updateForBlock();
-    band.mainFilter.updateForBlock (main);
+    updateBand (b, main);
+    playBand<isBypassed> (b, main, side);
+}
 
+template <typename FloatType>
+void Controller<FloatType>::updateBand (size_t b, Buffer& main) noexcept
+{
+    bands[b].updateForBlock();
+    bands[b].mainFilter.updateForBlock (main);
+}
+
+template <typename FloatType>
+template <bool isBypassed>
+void Controller<FloatType>::playBand (size_t b, Buffer& main, Buffer& side) noexcept
+{
+    auto& band = bands[b];
     if (!band.isDynamicOnCopy)
     {
         if (band.mainFilter.isParallelForm)
@@ -426,20 +457,67 @@ void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) no
 {
     bool groupKept = false, onlySkippedSoFar = true;
     sideKeptNow[list] = mainKeptNow[list] = 0;
+    // Static bands that play in a row on both channels are gathered and run as one cascade when
+    // the row ends (before anything else hears the block).
+    const bool fusing = !bypassAll && fusesStaticBands && main.getNumChannels() == 2;
     for (const auto b : groupLists[list])
     {
         if (!bypassAll && bypassesCopy[b] && canSkip (b))
         {
+            runStaticChain (main);
             skipBand (b, list, onlySkippedSoFar, groupKept, main, side);
             continue;
         }
         onlySkippedSoFar = false;
         if (bypassAll || bypassesCopy[b])
+        {
+            runStaticChain (main);
             runBand<true> (b, main, side);
-        else
+            continue;
+        }
+        if (!fusing)
+        {
             runBand<false> (b, main, side);
+            continue;
+        }
+        // Catching up and the block updates do not read the block.
+        catchUpBand (b);
+        updateBand (b, main);
+        if (!bands[b].isDynamicOnCopy && qvdsp::StaticChain::canRun (bands[b].mainFilter))
+        {
+            staticChain.add (bands[b].mainFilter);
+            continue;
+        }
+        runStaticChain (main);
+        playBand<false> (b, main, side);
     }
+    runStaticChain (main);
+    runRestingDetectors (side);
     sideKeptNow[list] = mainKeptNow[list] = 0;
+}
+
+template <typename FloatType>
+void Controller<FloatType>::runStaticChain (Buffer& main) noexcept
+{
+    if (!staticChain.isEmpty())
+        staticChain.run (main.getWritePointer (0), main.getWritePointer (1), main.getNumSamples());
+}
+
+template <typename FloatType>
+void Controller<FloatType>::runRestingDetectors (const Buffer& side) noexcept
+{
+    if (numRestingDetectors == 0)
+        return;
+    std::array<qvdsp::filter::IIRFilter<FloatType>*, kBandNum> filters{};
+    std::array<double, kBandNum> energies{};
+    for (size_t i = 0; i < numRestingDetectors; ++i)
+        filters[i] = &bands[restingDetectors[i]].sideFilter;
+    qvdsp::filter::IIRFilter<FloatType>::measureEnergies (
+        filters.data(), int (numRestingDetectors), side,
+        double (bands[restingDetectors[0]].subBlockSize), energies.data());
+    for (size_t i = 0; i < numRestingDetectors; ++i)
+        bands[restingDetectors[i]].endDetectOnly (side, energies[i]);
+    numRestingDetectors = 0;
 }
 
 //==================================================================================================
@@ -447,16 +525,16 @@ void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) no
 // keeps running (filter states, ramps, detector) shows only once it plays again; with the effect
 // off no band changes a sample at all. Such bands do not run: the blocks they would have heard are
 // kept (the newest kCatchUpSeconds of them), and a band runs through them, bypassed, just before
-// it next runs. Dynamic bands keep running: their detector, follower and gain keep moving while
-// they are bypassed or the effect is off (the display shows them, and a band that plays again
-// starts from where its dynamics really are, however long it was silent).
+// it next runs. The dynamics of a dynamic band keep moving while it is bypassed or the effect is
+// off (the display shows them, and a band that plays again starts from where its dynamics really
+// are, however long it was silent): a skipped dynamic band runs its detector alone, and its main
+// filter catches up from where its ramps stood at each block it missed.
 
 template <typename FloatType>
 bool Controller<FloatType>::canSkip (size_t b) const noexcept
 {
-    if (!skipsUnheardBands || filterStructureCopy != 0)
-        return false;
-    return !bands[b].isDynamicOn.load();
+    juce::ignoreUnused (b);
+    return skipsUnheardBands && filterStructureCopy == 0;
 }
 
 template <typename FloatType>
@@ -474,6 +552,19 @@ void Controller<FloatType>::skipBand (size_t b, size_t list, bool heardAlone, bo
                                       Buffer& main, Buffer& side) noexcept
 {
     const int n = main.getNumSamples();
+    auto& band = bands[b];
+    if (band.isDynamicOn.load())
+    {
+        // Its dynamics move on; its main filter rests until it catches up.
+        band.updateForBlock();
+        band.mainFilter.updateForBlock (main);
+        // Where it can, its detection filter runs beside the others' at the end of the list.
+        if (band.beginDetectOnly (side))
+            restingDetectors[numRestingDetectors++] = b;
+        else
+            band.detectOnly (side);
+    }
+
     // The group's side signal, and its main input while no band before has played, are kept once
     // per group and block.
     if (!groupKept)
@@ -517,14 +608,20 @@ void Controller<FloatType>::skipBand (size_t b, size_t list, bool heardAlone, bo
 template <typename FloatType>
 void Controller<FloatType>::catchUpBand (size_t b) noexcept
 {
+    if (sharedHeld[b] <= 0 && bandHistories[b].isEmpty())
+        return;
     const auto list = static_cast<size_t> (juce::jlimit (0, 4, lrTypesCopy[b]));
     auto& own = bandHistories[b];
     const auto& groupMain = groupMainHistories[list];
     const bool shared = own.isEmpty();
     const int held = shared ? sharedHeld[b] : own.size();
     sharedHeld[b] = 0;
+    auto& band = bands[b];
     if (held <= 0)
+    {
+        band.finishCatchUp();
         return;
+    }
 
     // A band skipped so far catches up on what it missed, as it would have heard it: the newest
     // samples of the group's histories that belong to the block being worked on are not part of
@@ -539,17 +636,27 @@ void Controller<FloatType>::catchUpBand (size_t b) noexcept
     const int sideChannels = sideHistory.getNumChannels();
     auto* const* scratch = bandScratch.getArrayOfWritePointers();
 
-    // The band runs through the pieces as it would have, cut where they were cut.
+    // The band runs through the pieces as it would have, cut where they were cut; a dynamic band
+    // whose detector kept running catches up with its main filter alone.
+    const bool rested = band.hasRested();
+    if (rested)
+        band.startCatchUp (count);
     mainHistory.forEachPieceBetween (count + mainSkip, mainSkip,
                                      [&] (int back, int n)
                                      {
                                          mainHistory.read (back, n, scratch);
+                                         referTo (bandReplayMain, scratch, 0, n, mainChannels);
+                                         if (rested)
+                                         {
+                                             band.catchUpMain (bandReplayMain);
+                                             return;
+                                         }
                                          sideHistory.read (back - mainSkip + sideSkip, n,
                                                            scratch + 2);
-                                         referTo (bandReplayMain, scratch, 0, n, mainChannels);
                                          referTo (bandReplaySide, scratch + 2, 0, n, sideChannels);
                                          runBandNow<true> (b, bandReplayMain, bandReplaySide);
                                      });
+    band.finishCatchUp();
     own.clear();
 }
 
@@ -574,9 +681,21 @@ void Controller<FloatType>::skipBands (Buffer& main, Buffer& side) noexcept
         sideBuffer.makeCopyOf (side, true);
     }
 
-    const FloatType* kept[]{ main.getReadPointer (0), main.getReadPointer (1),
-                             side.getReadPointer (0), side.getReadPointer (1) };
-    effectOffHistory.record (kept, 4, main.getNumSamples());
+    // What the listed bands will catch up on. The static bands that are skipped here do not hear
+    // the side channels: they are kept only while the side chain is on, for a band whose dynamics
+    // come on before the catching up (without the side chain, such a band then hears the main
+    // signal in their place). With no band listed there is nothing to catch up on.
+    bool anyListed = false;
+    for (const auto& list : groupLists)
+        anyListed = anyListed || list.count > 0;
+    if (!anyListed)
+        effectOffHistory.clear();
+    else
+    {
+        const FloatType* kept[]{ main.getReadPointer (0), main.getReadPointer (1),
+                                 side.getReadPointer (0), side.getReadPointer (1) };
+        effectOffHistory.record (kept, isSideChainOnCopy ? 4 : 2, main.getNumSamples());
+    }
 
     // The bypassed sweep would have turned the block into mid and side and back.
     if (useMS)
@@ -598,6 +717,9 @@ void Controller<FloatType>::catchUpEffectOff() noexcept
         [&] (int back, int n)
         {
             effectOffHistory.read (back, n, scratch);
+            if (effectOffHistory.getNumChannels() < 4)
+                for (int ch = 0; ch < 2; ++ch)
+                    std::copy_n (scratch[ch], n, scratch[ch + 2]);
             referTo (replayMain, scratch, 0, n);
             referTo (replaySide, scratch + 2, 0, n);
             sweepBypassed (replayMain, replaySide);

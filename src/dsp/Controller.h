@@ -9,6 +9,7 @@
 #pragma once
 
 #include "dsp/FilterParams.h"
+#include "dsp/StaticChain.h"
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
 #include "dsp/auto/OneParaVals.h"
@@ -136,6 +137,9 @@ public:
     qvdsp::GainStage<FloatType> outputGain;
     std::atomic<bool> isEffectOn{ true };
     bool isEffectOnCopy = true;
+    /** The block's copy of isSideChainOn, and whether every band is skipped in this block (the
+        effect is off and no listed band is dynamic). */
+    bool isSideChainOnCopy = false, skipsAllBands = false;
 
     qvdsp::analyzer::PrePostFFTAnalyzer<FloatType> prePostAnalyzer;
     qvdsp::analyzer::ConflictAnalyzer<FloatType> conflictAnalyzer;
@@ -159,6 +163,9 @@ public:
     /** Whether bands that nobody hears are skipped and catch up later (see skipBand). Tests
         switch it off, before processing, to compare with the bands running all the time. */
     bool skipsUnheardBands = true;
+    /** Whether consecutive static bands of the stereo group run as one cascade (StaticChain).
+        Tests switch it off, before processing, to compare with the bands running one by one. */
+    bool fusesStaticBands = true;
 
 private:
     void dispatch (Buffer& main, Buffer& side) noexcept;
@@ -188,9 +195,17 @@ private:
     void skipBand (size_t band, size_t list, bool heardAlone, bool& groupKept, Buffer& main,
                    Buffer& side) noexcept;
     void catchUpBand (size_t band) noexcept;
+    /** The detection filters of the list's skipped dynamic bands, run together. */
+    void runRestingDetectors (const Buffer& side) noexcept;
     void catchUpAllBands() noexcept;
     template <bool isBypassed>
     void runBandNow (size_t band, Buffer& main, Buffer& side) noexcept;
+    /** runBandNow's two steps: the band's block updates, then its run. */
+    void updateBand (size_t band, Buffer& main) noexcept;
+    template <bool isBypassed>
+    void playBand (size_t band, Buffer& main, Buffer& side) noexcept;
+    /** Runs the static bands gathered in staticChain over the block. */
+    void runStaticChain (Buffer& main) noexcept;
 
     void feedAnalyzers (Buffer& main) noexcept;
     void adoptSolo() noexcept;
@@ -215,6 +230,13 @@ private:
     // the group is working on now (a band that plays after them catches up on what came before).
     std::array<int, 5> sideKeptNow{}, mainKeptNow{};
     Buffer effectOffScratch, bandScratch;
+    // The newest input samples of the main channels, kept before the lookahead delays them in a
+    // block whose side channels nobody reads (see process).
+    Buffer sideTail;
+    qvdsp::StaticChain staticChain;
+    // Skipped dynamic bands of the list being run whose detectors wait to run together.
+    std::array<size_t, kBandNum> restingDetectors{};
+    size_t numRestingDetectors = 0;
     Buffer replayMain, replaySide, bandReplayMain, bandReplaySide;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controller)

@@ -1,5 +1,7 @@
 #include "editor/EditorGeometry.h"
 
+#include "params/ParamDefs.h"
+
 #include <algorithm>
 
 namespace qvpanel
@@ -37,5 +39,49 @@ RendererChoice chooseRenderer (const juce::StringArray& engines, int storedChoic
     choice.engine = choice.stored - 1;
     choice.hardware = !engines[choice.engine].contains ("Software");
     return choice;
+}
+
+bool isBandWithoutDynamics (size_t band) noexcept
+{
+    return band == 0 || band == qvp::kBandNum - 1;
+}
+
+bool needsLargeBackground (int physicalWidth, int physicalHeight) noexcept
+{
+    return physicalWidth > kDesignWidth || physicalHeight > kDesignHeight;
+}
+
+const char* backgroundFileName (bool withoutDynamics, bool large) noexcept
+{
+    if (withoutDynamics)
+        return large ? "no_dynamic_background.png" : "no_dynamic_background_small.png";
+    return large ? "background.png" : "background_small.png";
+}
+
+std::vector<std::string> firstOpenPictures()
+{
+    return { "contol panel background.png", "vertical slider markers.png", "TessMar_White.png",
+             "Ostrivo.png" };
+}
+
+std::vector<std::string> firstOpenTogglePictures()
+{
+    std::vector<std::string> names{ "boom_on.png",        "boom_off.png",    "auto_on.png",
+                                    "auto_off.png",       "collison_on.png", "collison_off.png",
+                                    "phase_on.png",       "phase_off.png",   "power_on_wide.png",
+                                    "power_off_wide.png", "info_on.png",     "info_off.png" };
+    const auto add = [&names] (const juce::String& name) { names.push_back (name.toStdString()); };
+    for (int band = 8; band >= 1; --band)
+    {
+        add ("filter_button_" + juce::String (band) + "_off.png");
+        add ("filter_button_" + juce::String (band) + ".png");
+    }
+    for (int band = 8; band >= 1; --band)
+        add ("solo_on_" + juce::String (band) + ".png");
+    add ("solo off.png");
+    for (int band = 8; band >= 1; --band)
+        add ("filter_power_on_" + juce::String (band) + ".png");
+    add ("filter_power_off.png");
+    return names;
 }
 } // namespace qvpanel

@@ -1,9 +1,13 @@
 // The editor window's geometry: the 1000 x 700 design space, the fixed 10:7 aspect ratio with its
-// minimum size, the scale of the design to the window, and the corner that opens the credits.
-// Pure functions; message thread (they touch no shared state).
+// minimum size, the scale of the design to the window, the corner that opens the credits, and
+// which pictures a window of a size draws. Pure functions; message thread (they touch no shared
+// state).
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+#include <vector>
 
 namespace qvpanel
 {
@@ -44,4 +48,24 @@ struct RendererChoice
 };
 
 RendererChoice chooseRenderer (const juce::StringArray& engines, int storedChoice);
+
+/** Whether the main panel's background is shown on the band's card: the first and last band have
+    no dynamics, and their background has no dynamics card. */
+bool isBandWithoutDynamics (size_t band) noexcept;
+
+/** Whether a main panel of this many physical pixels needs the large background (twice the
+    design size): the copy at the design size serves while it has as many pixels as the panel in
+    both directions. */
+bool needsLargeBackground (int physicalWidth, int physicalHeight) noexcept;
+
+/** The embedded background with or without the dynamics card, large or at the design size. */
+const char* backgroundFileName (bool withoutDynamics, bool large) noexcept;
+
+/** The larger pictures besides the background that the first paint of an editor draws: what a
+    new editor has decoded ahead on a worker, these first as it comes to them last. */
+std::vector<std::string> firstOpenPictures();
+
+/** The toggle buttons' pictures an editor decodes while it is built, the last built first: the
+    worker decodes them from the end while the editor comes to them from the start. */
+std::vector<std::string> firstOpenTogglePictures();
 } // namespace qvpanel

@@ -49,11 +49,6 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , settingsButton (base, qvgui::SvgToggleButton::settings, qvgui::multilingual::Labels::none)
     , settings (ApplicationSettings::get())
 {
-    // The two backgrounds (2000 x 1400 each) are decoded when first painted: a session that never
-    // selects a band of the other kind never decodes the other one.
-    makerLogoImage = qvgui::loadEmbeddedImage ("TessMar_White.png");
-    productLogoImage = qvgui::loadEmbeddedImage ("Ostrivo.png");
-
     processorRef.controller.isEditorOn.exchange (true);
 
     addAndMakeVisible (curvePanel);
@@ -298,17 +293,34 @@ void MainPanel::lookAndFeelChanged()
     // leaves it alone.
 }
 
+const juce::Image& MainPanel::backgroundFor (bool withoutDynamics, int w, int h)
+{
+    const bool large = needsLargeBackground (w, h);
+    const size_t kind = withoutDynamics ? 1 : 0, size = large ? 1 : 0;
+    if (!backgroundLoaded[kind][size])
+    {
+        backgrounds[kind][size] =
+            qvgui::loadEmbeddedImage (backgroundFileName (withoutDynamics, large));
+        backgroundLoaded[kind][size] = true;
+    }
+    // Without the design-size copy, the large picture resampled serves as well.
+    if (!backgrounds[kind][size].isValid() && !large)
+        return backgroundFor (withoutDynamics, kDesignWidth + 1, kDesignHeight + 1);
+    return backgrounds[kind][size];
+}
+
 void MainPanel::paint (juce::Graphics& g)
 {
-    const auto band = selectedBand.load();
-    const bool noDynamic = band == 0 || band == qvp::kBandNum - 1;
-    auto& background = noDynamic ? noDynamicBackgroundImage : backgroundImage;
-    if (auto& loaded = noDynamic ? noDynamicBackgroundLoaded : backgroundLoaded; !loaded)
+    if (!logosLoaded)
     {
-        background =
-            qvgui::loadEmbeddedImage (noDynamic ? "no_dynamic_background.png" : "background.png");
-        loaded = true;
+        makerLogoImage = qvgui::loadEmbeddedImage ("TessMar_White.png");
+        productLogoImage = qvgui::loadEmbeddedImage ("Ostrivo.png");
+        logosLoaded = true;
     }
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int w = std::max (1, juce::roundToInt (float (getWidth()) * scale));
+    const int h = std::max (1, juce::roundToInt (float (getHeight()) * scale));
+    const auto& background = backgroundFor (isBandWithoutDynamics (selectedBand.load()), w, h);
     if (!background.isValid() || background.hasAlphaChannel())
     {
         // The settings' background colour under the picture: the editor is opaque whatever loads.
@@ -316,12 +328,10 @@ void MainPanel::paint (juce::Graphics& g)
     }
     if (background.isValid())
     {
-        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const int w = std::max (1, juce::roundToInt (float (getWidth()) * scale));
-        const int h = std::max (1, juce::roundToInt (float (getHeight()) * scale));
         if (backgroundCacheSource != &background || backgroundCache.getWidth() != w
             || backgroundCache.getHeight() != h)
         {
+            // The design-size copy at the design size is itself the cache (no resampling).
             backgroundCache = background.rescaled (w, h, juce::Graphics::highResamplingQuality);
             backgroundCacheSource = &background;
         }

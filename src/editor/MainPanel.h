@@ -5,6 +5,8 @@
 // which runs on whatever thread writes one of the four watched parameters.
 #pragma once
 
+#include <array>
+
 #include "editor/BandButtonPanel.h"
 #include "editor/CreditsPopup.h"
 #include "editor/PresetBox.h"
@@ -106,7 +108,8 @@ private:
     qvgui::TooltipLookAndFeel tooltipLAF;
     qvgui::TooltipWindow tooltipWindow;
     qvgui::ImageToggleButton infoButton;
-    juce::Image backgroundImage, noDynamicBackgroundImage, makerLogoImage, productLogoImage;
+    // The two logos, decoded at the first paint.
+    juce::Image makerLogoImage, productLogoImage;
     qvgui::SvgToggleButton sideChainButton;
     qvgui::ImageToggleButton bypassButton, phaseButton, collisionButton;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
@@ -124,12 +127,19 @@ private:
     // Settings overlay: the button that opens it
     qvgui::SvgToggleButton settingsButton;
 
-    // Whether each background was decoded (at its first paint).
-    bool backgroundLoaded = false, noDynamicBackgroundLoaded = false;
+    // The backgrounds with and without the dynamics card ([1]: without), at the design size and
+    // at twice it ([1]: twice), each decoded when first painted: a window that never needs the
+    // other kind or size never decodes it.
+    std::array<std::array<juce::Image, 2>, 2> backgrounds;
+    std::array<std::array<bool, 2>, 2> backgroundLoaded{};
+    bool logosLoaded = false;
     // The background picture resampled once to the panel's pixel size: drawing it stretched on
     // every curve frame cost the message thread more than the curves themselves.
     juce::Image backgroundCache;
     const juce::Image* backgroundCacheSource = nullptr;
+
+    /** The background to draw on a panel of w x h physical pixels, decoded at its first use. */
+    const juce::Image& backgroundFor (bool withoutDynamics, int w, int h);
 
     std::atomic<size_t> selectedBand{ 0 };
     /** The side-chain state the collision display was last set for: opening the editor shows

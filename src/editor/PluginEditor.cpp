@@ -4,9 +4,42 @@
 #include "editor/EditorTypeface.h"
 #include "processor/PluginProcessor.h"
 
+namespace
+{
+/** Starts decoding the pictures the first paint of an editor on this processor draws. */
+std::unique_ptr<qvgui::ImagePreload> preloadFirstOpenPictures (PluginProcessor& processor)
+{
+    auto preload = std::make_unique<qvgui::ImagePreload> (qvpanel::firstOpenPictures());
+
+    // The background's size follows the display's scale, which the framework knows once its
+    // desktop is up; the first time that takes a while, in which the worker is at the others.
+    // The window is not on a display yet: the main display stands for it (if that guessed too
+    // small, the first paint decodes the larger picture itself).
+    double scale = 1.0;
+    auto& desktop = juce::Desktop::getInstance();
+    if (const auto* display = desktop.getDisplays().getPrimaryDisplay())
+        scale = display->scale * double (desktop.getGlobalScaleFactor());
+    const auto raw = [] (juce::AudioProcessorValueTreeState& tree, const char* id)
+    {
+        const auto* value = tree.getRawParameterValue (id);
+        return value != nullptr ? value->load() : 0.0f;
+    };
+    const auto band = size_t (std::max (0.0f, raw (processor.parametersNA, "selected_band_idx")));
+    preload->add (qvpanel::backgroundFileName (
+        qvpanel::isBandWithoutDynamics (band),
+        qvpanel::needsLargeBackground (
+            juce::roundToInt (raw (processor.state, "window_w") * scale),
+            juce::roundToInt (raw (processor.state, "window_h") * scale))));
+    for (const auto& name : qvpanel::firstOpenTogglePictures())
+        preload->add (name);
+    return preload;
+}
+} // namespace
+
 PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
     , processorRef (processorToEdit)
+    , imagePreload (preloadFirstOpenPictures (processorToEdit))
     , uiBase (processorToEdit.state)
     , mainPanel (processorToEdit, uiBase)
     , pacing (mainPanel, [this] (double t) { frame (t); })

@@ -9,6 +9,7 @@
 #include "editor/PresetDialogs.h"
 #include "editor/UIChangeFlags.h"
 #include "editor/VBlankPacing.h"
+#include "gui/ImagePreload.h"
 #include "gui/UIBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,6 +51,8 @@ public:
 
 private:
     PluginProcessor& processorRef;
+    // Before everything else: decodes the pictures of the first paint while the rest is built.
+    std::unique_ptr<qvgui::ImagePreload> imagePreload;
     qvpanel::UIChangeFlags changeFlags;
     qvgui::UIBase uiBase;
     qvpanel::MainPanel mainPanel;

@@ -62,7 +62,9 @@ public:
 
     private:
         juce::PopupMenu::Options menuOptions;
-        juce::Image presetBackground, menuBackground;
+        // Held for the look but drawn by none of its operations: decoded only if one asks.
+        qvgui::LazyEmbeddedImage presetBackground{ "preset_bg.png" },
+            menuBackground{ "popup background.png" };
         float fontHeight{ 22.0f };
         int minimumMenuWidth{ 100 };
         juce::Component::SafePointer<juce::Component> menuParent;

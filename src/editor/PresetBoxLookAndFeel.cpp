@@ -13,11 +13,7 @@ const juce::Colour kBright{ 0xffffffff };
 const juce::Colour kDefaultItem{ 0xffffa500 };
 } // namespace
 
-PresetBox::PresetBoxLookAndFeel::PresetBoxLookAndFeel()
-    : presetBackground (loadEmbeddedImage ("preset_bg.png"))
-    , menuBackground (loadEmbeddedImage ("popup background.png"))
-{
-}
+PresetBox::PresetBoxLookAndFeel::PresetBoxLookAndFeel() {}
 
 juce::String PresetBox::PresetBoxLookAndFeel::displayName (const juce::String& text)
 {

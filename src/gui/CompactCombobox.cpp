@@ -52,7 +52,6 @@ void CompactComboboxLookAndFeel::applyBaseSettings()
     // one face for every box: making a typeface parses the whole font
     if (nunito->typeface != nullptr)
         setDefaultSansSerifTypeface (nunito->typeface);
-    backgroundImage = loadEmbeddedImage ("popup background.png");
 }
 
 juce::Colour CompactComboboxLookAndFeel::getAccentColour() const
@@ -112,12 +111,12 @@ void CompactComboboxLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& labe
 
 void CompactComboboxLookAndFeel::drawBackgroundImage (juce::Graphics& g, float width, float height)
 {
-    if (!backgroundImage.isValid())
+    const auto& image = backgroundImage.get();
+    if (!image.isValid())
         return;
     juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (0.97f);
-    g.drawImage (backgroundImage, { 0.0f, 0.0f, width, height },
-                 juce::RectanglePlacement::stretchToFit);
+    g.drawImage (image, { 0.0f, 0.0f, width, height }, juce::RectanglePlacement::stretchToFit);
 }
 
 void CompactComboboxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)

@@ -55,7 +55,8 @@ protected:
     UIBase& uiBase;
     std::atomic<size_t> colourIdx{ 0 };
     juce::SharedResourcePointer<SharedNunitoTypeface> nunito;
-    juce::Image backgroundImage;
+    // decoded when a menu first shows
+    LazyEmbeddedImage backgroundImage{ "popup background.png" };
     int colourMode{ 0 };
     float fontSize{ 18.0f };
     float itemWidth{ 50.0f };

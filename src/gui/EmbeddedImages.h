@@ -12,8 +12,34 @@ namespace qvgui
 /** The bytes of the embedded file with this name and their size; null and 0 when it is missing. */
 const char* getEmbeddedData (const char* fileName, int& dataSizeInBytes);
 
-/** The decoded picture, shared through juce::ImageCache; a null image when it is missing. */
+/** The decoded picture, shared through juce::ImageCache (taken from an ImagePreload when one has
+    it); a null image when it is missing. */
 juce::Image loadEmbeddedImage (const char* fileName);
+
+/** An embedded picture decoded when it is first asked for: a picture that only a menu, a pop-up
+    or a tooltip draws costs nothing until one shows. Message thread. */
+class LazyEmbeddedImage
+{
+public:
+    explicit LazyEmbeddedImage (const char* fileName) noexcept
+        : name (fileName)
+    {
+    }
+
+    /** The picture (loadEmbeddedImage), decoded at the first call. */
+    const juce::Image& get();
+
+    /** Whether it was decoded yet (tests). */
+    bool isLoaded() const noexcept { return loaded; }
+
+private:
+    const char* name;
+    juce::Image image;
+    bool loaded = false;
+};
+
+/** The key under which juce::ImageCache keeps the picture decoded from these embedded bytes. */
+juce::int64 embeddedImageHashCode (const char* data);
 
 /** A new drawable parsed from the embedded SVG or picture; null when it is missing or unreadable.
  */

@@ -42,7 +42,6 @@ juce::String wrapToWidth (const juce::String& text, const juce::Font& font, floa
 
 TooltipLookAndFeel::TooltipLookAndFeel (UIBase& base)
     : uiBase (base)
-    , backgroundImage (loadEmbeddedImage ("contol panel background.png"))
     , typeface (makeTooltipTypeface (base.getLanguage()))
 {
 }
@@ -89,8 +88,8 @@ void TooltipLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& tex
 {
     const auto w = static_cast<float> (width);
     const auto h = static_cast<float> (height);
-    if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, { 0.0f, 0.0f, w, h }, juce::RectanglePlacement::stretchToFit);
+    if (const auto& image = backgroundImage.get(); image.isValid())
+        g.drawImage (image, { 0.0f, 0.0f, w, h }, juce::RectanglePlacement::stretchToFit);
 
     const auto layout = layOut (text, w, h);
     juce::Rectangle<float> area (8.0f, 8.0f, std::max (w - 16.0f, 0.0f),

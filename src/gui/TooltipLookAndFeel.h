@@ -4,6 +4,7 @@
 // settings model must outlive the look.
 #pragma once
 
+#include "gui/EmbeddedImages.h"
 #include "gui/UIBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,7 +32,8 @@ private:
     juce::TextLayout layOut (const juce::String& text, float maxWidth, float maxHeight) const;
 
     UIBase& uiBase;
-    juce::Image backgroundImage;
+    // decoded when a tooltip first shows
+    LazyEmbeddedImage backgroundImage{ "contol panel background.png" };
     juce::Typeface::Ptr typeface;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TooltipLookAndFeel)

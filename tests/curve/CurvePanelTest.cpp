@@ -80,9 +80,24 @@ TEST (CurvePanel, PathsFollowAPaintedRepaint)
     testsupport::pumpMessagesFor (100);
     EXPECT_EQ (rig.curveBounds().getY(), flatTop) << "no paint, no new path";
 
-    rig.tickAndPaint (100.1);
+    // The display goes on ticking, as a real one does: where one tick's repaint is not granted
+    // (on a busy machine the frame before may not have counted as painted yet), a later one is.
+    double t = 100.1;
+    rig.tickAndPaint (t);
+    auto lastTick = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (testsupport::pumpMessagesUntil (
-        [&] { return rig.curveBounds().getY() < flatTop - 50.0f; }, kBuildWaitMs));
+        [&]
+        {
+            if (rig.curveBounds().getY() < flatTop - 50.0f)
+                return true;
+            if (juce::Time::getMillisecondCounter() - lastTick >= 50)
+            {
+                rig.tickAndPaint (t += 0.05);
+                lastTick = juce::Time::getMillisecondCounter();
+            }
+            return false;
+        },
+        kBuildWaitMs));
 }
 
 TEST (CurvePanel, TheDbSpanReachesEveryLayer)

@@ -3,6 +3,7 @@
 // tooltip switch, the collision switch, the preset dialogs closing with the editor, and pictures.
 #include "editor/EditorGeometry.h"
 #include "editor/PluginEditor.h"
+#include "gui/EmbeddedImages.h"
 #include "processor/PluginProcessor.h"
 #include "support/GuiFixture.h"
 #include "support/MessagePump.h"
@@ -411,6 +412,35 @@ TEST_F (EditorFixture, SaveDialogsWriteThePresetAndAskBeforeReplacing)
     dialogs.getFollowUpWindow()->triggerButtonClick ("OK");
     ASSERT_TRUE (pumpUntil ([&] { return outcomes.size() == 3; }));
     EXPECT_EQ (outcomes[2], qvstate::PresetSaveOutcome::refusedName);
+}
+
+TEST_F (EditorFixture, DecodesOnlyThePicturesItShowsAndTheBackgroundAtThePixelsItNeeds)
+{
+    const auto decoded = [] (const char* name)
+    {
+        int size = 0;
+        const char* data = qvgui::getEmbeddedData (name, size);
+        return juce::ImageCache::getFromHashCode (qvgui::embeddedImageHashCode (data)).isValid();
+    };
+    setRaw (processor->parametersNA, "selected_band_idx", 3.0f); // a band with dynamics
+    auto& e = open();
+    e.setBoundsConstrained ({ 0, 0, 1000, 700 });
+    const auto design = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE (decoded ("background_small.png"));
+    EXPECT_FALSE (decoded ("background.png"));
+    // Pictures that only a handle's pop-up, a menu or nothing on screen draws wait until asked.
+    for (const char* hidden :
+         { "button_popup_background.png", "popup background.png", "preset_bg.png" })
+        EXPECT_FALSE (decoded (hidden)) << hidden;
+
+    // Twice the pixels (a display at scale 2): the large one, drawn at the same place.
+    const auto twice = e.createComponentSnapshot (e.getLocalBounds(), true, 2.0f);
+    EXPECT_TRUE (decoded ("background.png"));
+    EXPECT_FALSE (decoded ("no_dynamic_background.png"));
+    EXPECT_FALSE (decoded ("no_dynamic_background_small.png"));
+    for (const auto& p : { juce::Point (20, 600), juce::Point (500, 40), juce::Point (990, 690) })
+        EXPECT_EQ (twice.getPixelAt (2 * p.x, 2 * p.y), design.getPixelAt (p.x, p.y))
+            << p.toString();
 }
 
 TEST_F (EditorFixture, PicturesAtTheDesignAndTheMinimumSize)

@@ -82,6 +82,8 @@ const std::map<juce::String, Layout> kLayouts = {
     { "save_on.png", { 44, 44, 1 } },
     { "background.png", { 2000, 1400, 1 } },
     { "no_dynamic_background.png", { 2000, 1400, 1 } },
+    { "background_small.png", { 1000, 700, 1 } },
+    { "no_dynamic_background_small.png", { 1000, 700, 1 } },
     { "credits.png", { 1000, 600, 1 } },
     { "Ostrivo.png", { 330, 90, 1 } },
     { "TessMar_White.png", { 1340, 700, 1 } },
@@ -147,7 +149,7 @@ TEST (ImageFiles, OnlyTheImagesTheCodeUses)
          ostrivoart::imageRecipes (kAssets.getChildFile ("fonts/Nunito-Regular.ttf")))
         EXPECT_TRUE (made.insert (recipe.fileName).second) << recipe.fileName << " twice";
     EXPECT_EQ (shippedFiles(), made);
-    EXPECT_EQ (made.size(), 104u); // 80 PNG pictures and 24 SVG drawings
+    EXPECT_EQ (made.size(), 106u); // 82 PNG pictures and 24 SVG drawings
 
     // a few of those that no code draws
     for (const char* unused : { "popup_background.png", "filter_power_off_3.png", "logo.svg",
@@ -180,6 +182,20 @@ TEST (ImageFiles, SizesAndFrameLayouts)
     EXPECT_EQ (23994 / 129, 186);
     EXPECT_EQ (12642 / 129, 98);
     EXPECT_EQ (71724 / 129, 556);
+}
+
+TEST (ImageFiles, TheDesignSizeBackgroundsAreTheLargeOnesAsTheEditorResampledThem)
+{
+    // A 1000 x 700 window draws the design-size copy where it drew the large picture resampled
+    // once to its pixels: the same pixels.
+    for (const char* stem : { "background", "no_dynamic_background" })
+    {
+        const auto large = load (kImages.getChildFile (juce::String (stem) + ".png"));
+        const auto small = load (kImages.getChildFile (juce::String (stem) + "_small.png"));
+        EXPECT_TRUE (
+            samePixels (small, large.rescaled (1000, 700, juce::Graphics::highResamplingQuality)))
+            << stem;
+    }
 }
 
 TEST (ImageFiles, EveryFilmStripFrameMovesOn)

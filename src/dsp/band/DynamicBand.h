@@ -89,6 +89,10 @@ public:
 
         sideBuffer.setSize (static_cast<int> (spec.numChannels),
                             static_cast<int> (spec.maximumBlockSize));
+
+        // Half a second of sub-blocks, at least: more than any caller keeps to catch up on.
+        restLog.assign (std::max<size_t> (64, static_cast<size_t> (x * 0.5) + 1), RestedPiece{});
+        restFirst = restCount = 0;
     }
 
     //==============================================================================================
@@ -244,20 +248,121 @@ public:
     void process (juce::AudioBuffer<FloatType>& mainBlock,
                   const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
     {
-        const int numSamples = detectionBlock.getNumSamples();
-        if (numSamples > 0)
-        {
-            sideBuffer.makeCopyOf (detectionBlock, true);
-            sideFilter.updateForBlock (sideBuffer);
-            sideFilter.template process<false> (sideBuffer);
-            gather (detectionBlock, numSamples);
-        }
+        restCount = 0;
+        restFirst = 0;
+        detectBlock (detectionBlock);
 
         if (mainFilter.isParallelForm)
             mainFilter.template process<isBypassed> (mainFilter.getOwnBuffer());
         else
             mainFilter.template process<isBypassed> (mainBlock);
     }
+
+    /** The band while nobody hears it, in the serial structure: the detector, the follower, the
+        gain and the automatic times move exactly as in process<true>, but the main filter rests
+        (its ramps move on, nothing is designed or filtered) until the caller lets it hear what
+        it missed through catchUpMain and runs it again. Call after updateForBlock and
+        mainFilter.updateForBlock, as process. */
+    void detectOnly (const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
+        isResting = true;
+        detectBlock (detectionBlock);
+        isResting = false;
+        logRest (detectionBlock.getNumSamples());
+    }
+
+    /** detectOnly in two steps, so that the detection filters of several resting bands that hear
+        one stereo block can run together (IIRFilter::measureEnergies on their sideFilter): true
+        where they may, and then endDetectOnly with the energy must follow; otherwise detectOnly
+        must. */
+    bool beginDetectOnly (const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
+        const int n = detectionBlock.getNumSamples();
+        if (n <= 0 || detectionBlock.getNumChannels() != 2)
+            return false;
+        sideFilter.updateForBlock (detectionBlock);
+        return n <= subBlockSize - partialLength && sideFilter.canMeasure (2);
+    }
+
+    void endDetectOnly (const juce::AudioBuffer<FloatType>& detectionBlock, double energy) noexcept
+    {
+        isResting = true;
+        gather (detectionBlock, detectionBlock.getNumSamples(), energy, false);
+        isResting = false;
+        logRest (detectionBlock.getNumSamples());
+    }
+
+private:
+    void logRest (int n) noexcept
+    {
+        if (n > 0)
+        {
+            // Where the main filter's ramps stand as this block would run it: catchUpMain starts
+            // each missed block from there.
+            const size_t capacity = restLog.size();
+            if (restCount == capacity)
+            {
+                restFirst = (restFirst + 1) % capacity;
+                --restCount;
+            }
+            restLog[(restFirst + restCount) % capacity] = { n, mainFilter.getGlide() };
+            ++restCount;
+        }
+        mainFilter.rest (n);
+    }
+
+public:
+    /** Before catchUpMain: the caller is about to hand over the newest count samples that the
+        band missed while it rested, in the pieces they came in. */
+    void startCatchUp (int count) noexcept
+    {
+        nowGlide = mainFilter.getGlide();
+        size_t k = restCount;
+        int sum = 0;
+        while (k > 0 && sum < count)
+        {
+            --k;
+            sum += restLog[(restFirst + k) % restLog.size()].length;
+        }
+        replayIndex = k;
+        replayCut = sum - count;
+        isCatchingUp = true;
+    }
+
+    /** Runs the resting main filter over the next missed block (not written): as it ran while
+        the band played bypassed, each block from where its ramps stood then, where that was kept;
+        otherwise with the sections of the settings it has now. Its states catch up so that it
+        plays again without a click. */
+    void catchUpMain (juce::AudioBuffer<FloatType>& missedBlock) noexcept
+    {
+        if (isCatchingUp && replayIndex < restCount)
+        {
+            const auto& piece = restLog[(restFirst + replayIndex) % restLog.size()];
+            const int expected = piece.length - replayCut;
+            replayCut = 0;
+            ++replayIndex;
+            if (expected == missedBlock.getNumSamples())
+            {
+                mainFilter.setGlide (piece.glide);
+                mainFilter.template process<true> (missedBlock);
+                return;
+            }
+        }
+        mainFilter.template runHeld<true> (missedBlock);
+    }
+
+    /** After the missed blocks: the ramps return to where they stand now. */
+    void finishCatchUp() noexcept
+    {
+        if (isCatchingUp)
+            mainFilter.setGlide (nowGlide);
+        isCatchingUp = false;
+        restCount = 0;
+        restFirst = 0;
+    }
+
+    /** True while the band rested since it last ran or caught up. */
+    bool hasRested() const noexcept { return restCount > 0; }
 
     /** Starts the sub-block grid afresh at the next block, forgetting a sub-block gathered so far
         from shorter pieces (when the engine changes how it cuts the bands' blocks). */
@@ -328,6 +433,20 @@ public:
     int structureModeCopy = filter::serialMode;
     std::atomic<bool> isHQ{ false };
     bool isHQCopy = false;
+    bool isResting = false; // within detectOnly
+
+    // The blocks the band rested through (detectOnly), oldest first, in a ring; the catch-up's
+    // position in it and the ramps to return to.
+    struct RestedPiece
+    {
+        int length = 0;
+        typename filter::IIRFilter<FloatType>::Glide glide{};
+    };
+    std::vector<RestedPiece> restLog = std::vector<RestedPiece> (64);
+    size_t restFirst = 0, restCount = 0, replayIndex = 0;
+    int replayCut = 0;
+    bool isCatchingUp = false;
+    typename filter::IIRFilter<FloatType>::Glide nowGlide{};
 
     OstrivoParaHandler attackHandler, releaseHandler;
 
@@ -371,6 +490,28 @@ private:
     }
 
     /** Forgets a sub-block gathered so far. */
+    /** The detection filter and the detector over one block. Where the block falls within one
+        sub-block and the detection filter is one plain section, its output is never written:
+        the energy is summed as the section runs. */
+    void detectBlock (const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
+        const int numSamples = detectionBlock.getNumSamples();
+        if (numSamples <= 0)
+            return;
+        sideFilter.updateForBlock (detectionBlock);
+        if (numSamples <= subBlockSize - partialLength
+            && sideFilter.canMeasure (detectionBlock.getNumChannels()))
+        {
+            const double energy =
+                sideFilter.measureEnergy (detectionBlock, static_cast<double> (subBlockSize));
+            gather (detectionBlock, numSamples, energy, false);
+            return;
+        }
+        sideBuffer.makeCopyOf (detectionBlock, true);
+        sideFilter.template process<false> (sideBuffer);
+        gather (detectionBlock, numSamples, energyOf (sideBuffer, 0, numSamples), true);
+    }
+
     void dropPartialBlock() noexcept
     {
         partialLength = 0;
@@ -378,13 +519,16 @@ private:
         partialPeakDB = -240.0f;
     }
 
-    /** Adds the filtered detection block (sideBuffer) and the unfiltered one's peak to the
-        sub-block being gathered; where that completes, the sub-block goes into the RMS ring, the
-        automatic times and the follower, and the main filter's gain moves. A whole sub-block on
-        the grid is exactly one such step. */
-    void gather (const juce::AudioBuffer<FloatType>& detectionBlock, int numSamples) noexcept
+    /** Adds the filtered detection block's energy (blockEnergy; pieces of it from sideBuffer
+        where hasFiltered) and the unfiltered one's peak (only while an automatic time listens) to
+        the sub-block being gathered; where that completes, the sub-block goes into the RMS ring,
+        the automatic times and the follower, and the main filter's gain moves. A whole sub-block
+        on the grid is exactly one such step. Without hasFiltered the block must fall within the
+        sub-block being gathered. */
+    void gather (const juce::AudioBuffer<FloatType>& detectionBlock, int numSamples,
+                 double blockEnergy, bool hasFiltered) noexcept
     {
-        const double blockEnergy = energyOf (sideBuffer, 0, numSamples);
+        const bool needsPeak = isAutoAttackCopy || isAutoReleaseCopy;
         const bool isFinite = std::isfinite (blockEnergy);
         if (!isFinite)
         {
@@ -400,9 +544,12 @@ private:
             const int count = std::min (numSamples - start, subBlockSize - partialLength);
             if (isFinite)
             {
-                partialEnergy +=
-                    count == numSamples ? blockEnergy : energyOf (sideBuffer, start, count);
-                partialPeakDB = std::max (partialPeakDB, peakLevel (detectionBlock, start, count));
+                partialEnergy += count == numSamples || !hasFiltered
+                                     ? blockEnergy
+                                     : energyOf (sideBuffer, start, count);
+                if (needsPeak)
+                    partialPeakDB =
+                        std::max (partialPeakDB, peakLevel (detectionBlock, start, count));
             }
             partialLength += count;
             start += count;
@@ -432,6 +579,8 @@ private:
             -30.0, 30.0, isBoomCopy ? staticGain + followerOut : staticGain - followerOut);
         if (isHQCopy)
             mainFilter.rampGainTo (static_cast<FloatType> (g));
+        else if (isResting)
+            mainFilter.setGainLater (static_cast<FloatType> (g));
         else
             mainFilter.setGainNow (static_cast<FloatType> (g));
     }

@@ -6,6 +6,8 @@
 // runs on the audio thread; getFixedLatency and getHostSampleRate may be read from any thread.
 #pragma once
 
+#include "dsp/delay/RingCopy.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -75,10 +77,13 @@ public:
         host-spec channels x sub-block samples and processes it in place. Blocks longer than the
         host's maximum are taken in pieces of that maximum. Only the first outputChannels channels
         are written back (the others keep their input: a caller that needs no more than the main
-        channels saves the copies). */
+        channels saves the copies), and only the first inputChannels channels are taken in (the
+        ring's other channels keep what they held: for a caller that does not read them in these
+        sub-blocks; see rewriteNewest). */
     template <typename SubBlockProcessor>
     void process (juce::AudioBuffer<SampleType>& buffer, int numSamples,
-                  SubBlockProcessor&& processSubBlock, int outputChannels = 1 << 30)
+                  SubBlockProcessor&& processSubBlock, int outputChannels = 1 << 30,
+                  int inputChannels = 1 << 30)
     {
         const int k = getSubBlockSize();
         const int piece = std::max (1, static_cast<int> (hostSpec.maximumBlockSize));
@@ -89,7 +94,7 @@ public:
             const int length = std::min (piece, numSamples - offset);
             const int start = writePosition;
 
-            for (int ch = 0; ch < channels; ++ch)
+            for (int ch = 0; ch < std::min (channels, inputChannels); ++ch)
             {
                 const SampleType* in = buffer.getReadPointer (ch, offset);
                 SampleType* store = ring.getWritePointer (ch);
@@ -124,6 +129,22 @@ public:
                 std::copy_n (store, length - first, out + first);
             }
         }
+    }
+
+    /** Audio thread: how many samples wait for the next sub-block (fewer than a sub-block). */
+    int getWaitingSamples() const noexcept { return waiting; }
+
+    /** Audio thread: replaces one channel of the newest count samples taken in (count at most
+        the ring's length) by samples, oldest first. */
+    void rewriteNewest (int channel, const SampleType* samples, int count) noexcept
+    {
+        if (channel < 0 || channel >= ring.getNumChannels() || count <= 0)
+            return;
+        count = std::min (count, ringSize);
+        int start = writePosition - count;
+        if (start < 0)
+            start += ringSize;
+        qvdsp::ring::write (ring.getWritePointer (channel), ringSize, start, samples, count);
     }
 
 private:

@@ -27,6 +27,9 @@
 
 namespace qvdsp::filter
 {
+/** Two doubles in one register: the two channels of a stereo block, which share the sections. */
+typedef double DoublePair __attribute__ ((vector_size (16)));
+
 template <typename FloatType>
 class IIRFilter
 {
@@ -355,6 +358,12 @@ public:
 
     juce::AudioBuffer<FloatType>& getOwnBuffer() noexcept { return ownBuffer; }
 
+    /** True while the sections wait for the design of the current gain (after a glide). */
+    bool hasDesignPending() const noexcept { return isDesignPending; }
+
+    /** Silences every section in use (what a block that leaves a state not finite ends with). */
+    void clearAllStates() noexcept { clearStates (0, numSections); }
+
     //==============================================================================================
     // State. Public because the engine reads the current values for its display mirrors and
     // writes the parameter fields and flags directly.
@@ -624,6 +633,14 @@ private:
             a2[k] = sections[k].a2;
         }
         int ch = 0;
+        if constexpr (std::is_same_v<FloatType, double>)
+        {
+            if (channels == 2)
+            {
+                runFixedStereo<isBypassed, N> (data, numSamples, b0, b1, b2, a1, a2);
+                ch = 2;
+            }
+        }
         for (; ch + 1 < channels; ch += 2)
         {
             const auto cl = static_cast<size_t> (ch);
@@ -696,6 +713,268 @@ private:
                 sections[k].s2[c] = z2[k];
             }
         }
+    }
+
+    // Both channels of a stereo block in one register: each lane does exactly the arithmetic of
+    // the scalar loop above (no fused multiply-add in the baseline instruction set), so the output
+    // is the same to the bit, with half the instructions.
+    template <bool isBypassed, size_t N>
+    void runFixedStereo (double* const* data, int numSamples, const std::array<double, N>& b0,
+                         const std::array<double, N>& b1, const std::array<double, N>& b2,
+                         const std::array<double, N>& a1, const std::array<double, N>& a2) noexcept
+    {
+        using P = DoublePair;
+        std::array<P, N> vb0, vb1, vb2, va1, va2, z1, z2;
+        for (size_t k = 0; k < N; ++k)
+        {
+            vb0[k] = P{ b0[k], b0[k] };
+            vb1[k] = P{ b1[k], b1[k] };
+            vb2[k] = P{ b2[k], b2[k] };
+            va1[k] = P{ a1[k], a1[k] };
+            va2[k] = P{ a2[k], a2[k] };
+            z1[k] = P{ sections[k].s1[0], sections[k].s1[1] };
+            z2[k] = P{ sections[k].s2[0], sections[k].s2[1] };
+        }
+        double* xl = data[0];
+        double* xr = data[1];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            P v{ xl[i], xr[i] };
+            for (size_t k = 0; k < N; ++k)
+            {
+                const P y = vb0[k] * v + z1[k];
+                z1[k] = vb1[k] * v - va1[k] * y + z2[k];
+                z2[k] = vb2[k] * v - va2[k] * y;
+                v = y;
+            }
+            if constexpr (!isBypassed)
+            {
+                xl[i] = v[0];
+                xr[i] = v[1];
+            }
+        }
+        for (size_t k = 0; k < N; ++k)
+        {
+            sections[k].s1[0] = z1[k][0];
+            sections[k].s1[1] = z1[k][1];
+            sections[k].s2[0] = z2[k][0];
+            sections[k].s2[1] = z2[k][1];
+        }
+    }
+
+public:
+    //==============================================================================================
+    // For a detection filter (audio thread).
+
+    /** True where measureEnergy can run the block: one fixed section in direct form on one or two
+        channels, no ramp and no design waiting. */
+    bool canMeasure (int channels) const noexcept
+    {
+        return std::is_same_v<FloatType, double> && !isParallelForm && structure != svfMode
+               && numSections == 1 && !isRamping() && !isDesignPending && channels >= 1
+               && channels <= std::min (2, numChannels.load());
+    }
+
+    /** After canMeasure: runs the section over the block's channels as process<false> would,
+        writing no sample, and returns the sum over the channels of each channel's sum of squared
+        outputs divided by divisor (added in channel order, each sum in sample order: the same
+        number as summing a processed copy). States left not finite are cleared, as by process. */
+    double measureEnergy (const juce::AudioBuffer<FloatType>& block, double divisor) noexcept
+    {
+        double energy = 0.0;
+        if constexpr (std::is_same_v<FloatType, double>)
+        {
+            const int numSamples = block.getNumSamples();
+            auto& sec = sections[0];
+            if (block.getNumChannels() >= 2)
+            {
+                using P = DoublePair;
+                const P b0{ sec.b0, sec.b0 }, b1{ sec.b1, sec.b1 }, b2{ sec.b2, sec.b2 };
+                const P a1{ sec.a1, sec.a1 }, a2{ sec.a2, sec.a2 };
+                P z1{ sec.s1[0], sec.s1[1] }, z2{ sec.s2[0], sec.s2[1] };
+                P sum{ 0.0, 0.0 };
+                const double* xl = block.getReadPointer (0);
+                const double* xr = block.getReadPointer (1);
+                for (int i = 0; i < numSamples; ++i)
+                {
+                    const P v{ xl[i], xr[i] };
+                    const P y = b0 * v + z1;
+                    z1 = b1 * v - a1 * y + z2;
+                    z2 = b2 * v - a2 * y;
+                    sum += y * y;
+                }
+                sec.s1[0] = z1[0];
+                sec.s1[1] = z1[1];
+                sec.s2[0] = z2[0];
+                sec.s2[1] = z2[1];
+                energy += sum[0] / divisor;
+                energy += sum[1] / divisor;
+            }
+            else
+            {
+                double z1 = sec.s1[0], z2 = sec.s2[0], sum = 0.0;
+                const double* x = block.getReadPointer (0);
+                for (int i = 0; i < numSamples; ++i)
+                {
+                    const double v = x[i];
+                    const double y = sec.b0 * v + z1;
+                    z1 = sec.b1 * v - sec.a1 * y + z2;
+                    z2 = sec.b2 * v - sec.a2 * y;
+                    sum += y * y;
+                }
+                sec.s1[0] = z1;
+                sec.s2[0] = z2;
+                energy += sum / divisor;
+            }
+            if (!statesAreFinite())
+                clearStates (0, numSections);
+        }
+        juce::ignoreUnused (block, divisor);
+        return energy;
+    }
+
+    /** measureEnergy for several filters (each passing canMeasure (2)) over one stereo block,
+        their recursions interleaved so that they overlap: energies[k] is what measureEnergy would
+        return for filters[k], to the bit. */
+    static void measureEnergies (IIRFilter* const* filters, int count,
+                                 const juce::AudioBuffer<FloatType>& block, double divisor,
+                                 double* energies) noexcept
+    {
+        if constexpr (std::is_same_v<FloatType, double>)
+        {
+            int k = 0;
+            for (; k + 4 <= count; k += 4)
+                measureTogether<4> (filters + k, block, divisor, energies + k);
+            for (; k + 2 <= count; k += 2)
+                measureTogether<2> (filters + k, block, divisor, energies + k);
+            for (; k < count; ++k)
+                energies[k] = filters[k]->measureEnergy (block, divisor);
+        }
+        else
+            juce::ignoreUnused (filters, count, block, divisor, energies);
+    }
+
+private:
+    template <size_t M>
+    static void measureTogether (IIRFilter* const* filters, const juce::AudioBuffer<double>& block,
+                                 double divisor, double* energies) noexcept
+    {
+        using P = DoublePair;
+        P b0[M], b1[M], b2[M], a1[M], a2[M], z1[M], z2[M], sum[M];
+        for (size_t m = 0; m < M; ++m)
+        {
+            const auto& sec = filters[m]->sections[0];
+            b0[m] = P{ sec.b0, sec.b0 };
+            b1[m] = P{ sec.b1, sec.b1 };
+            b2[m] = P{ sec.b2, sec.b2 };
+            a1[m] = P{ sec.a1, sec.a1 };
+            a2[m] = P{ sec.a2, sec.a2 };
+            z1[m] = P{ sec.s1[0], sec.s1[1] };
+            z2[m] = P{ sec.s2[0], sec.s2[1] };
+            sum[m] = P{ 0.0, 0.0 };
+        }
+        const double* xl = block.getReadPointer (0);
+        const double* xr = block.getReadPointer (1);
+        const int numSamples = block.getNumSamples();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const P v{ xl[i], xr[i] };
+            for (size_t m = 0; m < M; ++m)
+            {
+                const P y = b0[m] * v + z1[m];
+                z1[m] = b1[m] * v - a1[m] * y + z2[m];
+                z2[m] = b2[m] * v - a2[m] * y;
+                sum[m] += y * y;
+            }
+        }
+        for (size_t m = 0; m < M; ++m)
+        {
+            auto& f = *filters[m];
+            auto& sec = f.sections[0];
+            sec.s1[0] = z1[m][0];
+            sec.s1[1] = z1[m][1];
+            sec.s2[0] = z2[m][0];
+            sec.s2[1] = z2[m][1];
+            double energy = 0.0;
+            energy += sum[m][0] / divisor;
+            energy += sum[m][1] / divisor;
+            energies[m] = energy;
+            if (!f.statesAreFinite())
+                f.clearStates (0, f.numSections);
+        }
+    }
+
+public:
+    //==============================================================================================
+    // For a band whose output nobody hears (audio thread): the filter rests, and its ramps and
+    // gain move on as if it ran.
+
+    /** As setGainNow, without designing: the sections wait for the next block that runs. */
+    void setGainLater (FloatType gainDB) noexcept
+    {
+        currentGain = gainDB;
+        targetGain = gainDB;
+        gainRampCount = 0;
+        advanceRamps();
+        isDesignPending = true;
+    }
+
+    /** Advances the ramps by numSamples as a block would, without designing or filtering. */
+    void rest (int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples && isRamping(); ++i)
+            advanceRamps();
+        isDesignPending = true;
+    }
+
+    /** Where the ramps stand: what a block's run starts from besides the states. */
+    struct Glide
+    {
+        FloatType currentGain, targetGain, gainStep;
+        int gainRampCount;
+        FloatType currentQ, targetQ, qMultiplier;
+        int qRampCount;
+        FloatType currentFreq, targetFreq;
+        int freqRamping;
+        bool freqRising;
+    };
+
+    Glide getGlide() const noexcept
+    {
+        return { currentGain, targetGain, gainStep,    gainRampCount, currentQ,    targetQ,
+                 qMultiplier, qRampCount, currentFreq, targetFreq,    freqRamping, freqRising };
+    }
+
+    /** Puts the ramps where glide says; the sections follow at the next run. */
+    void setGlide (const Glide& g) noexcept
+    {
+        currentGain = g.currentGain;
+        targetGain = g.targetGain;
+        gainStep = g.gainStep;
+        gainRampCount = g.gainRampCount;
+        currentQ = g.currentQ;
+        targetQ = g.targetQ;
+        qMultiplier = g.qMultiplier;
+        qRampCount = g.qRampCount;
+        currentFreq = g.currentFreq;
+        targetFreq = g.targetFreq;
+        freqRamping = g.freqRamping;
+        freqRising = g.freqRising;
+        isDesignPending = true;
+    }
+
+    /** Runs the sections of the current settings, fixed, over the block (designing them first
+        where they wait), leaving the ramps where they are: how a resting filter hears what it
+        missed. */
+    template <bool isBypassed>
+    void runHeld (juce::AudioBuffer<FloatType>& block) noexcept
+    {
+        if (isDesignPending)
+            designCurrent();
+        const int channels = std::min (block.getNumChannels(), numChannels.load());
+        runSections<isBypassed> (block, channels, block.getNumSamples(), false);
+        if (!statesAreFinite())
+            clearStates (0, numSections);
     }
 };
 } // namespace qvdsp::filter

@@ -35,7 +35,6 @@ ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t
                                               juce::AudioProcessorValueTreeState& parametersNA,
                                               qvgui::UIBase& base)
     : freqValue (*parameters.getRawParameterValue (suffixed ("freq", band)))
-    , backgroundImage (qvgui::loadEmbeddedImage ("button_popup_background.png"))
     , processorRef (processor)
     , bandIdx (band)
     , parametersRef (parameters)
@@ -195,6 +194,7 @@ void ButtonPopUpBackground::paint (juce::Graphics& g)
 {
     const juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (0.75f);
+    const auto& backgroundImage = background.get();
     if (!backgroundImage.isValid())
     {
         g.setColour (uiBase.getColourByIdx (qvgui::backgroundColour));

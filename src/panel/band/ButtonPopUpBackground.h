@@ -68,8 +68,9 @@ public:
     const std::atomic<float>& freqValue;
 
 private:
-    juce::Image backgroundImage;
-    /** backgroundImage at the pixel size of the last paint. */
+    // decoded when the pop-up first shows
+    qvgui::LazyEmbeddedImage background{ "button_popup_background.png" };
+    /** The background at the pixel size of the last paint. */
     juce::Image backgroundCache;
     PluginProcessor& processorRef;
     const size_t bandIdx;

@@ -354,7 +354,7 @@ void CurvePanel::run()
 
 void CurvePanel::repaintCallBack (double timeStampSeconds)
 {
-    if (!pacing.isDue (timeStampSeconds, uiBase.getRefreshRateIdx()))
+    if (!pacing.tick (timeStampSeconds, uiBase.getRefreshRateIdx()))
         return;
 
     conflictPanel.updateFromAnalyzer();

@@ -16,8 +16,19 @@ namespace qvpanel
 class RepaintPacing
 {
 public:
+    /** One display tick: notes its time (to learn how far apart ticks come) and tells whether it
+        is due (isDue). */
+    bool tick (double timeStampSeconds, size_t refreshRateIndex) noexcept;
+
     /** Whether more than the refresh rate's interval has passed since the last repaint (equal is
-        too early). Indices beyond the table take its last entry. */
+        too early). Indices beyond the table take its last entry.
+
+        Display ticks jitter: one that comes a little early must not wait a whole tick more (a
+        60 Hz display at "60 Hz" would paint about 49 frames a second). So the interval is counted
+        from when the last repaint was due rather than from when it happened, as long as that is
+        no more than a quarter of a tick period (learnt by tick) earlier. Repaints then never
+        come more often than the interval on average, and with ticks slower than the interval
+        every other tick still waits. */
     bool isDue (double timeStampSeconds, size_t refreshRateIndex) const noexcept;
 
     /** The end of a tick that was due: true when the caller is to repaint now (the repaint is
@@ -32,8 +43,18 @@ public:
     double getLastRepaintTime() const noexcept { return lastRepaintTime; }
     bool isRepaintPending() const noexcept { return repaintPending; }
 
+    /** The learnt time between display ticks in seconds; 0 before two ticks came. */
+    double getTickPeriod() const noexcept { return tickPeriod; }
+
 private:
     double lastRepaintTime = 0.0;
+    // Where the interval to the next repaint counts from: the last repaint's time, or up to a
+    // quarter of a tick period before it when that repaint was due earlier.
+    double intervalStart = 0.0;
+    size_t lastRefreshRateIndex = 0;
+    double lastTickTime = -1.0;
+    double tickPeriod = 0.0;
     bool repaintPending = false;
+    bool repaintedBefore = false;
 };
 } // namespace qvpanel

@@ -3,6 +3,7 @@
 // layer whose look changed on the message thread.
 #include "panel/curve/CurvePanel.h"
 #include "support/GuiFixture.h"
+#include "support/PaintProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@ using namespace qvpanel;
 
 constexpr int kWaitMs = 10000; // the builder runs at low priority
 
-/** The top child of the panel: painted, with the repainted area as its clip, whenever any part of
-    the panel is. */
-struct PaintProbe : juce::Component
-{
-    PaintProbe() { setInterceptsMouseClicks (false, false); }
-    void paint (juce::Graphics& g) override { painted.add (g.getClipBounds()); }
-    juce::RectangleList<int> painted;
-};
+using testsupport::PaintProbe;
 
 struct DesktopPanel
 {
@@ -35,6 +29,22 @@ struct DesktopPanel
         panel->addAndMakeVisible (probe);
         window = std::make_unique<testsupport::TestWindow> (*panel, 860, 440);
         probe.setBounds (panel->getLocalBounds());
+        // The window system repaints a new window whole, sometimes several times and a while
+        // after it appeared: the tests begin once it has been painted and then left alone for a
+        // moment.
+        testsupport::pumpUntil ([this] { return !probe.painted.isEmpty(); }, kWaitMs);
+        auto quietSince = juce::Time::getMillisecondCounter();
+        testsupport::pumpUntil (
+            [&]
+            {
+                if (!probe.painted.isEmpty())
+                {
+                    probe.painted.clear();
+                    quietSince = juce::Time::getMillisecondCounter();
+                }
+                return juce::Time::getMillisecondCounter() - quietSince >= 1000;
+            },
+            kWaitMs);
     }
 
     ~DesktopPanel()

@@ -1,0 +1,182 @@
+#include "dsp/StaticChain.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+
+namespace qvdsp
+{
+namespace
+{
+using ChainSection = StaticChain::Section;
+constexpr int kChainPiece = StaticChain::kPiece;
+/** Sections whose states stay in registers through one pass over a piece. */
+constexpr size_t kChainGroup = 8;
+
+// The transposed direct form II step of TDFSection, both channels at once:
+// y = b0 x + s1; s1 = b1 x - a1 y + s2; s2 = b2 x - a2 y.
+template <size_t N>
+void runChainGroup (const ChainSection* c, __m128d* s1, __m128d* s2, __m128d* x, int n) noexcept
+{
+    __m128d z1[N], z2[N];
+    for (size_t k = 0; k < N; ++k)
+    {
+        z1[k] = s1[k];
+        z2[k] = s2[k];
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        __m128d v = x[i];
+        for (size_t k = 0; k < N; ++k)
+        {
+            const __m128d y = _mm_add_pd (_mm_mul_pd (c[k].b0, v), z1[k]);
+            z1[k] =
+                _mm_add_pd (_mm_sub_pd (_mm_mul_pd (c[k].b1, v), _mm_mul_pd (c[k].a1, y)), z2[k]);
+            z2[k] = _mm_sub_pd (_mm_mul_pd (c[k].b2, v), _mm_mul_pd (c[k].a2, y));
+            v = y;
+        }
+        x[i] = v;
+    }
+    for (size_t k = 0; k < N; ++k)
+    {
+        s1[k] = z1[k];
+        s2[k] = z2[k];
+    }
+}
+
+// A single section gains nothing from sharing a register: the two channels run side by side in
+// scalar code, which saves interleaving them.
+void runChainOneSection (const ChainSection& c, __m128d& s1, __m128d& s2, double* left,
+                         double* right, int n) noexcept
+{
+    const double b0 = _mm_cvtsd_f64 (c.b0), b1 = _mm_cvtsd_f64 (c.b1), b2 = _mm_cvtsd_f64 (c.b2),
+                 a1 = _mm_cvtsd_f64 (c.a1), a2 = _mm_cvtsd_f64 (c.a2);
+    alignas (16) double z[4];
+    _mm_store_pd (z, s1);
+    _mm_store_pd (z + 2, s2);
+    double l1 = z[0], r1 = z[1], l2 = z[2], r2 = z[3];
+    for (int i = 0; i < n; ++i)
+    {
+        const double vl = left[i], vr = right[i];
+        const double yl = b0 * vl + l1;
+        const double yr = b0 * vr + r1;
+        l1 = b1 * vl - a1 * yl + l2;
+        r1 = b1 * vr - a1 * yr + r2;
+        l2 = b2 * vl - a2 * yl;
+        r2 = b2 * vr - a2 * yr;
+        left[i] = yl;
+        right[i] = yr;
+    }
+    s1 = _mm_set_pd (r1, l1);
+    s2 = _mm_set_pd (r2, l2);
+}
+
+void runChainSections (const ChainSection* c, __m128d* s1, __m128d* s2, size_t count, __m128d* x,
+                       int n) noexcept
+{
+    while (count > 0)
+    {
+        const size_t group = std::min (count, kChainGroup);
+        switch (group)
+        {
+            case 1:
+                runChainGroup<1> (c, s1, s2, x, n);
+                break;
+            case 2:
+                runChainGroup<2> (c, s1, s2, x, n);
+                break;
+            case 3:
+                runChainGroup<3> (c, s1, s2, x, n);
+                break;
+            case 4:
+                runChainGroup<4> (c, s1, s2, x, n);
+                break;
+            case 5:
+                runChainGroup<5> (c, s1, s2, x, n);
+                break;
+            case 6:
+                runChainGroup<6> (c, s1, s2, x, n);
+                break;
+            case 7:
+                runChainGroup<7> (c, s1, s2, x, n);
+                break;
+            default:
+                runChainGroup<8> (c, s1, s2, x, n);
+                break;
+        }
+        c += group;
+        s1 += group;
+        s2 += group;
+        count -= group;
+    }
+}
+} // namespace
+
+bool StaticChain::canRun (const Filter& f) noexcept
+{
+    return f.structure == filter::serialMode && !f.isParallelForm && !f.isDeferredInParallel
+           && !f.isRamping() && !f.hasDesignPending() && f.numSections <= filter::kMaxSections
+           && f.numChannels.load() >= 2 && f.sections[0].s1.size() >= 2;
+}
+
+void StaticChain::add (Filter& f) noexcept
+{
+    if (numFilters < kMaxFilters)
+        filters[numFilters++] = &f;
+}
+
+void StaticChain::run (double* left, double* right, int n) noexcept
+{
+    size_t count = 0;
+    for (size_t f = 0; f < numFilters; ++f)
+    {
+        const auto* band = filters[f];
+        for (size_t k = 0; k < band->numSections; ++k, ++count)
+        {
+            const auto& s = band->sections[k];
+            coeffs[count] = { _mm_set1_pd (s.b0), _mm_set1_pd (s.b1), _mm_set1_pd (s.b2),
+                              _mm_set1_pd (s.a1), _mm_set1_pd (s.a2) };
+            s1[count] = _mm_set_pd (s.s1[1], s.s1[0]);
+            s2[count] = _mm_set_pd (s.s2[1], s.s2[0]);
+        }
+    }
+
+    if (count == 1)
+        runChainOneSection (coeffs[0], s1[0], s2[0], left, right, n);
+    else if (count > 1)
+        for (int offset = 0; offset < n; offset += kChainPiece)
+        {
+            const int length = std::min (kChainPiece, n - offset);
+            for (int i = 0; i < length; ++i)
+                piece[i] = _mm_set_pd (right[offset + i], left[offset + i]);
+            runChainSections (coeffs, s1, s2, count, piece, length);
+            for (int i = 0; i < length; ++i)
+            {
+                _mm_storel_pd (left + offset + i, piece[i]);
+                _mm_storeh_pd (right + offset + i, piece[i]);
+            }
+        }
+
+    count = 0;
+    for (size_t f = 0; f < numFilters; ++f)
+    {
+        auto* band = filters[f];
+        alignas (16) double lanes[4];
+        for (size_t k = 0; k < band->numSections; ++k, ++count)
+        {
+            auto& s = band->sections[k];
+            _mm_store_pd (lanes, s1[count]);
+            _mm_store_pd (lanes + 2, s2[count]);
+            s.s1[0] = lanes[0];
+            s.s1[1] = lanes[1];
+            s.s2[0] = lanes[2];
+            s.s2[1] = lanes[3];
+        }
+        // As the filter does after its own blocks: a NaN or infinity that reached the states is
+        // dropped, so that the band plays again from the next block on.
+        if (!band->statesAreFinite())
+            band->clearAllStates();
+    }
+    numFilters = 0;
+}
+} // namespace qvdsp

@@ -1,0 +1,58 @@
+// qvdsp::StaticChain: consecutive static bands of one serial group run as a single cascade. Their
+// sections (transposed direct form II, fixed coefficients) are gathered in band order and every
+// sample passes through all of them in one pass, left and right side by side in one SSE2 register
+// (the channels share the coefficients). Each channel sees the same operations in the same order
+// as the band filter's own fixed-coefficient loop, so the output and the states are the same to
+// the bit.
+// Threads: the audio thread only (the engine owns one); nothing allocates, locks or waits.
+#pragma once
+
+#include "dsp/filter/IIRFilter.h"
+
+#include <emmintrin.h>
+
+#include <array>
+#include <cstddef>
+
+namespace qvdsp
+{
+class StaticChain
+{
+public:
+    using Filter = filter::IIRFilter<double>;
+
+    static constexpr size_t kMaxFilters = 8;
+
+    /** True when the filter, updated for this block, can join a chain: fixed sections in the
+        serial direct form (no glide, no pending design, not the parallel form) on two channels. */
+    static bool canRun (const Filter& filter) noexcept;
+
+    /** Appends the filter's sections behind those already gathered. At most kMaxFilters. */
+    void add (Filter& filter) noexcept;
+
+    bool isEmpty() const noexcept { return numFilters == 0; }
+
+    /** Runs every gathered section over n samples of the two channels in place, stores the
+        states back in their filters, clears the states of a filter that the block left not
+        finite (as the filter itself does), and empties the chain. */
+    void run (double* left, double* right, int n) noexcept;
+
+    /** One section's coefficients, each in both lanes. */
+    struct Section
+    {
+        __m128d b0, b1, b2, a1, a2;
+    };
+
+    static constexpr size_t kMaxChainSections = kMaxFilters * filter::kMaxSections;
+    /** Samples interleaved at a time (left and right of a sample in one register). */
+    static constexpr int kPiece = 64;
+
+private:
+    std::array<Filter*, kMaxFilters> filters{};
+    size_t numFilters = 0;
+    // The gathered sections and their states, and the piece being filtered.
+    Section coeffs[kMaxChainSections];
+    __m128d s1[kMaxChainSections], s2[kMaxChainSections];
+    __m128d piece[kPiece];
+};
+} // namespace qvdsp
