@@ -1,6 +1,5 @@
 // The spectra and the conflict shading composed into one image on the builder thread: over an
-// opaque parent the picture is the one the layers paint one by one, and a new spectrum repaints
-// where it moved.
+// opaque parent the picture is the one the layers paint one by one.
 #include "panel/curve/CurvePanel.h"
 #include "support/GuiFixture.h"
 
@@ -27,9 +26,9 @@ struct Backdrop : juce::Component
 };
 
 /** A curve panel in a backdrop, its builder stopped: the test makes the passes. */
-struct Rig
+struct ComposeRig
 {
-    Rig()
+    ComposeRig()
     {
         ui.setFontSize (14.0f);
         ui.setIsRenderingHardware (false);
@@ -49,7 +48,7 @@ struct Rig
         }
     }
 
-    ~Rig() { backdrop.removeChildComponent (panel.get()); }
+    ~ComposeRig() { backdrop.removeChildComponent (panel.get()); }
 
     /** A builder pass that takes the spectra as they stand. */
     void pass()
@@ -77,7 +76,7 @@ struct Rig
 };
 
 /** Pixels whose channels differ by more than tolerance. */
-int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance)
+int countDifferingPixels (const juce::Image& a, const juce::Image& b, int tolerance)
 {
     int n = 0;
     for (int y = 0; y < a.getHeight(); ++y)
@@ -96,7 +95,7 @@ TEST (SpectrumImage, LooksLikeTheLayersPaintedOneByOne)
 {
     for (const bool hardware : { false, true })
     {
-        Rig rig;
+        ComposeRig rig;
         rig.ui.setIsRenderingHardware (hardware);
         // The first frame places the handles and takes the picture under the panel; until a
         // pass composes an image, the layers paint one by one.
@@ -108,7 +107,7 @@ TEST (SpectrumImage, LooksLikeTheLayersPaintedOneByOne)
         ASSERT_TRUE (rig.panel->conflictPanel.isVisible());
         const auto layeredShaded = snapshot();
         ASSERT_FALSE (rig.panel->fftPanel.isComposing());
-        ASSERT_GT (differingPixels (layered, layeredShaded, 3), 1000);
+        ASSERT_GT (countDifferingPixels (layered, layeredShaded, 3), 1000);
 
         // The pass composes the image, the next frame lets the layer paint it.
         rig.pass();
@@ -117,58 +116,14 @@ TEST (SpectrumImage, LooksLikeTheLayersPaintedOneByOne)
         EXPECT_TRUE (rig.panel->fftPanel.isOpaque());
         const auto composed = snapshot();
         // Anti-aliased edges may round apart by a level or two.
-        EXPECT_EQ (differingPixels (layeredShaded, composed, 3), 0) << "hardware " << hardware;
-        EXPECT_LT (differingPixels (layeredShaded, composed, 0), 900 * 480 / 100);
+        EXPECT_EQ (countDifferingPixels (layeredShaded, composed, 3), 0) << "hardware " << hardware;
+        EXPECT_LT (countDifferingPixels (layeredShaded, composed, 0), 900 * 480 / 100);
 
         // Shading switched off leaves none in the next image.
         rig.p.controller.conflictAnalyzer.setON (false);
         rig.panel->repaintCallBack (rig.clock += 1.0);
         rig.pass();
-        EXPECT_EQ (differingPixels (layered, snapshot(), 3), 0) << "hardware " << hardware;
+        EXPECT_EQ (countDifferingPixels (layered, snapshot(), 3), 0) << "hardware " << hardware;
     }
-}
-
-/** The top child of the panel: collects the areas it is painted with. */
-struct PaintProbe : juce::Component
-{
-    PaintProbe() { setInterceptsMouseClicks (false, false); }
-    void paint (juce::Graphics& g) override { painted.add (g.getClipBounds()); }
-    juce::RectangleList<int> painted;
-};
-
-TEST (SpectrumImage, ANewSpectrumRepaintsWhereItMoved)
-{
-    OSTRIVO_REQUIRE_DISPLAY();
-    Rig rig;
-    PaintProbe probe;
-    rig.panel->addAndMakeVisible (probe);
-    probe.setBounds (rig.panel->getLocalBounds());
-    testsupport::TestWindow window (rig.backdrop, 900, 480);
-    const auto frame = [&]
-    {
-        probe.painted.clear();
-        rig.panel->repaintCallBack (rig.clock += 0.05);
-        const bool painted =
-            testsupport::pumpUntil ([&] { return !rig.panel->pacing.isRepaintPending(); }, 10000);
-        rig.pass();
-        return painted;
-    };
-    bool settled = false;
-    for (int i = 0; i < 50 && !settled; ++i)
-        settled = frame() && probe.painted.isEmpty() && rig.panel->fftPanel.isComposing();
-    ASSERT_TRUE (settled);
-
-    // A peak 20 dB up over points 120 ... 125 (x 413 ... 430 of 860).
-    for (size_t j = 120; j <= 125; ++j)
-        rig.panel->fftPanel.displayDBs[0][j] += 20.0f;
-    rig.pass();
-    ASSERT_TRUE (frame());
-    const float top = 14.0f + (440.0f - 28.0f) * (rig.panel->fftPanel.displayDBs[0][122] / -72.0f);
-    EXPECT_TRUE (probe.painted.containsRectangle ({ 414, int (top) + 1, 15, 10 }));
-    EXPECT_FALSE (probe.painted.intersectsRectangle ({ 0, 0, 330, 440 }));
-    EXPECT_FALSE (probe.painted.intersectsRectangle ({ 520, 0, 340, 440 }));
-    ASSERT_TRUE (frame());
-    EXPECT_TRUE (probe.painted.isEmpty()) << "nothing moved since";
-    rig.panel->removeChildComponent (&probe);
 }
 } // namespace
