@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -58,14 +59,29 @@ struct ComposeRig
     }
 
     /** Conflict shading with a few marked segments. */
-    void shadeConflicts()
+    void shadeConflicts (std::initializer_list<size_t> segments = { 20, 21, 45 },
+                         float strength = 0.6f)
     {
         auto& conflict = p.controller.conflictAnalyzer;
         conflict.setON (true);
         for (size_t i = 0; i < conflict.conflicts.size(); ++i)
-            conflict.conflicts[i].store (i == 20 || i == 21 || i == 45 ? 0.6f : -1.0f);
+            conflict.conflicts[i].store (
+                std::find (segments.begin(), segments.end(), i) != segments.end() ? strength
+                                                                                  : -1.0f);
         conflict.isConflictReady.store (true);
         panel->conflictPanel.updateFromAnalyzer();
+    }
+
+    /** Spectra that differ from step to step. */
+    void setSpectra (int step)
+    {
+        for (size_t j = 0; j < qvdsp::analyzer::kPointNum; ++j)
+        {
+            const float x = float (j) + 7.0f * float (step);
+            panel->fftPanel.displayDBs[0][j] = -30.0f + 12.0f * std::sin (x * 0.07f);
+            panel->fftPanel.displayDBs[1][j] = -36.0f + 9.0f * std::cos (x * 0.05f);
+            panel->fftPanel.displayDBs[2][j] = -50.0f + 20.0f * std::sin (x * 0.03f);
+        }
     }
 
     PluginProcessor p;
@@ -125,5 +141,35 @@ TEST (SpectrumImage, LooksLikeTheLayersPaintedOneByOne)
         rig.pass();
         EXPECT_EQ (countDifferingPixels (layered, snapshot(), 3), 0) << "hardware " << hardware;
     }
+}
+
+TEST (SpectrumImage, ComposedPassByPassAsComposedAtOnce)
+{
+    // Each pass recomposes only what changed in the image it draws into (the one shown two
+    // passes ago): after spectra and shading that moved at every pass, the picture is the one
+    // a single pass composes from the last of them.
+    ComposeRig steps, once;
+    const auto snapshot = [] (ComposeRig& rig)
+    { return testsupport::snapshot (rig.backdrop, 1.0f); };
+    steps.pass();
+    steps.panel->repaintCallBack (steps.clock += 1.0);
+    for (int step = 0; step < 5; ++step)
+    {
+        steps.setSpectra (step);
+        steps.shadeConflicts ({ size_t (20 + step), size_t (40 - 3 * step) },
+                              0.2f + 0.15f * float (step));
+        steps.pass();
+        steps.panel->repaintCallBack (steps.clock += 1.0);
+    }
+    ASSERT_TRUE (steps.panel->fftPanel.isComposing());
+
+    once.pass();
+    once.panel->repaintCallBack (once.clock += 1.0);
+    once.setSpectra (4);
+    once.shadeConflicts ({ 24, 28 }, 0.8f);
+    once.pass();
+    once.panel->repaintCallBack (once.clock += 1.0);
+    ASSERT_TRUE (once.panel->fftPanel.isComposing());
+    EXPECT_EQ (countDifferingPixels (snapshot (steps), snapshot (once), 0), 0);
 }
 } // namespace

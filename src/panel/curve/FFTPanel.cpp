@@ -116,9 +116,104 @@ bool FFTPanel::isComposing() const
     return isVisible() && hasDisplayImage.load();
 }
 
+namespace
+{
+/** Collects an edge table's coverage into one byte of each pixel's coverage word, as the
+    renderer's solid fill would apply it: a pixel's level as it is, a run's level plus one (the
+    run's colour is scaled that way), 255 for a full pixel. */
+struct CoverageWriter
+{
+    juce::uint32* words = nullptr;
+    size_t stride = 0;
+    juce::uint32 shift = 0;
+    juce::uint32* line = nullptr;
+
+    void setEdgeTableYPos (int y) noexcept { line = words + size_t (y) * stride; }
+    void handleEdgeTablePixel (int x, int level) noexcept
+    {
+        line[x] |= juce::uint32 (level) << shift;
+    }
+    void handleEdgeTablePixelFull (int x) noexcept { line[x] |= 255u << shift; }
+    void handleEdgeTableLine (int x, int width, int level) noexcept
+    {
+        fill (x, width, juce::uint32 (std::min (255, level + 1)));
+    }
+    void handleEdgeTableLineFull (int x, int width) noexcept { fill (x, width, 255u); }
+    void fill (int x, int width, juce::uint32 level) noexcept
+    {
+        const juce::uint32 word = level << shift;
+        for (auto* p = line + x; p != line + x + width; ++p)
+            *p |= word;
+    }
+};
+bool samePixel (const juce::PixelARGB& a, const juce::PixelARGB& b) noexcept
+{
+    return a.getNativeARGB() == b.getNativeARGB();
+}
+} // namespace
+
+void FFTPanel::computeCoverage (std::vector<juce::uint32>& coverage, int width, int height,
+                                float scale, bool hardware, const std::array<bool, 3>& on)
+{
+    std::fill (coverage.begin(), coverage.end(), 0u);
+    const auto transform = juce::AffineTransform::scale (scale);
+    const juce::Rectangle<int> bounds (width, height);
+    const auto add = [&] (const juce::Path& path, juce::uint32 shift)
+    {
+        if (path.isEmpty())
+            return;
+        const auto area = path.getBoundsTransformed (transform).getSmallestIntegerContainer();
+        if (!area.intersects (bounds))
+            return;
+        const juce::EdgeTable table (bounds, path, transform);
+        CoverageWriter writer{ coverage.data(), size_t (width), shift };
+        table.iterate (writer);
+    };
+    if (on[0])
+        add (preDisplayPath, 0);
+    if (on[1])
+    {
+        if (hardware)
+        {
+            // As the renderer strokes: the outline made at the image's scale.
+            strokeForHardware.clear();
+            juce::PathStrokeType (outlineThickness.load(), juce::PathStrokeType::curved,
+                                  juce::PathStrokeType::rounded)
+                .createStrokedPath (strokeForHardware, postDisplayPath, {}, scale);
+            add (strokeForHardware, 8);
+        }
+        else
+            add (postStrokeDisplayPath, 8);
+        add (postDisplayPath, 16);
+    }
+    if (on[2])
+        add (sideDisplayPath, 24);
+}
+
+void FFTPanel::computeShade (std::vector<juce::PixelARGB>& shade, int width, float scale,
+                             float height)
+{
+    std::fill (shade.begin(), shade.end(), juce::PixelARGB (0, 0, 0, 0));
+    if (!shading.shown)
+        return;
+    // The shading is a horizontal gradient over the whole height: one row of it, painted over
+    // nothing, is each column's colour as the renderer blends it.
+    if (!shadeRow.isValid() || shadeRow.getWidth() != width)
+        shadeRow = juce::Image (juce::Image::ARGB, width, 1, true);
+    else
+        shadeRow.clear (shadeRow.getBounds());
+    {
+        juce::Graphics g (shadeRow);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        shading.paint (g, int (std::ceil (height)));
+    }
+    const juce::Image::BitmapData row (shadeRow, juce::Image::BitmapData::readOnly);
+    for (int x = 0; x < width; ++x)
+        shade[size_t (x)] = *reinterpret_cast<const juce::PixelARGB*> (row.getPixelPointer (x, 0));
+}
+
 void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, bool hardware)
 {
-    const auto columnsBefore = shading.getColumns();
     const bool shadingChanged = conflict.copyShading (shading, shadingVersion);
 
     juce::Image base;
@@ -130,7 +225,7 @@ void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, b
         scale = underlayScale;
         version = underlayVersion;
     }
-    if (!base.isValid())
+    if (!base.isValid() || base.getFormat() != juce::Image::RGB)
         return;
 
     const std::array<bool, 3> on{ analyzer.preOn.load(), analyzer.postOn.load(),
@@ -147,59 +242,159 @@ void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, b
     spectraChanged = false;
 
     const int w = base.getWidth(), h = base.getHeight();
-    if (!workImage.isValid() || workImage.getBounds() != base.getBounds()
-        || workImage.getFormat() != base.getFormat())
-        workImage = juce::Image (base.getFormat(), w, h, false);
-    {
-        const juce::Image::BitmapData from (base, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData to (workImage, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < h; ++y)
-            std::memcpy (to.getLinePointer (y), from.getLinePointer (y),
-                         size_t (w * from.pixelStride));
-    }
+    const auto pixels = size_t (w) * size_t (h);
     const auto layer = juce::Rectangle<float> (float (w) / scale, float (h) / scale);
+
+    // This pass's coverage and shading.
+    coverageNow.resize (pixels);
+    computeCoverage (coverageNow, w, h, scale, hardware, on);
+    if (shadingChanged || wholeChanged || !shadeNowValid || shadeNow.size() != size_t (w))
     {
-        juce::Graphics g (workImage);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        paintSpectra (g, hardware, on,
-                      { juce::Colour (spectrumColours[0].load()),
-                        juce::Colour (spectrumColours[1].load()),
-                        juce::Colour (spectrumColours[2].load()) });
-        if (shading.shown)
-            shading.paint (g, int (std::ceil (layer.getHeight())));
+        shadeNow.resize (size_t (w));
+        computeShade (shadeNow, w, scale, layer.getHeight());
+        shadeNowValid = true;
     }
+
+    const ComposedFrom from{ version, colours, on, hardware };
+    const std::array<juce::PixelARGB, 4> fills{
+        juce::Colour (spectrumColours[0].load()).getPixelARGB(),
+        juce::Colour (spectrumColours[1].load()).getPixelARGB(),
+        juce::Colour (spectrumColours[2].load()).getPixelARGB(),
+        juce::Colour (0x66E18040u).getPixelARGB()
+    };
+
+    // Pixels are compared and recomposed in chunks of a row.
+    constexpr int chunk = 16;
+    const auto chunks = size_t (w + chunk - 1) / size_t (chunk);
+    const auto chunkCount = size_t (h) * chunks;
+    const auto holds = [&] (const Composition& c)
+    { return c.image.isValid() && c.image.getBounds() == base.getBounds() && c.from == from; };
+    ++passNumber;
+
+    // First the spectra over the underlay, without the shading: the chunks whose coverage
+    // differs from the last pass's (all of them when the image holds something else).
+    const bool unshadedFresh = !holds (unshaded) || lastCoverage.size() != pixels;
+    if (!unshaded.image.isValid() || unshaded.image.getBounds() != base.getBounds())
+        unshaded.image = juce::Image (juce::Image::RGB, w, h, false);
+    changedNow.assign (chunkCount, 0);
+    {
+        const juce::Image::BitmapData under (base, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (unshaded.image, juce::Image::BitmapData::readWrite);
+        for (int y = 0; y < h; ++y)
+        {
+            const auto* in = reinterpret_cast<const juce::PixelRGB*> (under.getLinePointer (y));
+            auto* out = reinterpret_cast<juce::PixelRGB*> (to.getLinePointer (y));
+            const auto* now = coverageNow.data() + size_t (y) * size_t (w);
+            const auto* last =
+                unshadedFresh ? nullptr : lastCoverage.data() + size_t (y) * size_t (w);
+            for (int x0 = 0; x0 < w; x0 += chunk)
+            {
+                const int x1 = std::min (x0 + chunk, w);
+                if (last != nullptr
+                    && std::memcmp (now + x0, last + x0, size_t (x1 - x0) * sizeof (juce::uint32))
+                           == 0)
+                    continue;
+                changedNow[size_t (y) * chunks + size_t (x0 / chunk)] = 1;
+                for (int x = x0; x < x1; ++x)
+                {
+                    auto pixel = in[x];
+                    if (const auto word = now[x]; word != 0)
+                        for (juce::uint32 s = 0; s < 4; ++s)
+                        {
+                            const auto level = (word >> (8 * s)) & 0xffu;
+                            if (level == 255)
+                                pixel.blend (fills[s]);
+                            else if (level != 0)
+                                pixel.blend (fills[s], level);
+                        }
+                    out[x] = pixel;
+                }
+            }
+        }
+    }
+    unshaded.from = from;
+    lastCoverage.swap (coverageNow);
+
+    // Then the image to show, which is the one not shown: it holds the picture of the pass
+    // before last, so the chunks that changed at this pass or the last one, and the columns
+    // whose shading differs from its, get the shading over the spectra (everything when it is
+    // not that picture).
+    auto& work = compositions[workComposition];
+    auto& shown = compositions[1 - workComposition];
+    const bool workFresh = unshadedFresh || !holds (work) || work.pass + 2 != passNumber
+                           || changedBefore.size() != chunkCount || work.shade.size() != size_t (w);
+    if (!work.image.isValid() || work.image.getBounds() != base.getBounds())
+        work.image = juce::Image (juce::Image::RGB, w, h, false);
+    shadeChunks.assign (chunks, workFresh ? 1 : 0);
+    if (!workFresh)
+        for (int x = 0; x < w; ++x)
+            if (!samePixel (work.shade[size_t (x)], shadeNow[size_t (x)]))
+                shadeChunks[size_t (x / chunk)] = 1;
+    {
+        const juce::Image::BitmapData spectra (unshaded.image, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (work.image, juce::Image::BitmapData::readWrite);
+        for (int y = 0; y < h; ++y)
+        {
+            const auto* in = reinterpret_cast<const juce::PixelRGB*> (spectra.getLinePointer (y));
+            auto* out = reinterpret_cast<juce::PixelRGB*> (to.getLinePointer (y));
+            const auto* now = changedNow.data() + size_t (y) * chunks;
+            const auto* before = workFresh ? now : changedBefore.data() + size_t (y) * chunks;
+            for (size_t c = 0; c < chunks; ++c)
+            {
+                if (shadeChunks[c] == 0 && now[c] == 0 && before[c] == 0)
+                    continue;
+                const int x0 = int (c) * chunk, x1 = std::min (x0 + chunk, w);
+                for (int x = x0; x < x1; ++x)
+                {
+                    auto pixel = in[x];
+                    if (const auto& shade = shadeNow[size_t (x)]; shade.getNativeARGB() != 0)
+                        pixel.blend (shade);
+                    out[x] = pixel;
+                }
+            }
+        }
+    }
+    changedBefore.swap (changedNow);
+    work.shade = shadeNow;
+    work.from = from;
+    work.pass = passNumber;
     {
         const juce::SpinLock::ScopedLockType holding (imageLock);
         // The layer may have been given another underlay meanwhile: this image then waits for
         // the next pass.
-        if (version == underlayVersion)
+        if (version != underlayVersion)
         {
-            std::swap (displayImage, workImage);
-            displayScale = scale;
-            hasDisplayImage.exchange (true);
+            // (Each image then holds what the next pass cannot follow from: all are redone.)
+            unshaded.from.underlayVersion = work.from.underlayVersion = shown.from.underlayVersion =
+                -1;
+            return;
         }
+        displayImage = work.image;
+        displayScale = scale;
+        hasDisplayImage.exchange (true);
     }
+    workComposition = 1 - workComposition;
 
-    // The spectra's own changes are marked by the caller from their paths.
-    if (wholeChanged)
-        tracker.markArea (layer);
-    else if (shadingChanged)
+    // The spectra's own changes are marked by the caller from their paths; the shading's are
+    // the columns whose colour differs from the image shown before.
+    if (wholeChanged || shown.shade.size() != shadeNow.size())
     {
-        const auto mark = [&] (juce::Range<int> columns)
+        tracker.markArea (layer);
+        return;
+    }
+    for (int x = 0; x < w;)
+    {
+        if (samePixel (shown.shade[size_t (x)], shadeNow[size_t (x)]))
         {
-            if (!columns.isEmpty())
-                tracker.markArea ({ float (columns.getStart()) - 1.0f, 0.0f,
-                                    float (columns.getLength()) + 2.0f, layer.getHeight() });
-        };
-        if (shading.restopped)
-        {
-            mark (columnsBefore);
-            mark (shading.getColumns());
+            ++x;
+            continue;
         }
-        else
-            mark (shading.getRecolouredColumns().getIntersectionWith (
-                columnsBefore.isEmpty() ? shading.getColumns()
-                                        : columnsBefore.getUnionWith (shading.getColumns())));
+        int end = x + 1;
+        while (end < w && !samePixel (shown.shade[size_t (end)], shadeNow[size_t (end)]))
+            ++end;
+        tracker.markArea (
+            { float (x) / scale - 1.0f, 0.0f, float (end - x) / scale + 2.0f, layer.getHeight() });
+        x = end;
     }
 }
 
