@@ -330,27 +330,48 @@ void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, b
         for (int x = 0; x < w; ++x)
             if (!samePixel (work.shade[size_t (x)], shadeNow[size_t (x)]))
                 shadeChunks[size_t (x / chunk)] = 1;
+    // Blending a column's shading is, channel by channel, its premultiplied value plus the
+    // channel below scaled by what the shading leaves of it (clamped): a byte-wise form of the
+    // pixel blend that runs along a row's bytes.
+    shadeAdd.resize (3 * size_t (w));
+    shadeKeep.resize (3 * size_t (w));
+    for (size_t x = 0; x < size_t (w); ++x)
+    {
+        const auto& shade = shadeNow[x];
+        juce::PixelRGB add;
+        add.setARGB (255, shade.getRed(), shade.getGreen(), shade.getBlue());
+        std::memcpy (shadeAdd.data() + 3 * x, &add, 3);
+        const auto keep = juce::uint16 (256 - shade.getAlpha());
+        std::fill_n (shadeKeep.data() + 3 * x, 3, keep);
+    }
     {
         const juce::Image::BitmapData spectra (unshaded.image, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData to (work.image, juce::Image::BitmapData::readWrite);
+        jassert (spectra.pixelStride == 3 && to.pixelStride == 3);
+        const auto* add = shadeAdd.data();
+        const auto* keep = shadeKeep.data();
         for (int y = 0; y < h; ++y)
         {
-            const auto* in = reinterpret_cast<const juce::PixelRGB*> (spectra.getLinePointer (y));
-            auto* out = reinterpret_cast<juce::PixelRGB*> (to.getLinePointer (y));
+            const auto* in = spectra.getLinePointer (y);
+            auto* out = to.getLinePointer (y);
             const auto* now = changedNow.data() + size_t (y) * chunks;
             const auto* before = workFresh ? now : changedBefore.data() + size_t (y) * chunks;
-            for (size_t c = 0; c < chunks; ++c)
+            for (size_t c = 0; c < chunks;)
             {
                 if (shadeChunks[c] == 0 && now[c] == 0 && before[c] == 0)
-                    continue;
-                const int x0 = int (c) * chunk, x1 = std::min (x0 + chunk, w);
-                for (int x = x0; x < x1; ++x)
                 {
-                    auto pixel = in[x];
-                    if (const auto& shade = shadeNow[size_t (x)]; shade.getNativeARGB() != 0)
-                        pixel.blend (shade);
-                    out[x] = pixel;
+                    ++c;
+                    continue;
                 }
+                // A run of chunks to redo.
+                const size_t first = c;
+                while (c < chunks && (shadeChunks[c] != 0 || now[c] != 0 || before[c] != 0))
+                    ++c;
+                const size_t from3 = 3 * first * size_t (chunk);
+                const size_t to3 = 3 * std::min (c * size_t (chunk), size_t (w));
+                for (size_t i = from3; i < to3; ++i)
+                    out[i] = juce::uint8 (
+                        std::min (255, int (add[i]) + ((int (in[i]) * int (keep[i])) >> 8)));
             }
         }
     }

@@ -151,6 +151,8 @@ private:
     std::vector<juce::uint32> coverageNow, lastCoverage;
     std::vector<juce::uint8> changedNow, changedBefore, shadeChunks;
     std::vector<juce::PixelARGB> shadeNow;
+    std::vector<juce::uint8> shadeAdd;
+    std::vector<juce::uint16> shadeKeep;
     juce::Image shadeRow;
     juce::Path strokeForHardware;
     ConflictShading shading;
