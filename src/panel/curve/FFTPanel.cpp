@@ -118,32 +118,25 @@ bool FFTPanel::isComposing() const
 
 namespace
 {
-/** Collects an edge table's coverage into one byte of each pixel's coverage word, as the
-    renderer's solid fill would apply it: a pixel's level as it is, a run's level plus one (the
-    run's colour is scaled that way), 255 for a full pixel. */
+/** Writes an edge table's coverage into one plane of bytes, as the renderer's solid fill would
+    apply it: a pixel's level as it is, a run's level plus one (the run's colour is scaled that
+    way), 255 for a full pixel. */
 struct CoverageWriter
 {
-    juce::uint32* words = nullptr;
+    juce::uint8* plane = nullptr;
     size_t stride = 0;
-    juce::uint32 shift = 0;
-    juce::uint32* line = nullptr;
+    juce::uint8* line = nullptr;
 
-    void setEdgeTableYPos (int y) noexcept { line = words + size_t (y) * stride; }
-    void handleEdgeTablePixel (int x, int level) noexcept
-    {
-        line[x] |= juce::uint32 (level) << shift;
-    }
-    void handleEdgeTablePixelFull (int x) noexcept { line[x] |= 255u << shift; }
+    void setEdgeTableYPos (int y) noexcept { line = plane + size_t (y) * stride; }
+    void handleEdgeTablePixel (int x, int level) noexcept { line[x] = juce::uint8 (level); }
+    void handleEdgeTablePixelFull (int x) noexcept { line[x] = 255; }
     void handleEdgeTableLine (int x, int width, int level) noexcept
     {
-        fill (x, width, juce::uint32 (std::min (255, level + 1)));
+        std::memset (line + x, std::min (255, level + 1), size_t (width));
     }
-    void handleEdgeTableLineFull (int x, int width) noexcept { fill (x, width, 255u); }
-    void fill (int x, int width, juce::uint32 level) noexcept
+    void handleEdgeTableLineFull (int x, int width) noexcept
     {
-        const juce::uint32 word = level << shift;
-        for (auto* p = line + x; p != line + x + width; ++p)
-            *p |= word;
+        std::memset (line + x, 255, size_t (width));
     }
 };
 bool samePixel (const juce::PixelARGB& a, const juce::PixelARGB& b) noexcept
@@ -152,13 +145,13 @@ bool samePixel (const juce::PixelARGB& a, const juce::PixelARGB& b) noexcept
 }
 } // namespace
 
-void FFTPanel::computeCoverage (std::vector<juce::uint32>& coverage, int width, int height,
+void FFTPanel::computeCoverage (std::vector<juce::uint8>& coverage, int width, int height,
                                 float scale, bool hardware, const std::array<bool, 3>& on)
 {
-    std::fill (coverage.begin(), coverage.end(), 0u);
+    std::fill (coverage.begin(), coverage.end(), juce::uint8 (0));
     const auto transform = juce::AffineTransform::scale (scale);
     const juce::Rectangle<int> bounds (width, height);
-    const auto add = [&] (const juce::Path& path, juce::uint32 shift)
+    const auto add = [&] (const juce::Path& path, size_t plane)
     {
         if (path.isEmpty())
             return;
@@ -166,7 +159,8 @@ void FFTPanel::computeCoverage (std::vector<juce::uint32>& coverage, int width, 
         if (!area.intersects (bounds))
             return;
         const juce::EdgeTable table (bounds, path, transform);
-        CoverageWriter writer{ coverage.data(), size_t (width), shift };
+        CoverageWriter writer{ coverage.data() + plane * size_t (width) * size_t (height),
+                               size_t (width) };
         table.iterate (writer);
     };
     if (on[0])
@@ -180,14 +174,14 @@ void FFTPanel::computeCoverage (std::vector<juce::uint32>& coverage, int width, 
             juce::PathStrokeType (outlineThickness.load(), juce::PathStrokeType::curved,
                                   juce::PathStrokeType::rounded)
                 .createStrokedPath (strokeForHardware, postDisplayPath, {}, scale);
-            add (strokeForHardware, 8);
+            add (strokeForHardware, 1);
         }
         else
-            add (postStrokeDisplayPath, 8);
-        add (postDisplayPath, 16);
+            add (postStrokeDisplayPath, 1);
+        add (postDisplayPath, 2);
     }
     if (on[2])
-        add (sideDisplayPath, 24);
+        add (sideDisplayPath, 3);
 }
 
 void FFTPanel::computeShade (std::vector<juce::PixelARGB>& shade, int width, float scale,
@@ -246,7 +240,7 @@ void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, b
     const auto layer = juce::Rectangle<float> (float (w) / scale, float (h) / scale);
 
     // This pass's coverage and shading.
-    coverageNow.resize (pixels);
+    coverageNow.resize (4 * pixels);
     computeCoverage (coverageNow, w, h, scale, hardware, on);
     if (shadingChanged || wholeChanged || !shadeNowValid || shadeNow.size() != size_t (w))
     {
@@ -273,13 +267,14 @@ void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, b
 
     // First the spectra over the underlay, without the shading: the chunks whose coverage
     // differs from the last pass's (all of them when the image holds something else).
-    const bool unshadedFresh = !holds (unshaded) || lastCoverage.size() != pixels;
+    const bool unshadedFresh = !holds (unshaded) || lastCoverage.size() != 4 * pixels;
     if (!unshaded.image.isValid() || unshaded.image.getBounds() != base.getBounds())
         unshaded.image = juce::Image (juce::Image::RGB, w, h, false);
     changedNow.assign (chunkCount, 0);
     {
         const juce::Image::BitmapData under (base, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData to (unshaded.image, juce::Image::BitmapData::readWrite);
+        const auto planeSize = pixels;
         for (int y = 0; y < h; ++y)
         {
             const auto* in = reinterpret_cast<const juce::PixelRGB*> (under.getLinePointer (y));
@@ -287,26 +282,34 @@ void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, b
             const auto* now = coverageNow.data() + size_t (y) * size_t (w);
             const auto* last =
                 unshadedFresh ? nullptr : lastCoverage.data() + size_t (y) * size_t (w);
+            const auto same = [&] (int x0, int n)
+            {
+                for (size_t s = 0; s < 4; ++s)
+                    if (std::memcmp (now + s * planeSize + size_t (x0),
+                                     last + s * planeSize + size_t (x0), size_t (n))
+                        != 0)
+                        return false;
+                return true;
+            };
+            if (last != nullptr && same (0, w))
+                continue;
             for (int x0 = 0; x0 < w; x0 += chunk)
             {
                 const int x1 = std::min (x0 + chunk, w);
-                if (last != nullptr
-                    && std::memcmp (now + x0, last + x0, size_t (x1 - x0) * sizeof (juce::uint32))
-                           == 0)
+                if (last != nullptr && same (x0, x1 - x0))
                     continue;
                 changedNow[size_t (y) * chunks + size_t (x0 / chunk)] = 1;
                 for (int x = x0; x < x1; ++x)
                 {
                     auto pixel = in[x];
-                    if (const auto word = now[x]; word != 0)
-                        for (juce::uint32 s = 0; s < 4; ++s)
-                        {
-                            const auto level = (word >> (8 * s)) & 0xffu;
-                            if (level == 255)
-                                pixel.blend (fills[s]);
-                            else if (level != 0)
-                                pixel.blend (fills[s], level);
-                        }
+                    for (size_t s = 0; s < 4; ++s)
+                    {
+                        const auto level = juce::uint32 (now[s * planeSize + size_t (x)]);
+                        if (level == 255)
+                            pixel.blend (fills[s]);
+                        else if (level != 0)
+                            pixel.blend (fills[s], level);
+                    }
                     out[x] = pixel;
                 }
             }

@@ -134,21 +134,21 @@ private:
     };
     /** Builder thread: the coverage of the four spectrum fills over an image of width by height
         pixels at scale, as the renderer fills them. */
-    void computeCoverage (std::vector<juce::uint32>& coverage, int width, int height, float scale,
+    void computeCoverage (std::vector<juce::uint8>& coverage, int width, int height, float scale,
                           bool hardware, const std::array<bool, 3>& on);
     /** Builder thread: the shading colour of each column of an image of width pixels. */
     void computeShade (std::vector<juce::PixelARGB>& shade, int width, float scale, float height);
 
     // Builder thread only: the spectra over the underlay without the shading, the two images
     // to show (the one not in displayImage is composed next), the coverage of the four spectrum
-    // fills (pre, post outline, post, side; a byte each, in paint order) at this pass and the
-    // last, which chunks of rows changed coverage at this pass and the last, and the shading
+    // fills (pre, post outline, post, side: a plane of bytes each, in paint order) at this pass and
+    // the last, which chunks of rows changed coverage at this pass and the last, and the shading
     // colour of each column at this pass.
     Composition unshaded;
     std::array<Composition, 2> compositions;
     size_t workComposition = 0;
     juce::int64 passNumber = 0;
-    std::vector<juce::uint32> coverageNow, lastCoverage;
+    std::vector<juce::uint8> coverageNow, lastCoverage;
     std::vector<juce::uint8> changedNow, changedBefore, shadeChunks;
     std::vector<juce::PixelARGB> shadeNow;
     std::vector<juce::uint8> shadeAdd;
