@@ -51,6 +51,14 @@ struct ComposeRig
 
     ~ComposeRig() { backdrop.removeChildComponent (panel.get()); }
 
+    /** The first paint, then a frame: it places the handles and takes the picture under the
+        panel. */
+    void firstFrame()
+    {
+        testsupport::snapshot (backdrop, 1.0f);
+        panel->repaintCallBack (clock += 1.0);
+    }
+
     /** A builder pass that takes the spectra as they stand. */
     void pass()
     {
@@ -113,10 +121,9 @@ TEST (SpectrumImage, LooksLikeTheLayersPaintedOneByOne)
     {
         ComposeRig rig;
         rig.ui.setIsRenderingHardware (hardware);
-        // The first frame places the handles and takes the picture under the panel; until a
-        // pass composes an image, the layers paint one by one.
+        // Until a pass composes an image, the layers paint one by one.
         rig.pass();
-        rig.panel->repaintCallBack (rig.clock += 1.0);
+        rig.firstFrame();
         const auto snapshot = [&] { return testsupport::snapshot (rig.backdrop, 1.0f); };
         const auto layered = snapshot();
         rig.shadeConflicts();
@@ -152,7 +159,7 @@ TEST (SpectrumImage, ComposedPassByPassAsComposedAtOnce)
     const auto snapshot = [] (ComposeRig& rig)
     { return testsupport::snapshot (rig.backdrop, 1.0f); };
     steps.pass();
-    steps.panel->repaintCallBack (steps.clock += 1.0);
+    steps.firstFrame();
     for (int step = 0; step < 5; ++step)
     {
         steps.setSpectra (step);
@@ -164,12 +171,28 @@ TEST (SpectrumImage, ComposedPassByPassAsComposedAtOnce)
     ASSERT_TRUE (steps.panel->fftPanel.isComposing());
 
     once.pass();
-    once.panel->repaintCallBack (once.clock += 1.0);
+    once.firstFrame();
     once.setSpectra (4);
     once.shadeConflicts ({ 24, 28 }, 0.8f);
     once.pass();
     once.panel->repaintCallBack (once.clock += 1.0);
     ASSERT_TRUE (once.panel->fftPanel.isComposing());
     EXPECT_EQ (countDifferingPixels (snapshot (steps), snapshot (once), 0), 0);
+}
+
+TEST (SpectrumImage, ThePictureBelowWaitsForTheFirstPaint)
+{
+    // Frames before the panel's first paint compose nothing: the parent's picture is made
+    // ready for that paint, not at a display tick ahead of it.
+    ComposeRig rig;
+    for (int i = 0; i < 2; ++i)
+    {
+        rig.panel->repaintCallBack (rig.clock += 1.0);
+        rig.pass();
+    }
+    EXPECT_FALSE (rig.panel->fftPanel.isComposing());
+    rig.firstFrame();
+    rig.pass();
+    EXPECT_TRUE (rig.panel->fftPanel.isComposing());
 }
 } // namespace

@@ -4,6 +4,8 @@
 #include "panel/curve/FrequencyGrid.h"
 #include "params/ParamDefs.h"
 
+#include <algorithm>
+
 namespace qvpanel
 {
 CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
@@ -162,6 +164,7 @@ void CurvePanel::paintBegins (juce::Graphics& g)
 {
     repaintTracker.paintBegins();
     paintScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    paintedOnce = true;
     if (!uiBase.getIsRenderingHardware())
         physicalPixelScale.exchange (g.getInternalContext().getPhysicalPixelScaleFactor());
 }
@@ -199,7 +202,7 @@ void CurvePanel::refreshUnderlay()
 {
     auto* parent = getParentComponent();
     const float scale = paintScale;
-    const bool possible = parent != nullptr && !getLocalBounds().isEmpty();
+    const bool possible = paintedOnce && parent != nullptr && !getLocalBounds().isEmpty();
     const std::array<float, 5> key{ possible ? float (getWidth()) : 0.0f, float (getHeight()),
                                     scale, float (selectedBandIdx.load()), float (lookChanges) };
     if (key == underlayKey)
@@ -229,12 +232,14 @@ void CurvePanel::refreshUnderlay()
     // Only a picture that covers every pixel can stand for what lies under the layer.
     const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (pixels.getPixelColour (x, y).getAlpha() != 255)
-            {
-                fftPanel.setUnderlay ({}, scale);
-                return;
-            }
+    {
+        const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
+        if (!std::all_of (line, line + w, [] (const auto& p) { return p.getAlpha() == 255; }))
+        {
+            fftPanel.setUnderlay ({}, scale);
+            return;
+        }
+    }
     fftPanel.setUnderlay (picture.convertedToFormat (juce::Image::RGB), scale);
 }
 

@@ -94,13 +94,16 @@ public:
 private:
     /** Message thread: when the size, the pixel scale, the look or the selected band (the parent
         may paint another picture for it) changed, paints the parent's own picture and the grid
-        into the spectrum layer's underlay; the layer composes onto it while it is opaque. */
+        into the spectrum layer's underlay; the layer composes onto it while it is opaque. Not
+        before the panel's first paint, for which the parent has made its picture ready: taken
+        earlier, the picture would be made here, at a display tick ahead of that paint. */
     void refreshUnderlay();
     /** Message thread: what starts each painted frame (the physical pixel scale, the tracker). */
     void paintBegins (juce::Graphics& g);
     std::array<float, 5> underlayKey{};
     /** The physical pixel scale of the last paint. */
     float paintScale = 1.0f;
+    bool paintedOnce = false;
     int lookChanges = 0;
 
     /** Message thread: the horizontal centre of a band's main or side handle as shown, in this
