@@ -41,17 +41,6 @@ void ConflictShading::paint (juce::Graphics& g, int height) const
     }
 }
 
-juce::Range<int> ConflictShading::getColumns() const
-{
-    if (!shown || gradient.getNumColours() < 2 || spanNum == 0)
-        return {};
-    const double x1 = gradient.point1.x, x2 = gradient.point2.x;
-    // The outer stretches reach a whole gradient length beyond the ends; the layer clips them.
-    const double from = std::max (x1 + (x2 - x1) * spans[0].getStart(), -1.0e6);
-    const double to = std::min (x1 + (x2 - x1) * spans[spanNum - 1].getEnd(), 1.0e6);
-    return { int (std::floor (from)), int (std::ceil (to)) };
-}
-
 void ConflictShading::copyFrom (const ConflictShading& other)
 {
     const int stops = other.gradient.getNumColours();
@@ -62,41 +51,14 @@ void ConflictShading::copyFrom (const ConflictShading& other)
         sameStops = gradient.getColourPosition (k) == other.gradient.getColourPosition (k);
     if (sameStops)
     {
-        // Between two stops the colours follow those two: a changed stop changes the stretches
-        // on both sides of it (the end stops' reach beyond the ends).
-        int first = stops, lastChanged = -1;
         for (int k = 0; k < stops; ++k)
-            if (gradient.getColour (k) != other.gradient.getColour (k))
-            {
-                gradient.setColour (k, other.gradient.getColour (k));
-                first = std::min (first, k);
-                lastChanged = k;
-            }
-        recoloured =
-            lastChanged < 0
-                ? juce::Range<double>()
-                : juce::Range<double> (
-                    first == 0 ? -1.0 : gradient.getColourPosition (first - 1),
-                    lastChanged == stops - 1 ? 2.0 : gradient.getColourPosition (lastChanged + 1));
+            gradient.setColour (k, other.gradient.getColour (k));
     }
     else
-    {
         gradient = other.gradient;
-        recoloured = { -1.0, 2.0 };
-    }
-    restopped = !sameStops;
     spans = other.spans;
     spanNum = other.spanNum;
     shown = other.shown;
-}
-
-juce::Range<int> ConflictShading::getRecolouredColumns() const
-{
-    if (recoloured.isEmpty() || gradient.getNumColours() < 2)
-        return {};
-    const double x1 = gradient.point1.x, x2 = gradient.point2.x;
-    return { int (std::floor (std::max (x1 + (x2 - x1) * recoloured.getStart(), -1.0e6))),
-             int (std::ceil (std::min (x1 + (x2 - x1) * recoloured.getEnd(), 1.0e6))) };
 }
 
 void ConflictPanel::paint (juce::Graphics& g)

@@ -33,21 +33,9 @@ struct ConflictShading
     /** Fills the stretches over the height (nothing without a gradient of two stops or more). */
     void paint (juce::Graphics& g, int height) const;
 
-    /** The columns that paint touches while the layer shows (empty when it touches none). */
-    juce::Range<int> getColumns() const;
-
     /** Becomes a copy of other; recolours the gradient in place (without allocating) while its
         stops sit where other's do. */
     void copyFrom (const ConflictShading& other);
-
-    /** After copyFrom: whether the stops moved (or the layer was shown or hidden), and otherwise
-        the columns whose colours the recolouring changed (empty when none did). */
-    bool restopped = true;
-    juce::Range<int> getRecolouredColumns() const;
-
-private:
-    /** The positions (as for spans) between which copyFrom changed colours. */
-    juce::Range<double> recoloured;
 };
 
 class ConflictPanel : public juce::Component

@@ -45,9 +45,10 @@ public:
 
     /** Builder thread, after buildSpectrum: composes the image from the underlay, the spectra and
         the conflict layer's shading when any of them changed since the last image (the post
-        outline as paint would draw it for hardware), and marks
-        what changed on the tracker (all of it for a new underlay, colours or inputs; the shaded
-        columns, old and new, for new shading). Nothing without an underlay. */
+        outline as paint would draw it for hardware), redrawing only the pixels whose coverage
+        by a spectrum or whose column's shading changed, and marks on the tracker all of the
+        layer for a new underlay, colours or inputs, else the columns whose shading changed.
+        Nothing without an underlay. */
     void compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, bool hardware);
 
     /** Message thread: the picture under the layer, an RGB image of the layer at scale physical
