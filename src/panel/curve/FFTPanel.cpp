@@ -285,10 +285,15 @@ void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, b
             const auto same = [&] (int x0, int n)
             {
                 for (size_t s = 0; s < 4; ++s)
-                    if (std::memcmp (now + s * planeSize + size_t (x0),
-                                     last + s * planeSize + size_t (x0), size_t (n))
+                {
+                    const auto* a = now + s * planeSize + size_t (x0);
+                    const auto* b = last + s * planeSize + size_t (x0);
+                    // (a whole chunk compares inline)
+                    if ((n == chunk ? std::memcmp (a, b, size_t (chunk))
+                                    : std::memcmp (a, b, size_t (n)))
                         != 0)
                         return false;
+                }
                 return true;
             };
             if (last != nullptr && same (0, w))
