@@ -1,7 +1,8 @@
 // An open editor with every spectrum (pre, post, side chain) and the conflict shading on while
 // noise plays through the processor in real time at 48 kHz: the share of one core taken by the
-// message thread, the two analyzer threads, the curve builder and the audio thread (needs an X
-// display, e.g. xvfb-run). The goal is the message thread and the analyzers together under 5 %.
+// message thread, the two analyzer threads, the curve builder, the audio thread and the whole
+// process (needs an X display, e.g. xvfb-run). The goal is the message thread and the analyzers
+// together under 5 %.
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "support/NoisePlayer.h"
@@ -77,7 +78,8 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
     pumpFor (benchtime::isSmokeRun() ? 0.05 : 1.0);
 
     const double window = benchtime::isSmokeRun() ? 0.05 : 2.0;
-    double message = 0.0, prePost = 0.0, conflict = 0.0, builder = 0.0, audio = 0.0, wall = 0.0;
+    double message = 0.0, prePost = 0.0, conflict = 0.0, builder = 0.0, audio = 0.0, process = 0.0,
+           wall = 0.0;
     for (auto _ : state)
     {
         const auto prePostThread = handleOf (controller.prePostAnalyzer);
@@ -91,12 +93,14 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
         const double c0 = threadCpuSeconds (conflictThread);
         const double b0 = threadCpuSeconds (builderThread);
         const double a0 = threadCpuSeconds (audioThread);
+        const double w0 = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
         pumpFor (window);
         message += cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - m0;
         prePost += threadCpuSeconds (prePostThread) - p0;
         conflict += threadCpuSeconds (conflictThread) - c0;
         builder += threadCpuSeconds (builderThread) - b0;
         audio += threadCpuSeconds (audioThread) - a0;
+        process += cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - w0;
         wall += juce::Time::getMillisecondCounterHiRes() * 0.001 - t0;
     }
     state.counters["message_pct"] = 100.0 * message / wall;
@@ -105,6 +109,7 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
     state.counters["goal_sum_pct"] = 100.0 * (message + prePost + conflict) / wall;
     state.counters["builder_pct"] = 100.0 * builder / wall;
     state.counters["audio_pct"] = 100.0 * audio / wall;
+    state.counters["process_pct"] = 100.0 * process / wall;
     state.SetLabel ("goal: message + analyzers under 5 % of one core");
 
     editor->setVisible (false);

@@ -29,22 +29,7 @@ struct DesktopPanel
         panel->addAndMakeVisible (probe);
         window = std::make_unique<testsupport::TestWindow> (*panel, 860, 440);
         probe.setBounds (panel->getLocalBounds());
-        // The window system repaints a new window whole, sometimes several times and a while
-        // after it appeared: the tests begin once it has been painted and then left alone for a
-        // moment.
-        testsupport::pumpUntil ([this] { return !probe.painted.isEmpty(); }, kWaitMs);
-        auto quietSince = juce::Time::getMillisecondCounter();
-        testsupport::pumpUntil (
-            [&]
-            {
-                if (!probe.painted.isEmpty())
-                {
-                    probe.painted.clear();
-                    quietSince = juce::Time::getMillisecondCounter();
-                }
-                return juce::Time::getMillisecondCounter() - quietSince >= 1000;
-            },
-            kWaitMs);
+        probe.waitUntilLeftAlone (kWaitMs);
     }
 
     ~DesktopPanel()

@@ -24,22 +24,65 @@ ConflictPanel::~ConflictPanel()
     conflictAnalyzer.stopThread (-1);
 }
 
-void ConflictPanel::paint (juce::Graphics& g)
+void ConflictShading::paint (juce::Graphics& g, int height) const
 {
     // A gradient without stops would be read past its end when filled.
-    if (conflictGradient.getNumColours() < 2)
+    if (gradient.getNumColours() < 2)
         return;
-    g.setGradientFill (conflictGradient);
-    const double x1 = conflictGradient.point1.x, x2 = conflictGradient.point2.x;
-    const int height = getHeight();
-    for (size_t s = 0; s < shadedSpanNum; ++s)
+    g.setGradientFill (gradient);
+    const double x1 = gradient.point1.x, x2 = gradient.point2.x;
+    for (size_t s = 0; s < spanNum; ++s)
     {
         // Whole pixels around each stretch, so that its edge pixels blend as a full fill would
         // (and whole-pixel rectangles take the renderer's fast path).
-        const auto left = int (std::floor (x1 + (x2 - x1) * shadedSpans[s].getStart()));
-        const auto right = int (std::ceil (x1 + (x2 - x1) * shadedSpans[s].getEnd()));
+        const auto left = int (std::floor (x1 + (x2 - x1) * spans[s].getStart()));
+        const auto right = int (std::ceil (x1 + (x2 - x1) * spans[s].getEnd()));
         g.fillRect (juce::Rectangle<int>::leftTopRightBottom (left, 0, right, height));
     }
+}
+
+void ConflictShading::copyFrom (const ConflictShading& other)
+{
+    const int stops = other.gradient.getNumColours();
+    bool sameStops = stops >= 2 && gradient.getNumColours() == stops
+                     && gradient.point1 == other.gradient.point1
+                     && gradient.point2 == other.gradient.point2 && shown == other.shown;
+    for (int k = 0; sameStops && k < stops; ++k)
+        sameStops = gradient.getColourPosition (k) == other.gradient.getColourPosition (k);
+    if (sameStops)
+    {
+        for (int k = 0; k < stops; ++k)
+            gradient.setColour (k, other.gradient.getColour (k));
+    }
+    else
+        gradient = other.gradient;
+    spans = other.spans;
+    spanNum = other.spanNum;
+    shown = other.shown;
+}
+
+void ConflictPanel::paint (juce::Graphics& g)
+{
+    if (!shadingComposited)
+        shading.paint (g, getHeight());
+}
+
+void ConflictPanel::publishShading()
+{
+    shading.shown = isVisible();
+    const juce::SpinLock::ScopedLockType holding (sharedLock);
+    sharedShading.copyFrom (shading);
+    sharedVersion.fetch_add (1);
+}
+
+bool ConflictPanel::copyShading (ConflictShading& out, int& version)
+{
+    if (sharedVersion.load() == version)
+        return false;
+    const juce::SpinLock::ScopedLockType holding (sharedLock);
+    out.copyFrom (sharedShading);
+    version = sharedVersion.load();
+    return true;
 }
 
 void ConflictPanel::resized()
@@ -65,50 +108,51 @@ void ConflictPanel::setGradient (const std::array<float, Analyzer::kConflictNum>
         inner[i] = strengths[i] > 0.0f || strengths[i - 1] > 0.0f || strengths[i + 1] > 0.0f;
 
     const float x1 = conflictAnalyzer.gradientX1.load(), x2 = conflictAnalyzer.gradientX2.load();
-    if (conflictGradient.getNumColours() >= 2 && inner == innerStops
-        && conflictGradient.point1.x == x1 && conflictGradient.point2.x == x2)
+    if (shading.gradient.getNumColours() >= 2 && inner == innerStops
+        && shading.gradient.point1.x == x1 && shading.gradient.point2.x == x2)
     {
         // The same stops as last time, new strengths: recoloured in place, without allocating.
         int k = 0;
-        conflictGradient.setColour (k++, colourOf (strengths[0]));
+        shading.gradient.setColour (k++, colourOf (strengths[0]));
         for (size_t i = 1; i + 1 < n; ++i)
             if (inner[i])
-                conflictGradient.setColour (k++, colourOf (strengths[i]));
-        conflictGradient.setColour (k, colourOf (strengths[n - 1]));
+                shading.gradient.setColour (k++, colourOf (strengths[i]));
+        shading.gradient.setColour (k, colourOf (strengths[n - 1]));
     }
     else
     {
-        conflictGradient = juce::ColourGradient (red, x1, 0.0f, red, x2, 0.0f, false);
-        conflictGradient.clearColours();
-        conflictGradient.addColour (0.0, colourOf (strengths[0]));
-        conflictGradient.addColour (1.0, colourOf (strengths[n - 1]));
+        shading.gradient = juce::ColourGradient (red, x1, 0.0f, red, x2, 0.0f, false);
+        shading.gradient.clearColours();
+        shading.gradient.addColour (0.0, colourOf (strengths[0]));
+        shading.gradient.addColour (1.0, colourOf (strengths[n - 1]));
         for (size_t i = 1; i + 1 < n; ++i)
             if (inner[i])
-                conflictGradient.addColour ((double (i) + 0.5) / double (n),
+                shading.gradient.addColour ((double (i) + 0.5) / double (n),
                                             colourOf (strengths[i]));
         innerStops = inner;
     }
 
     // Between two transparent stops the gradient is transparent; beyond the end stops it keeps
     // their colours.
-    shadedSpanNum = 0;
+    shading.spanNum = 0;
     const auto add = [this] (double from, double to)
     {
-        if (shadedSpanNum > 0 && shadedSpans[shadedSpanNum - 1].getEnd() >= from)
-            shadedSpans[shadedSpanNum - 1] = shadedSpans[shadedSpanNum - 1].withEnd (to);
+        if (shading.spanNum > 0 && shading.spans[shading.spanNum - 1].getEnd() >= from)
+            shading.spans[shading.spanNum - 1] = shading.spans[shading.spanNum - 1].withEnd (to);
         else
-            shadedSpans[shadedSpanNum++] = { from, to };
+            shading.spans[shading.spanNum++] = { from, to };
     };
-    const int stops = conflictGradient.getNumColours();
-    if (conflictGradient.getColour (0).getAlpha() > 0)
-        add (-1.0, conflictGradient.getColourPosition (0));
+    const int stops = shading.gradient.getNumColours();
+    if (shading.gradient.getColour (0).getAlpha() > 0)
+        add (-1.0, shading.gradient.getColourPosition (0));
     for (int k = 0; k + 1 < stops; ++k)
-        if (conflictGradient.getColour (k).getAlpha() > 0
-            || conflictGradient.getColour (k + 1).getAlpha() > 0)
-            add (conflictGradient.getColourPosition (k),
-                 conflictGradient.getColourPosition (k + 1));
-    if (conflictGradient.getColour (stops - 1).getAlpha() > 0)
-        add (conflictGradient.getColourPosition (stops - 1), 2.0);
+        if (shading.gradient.getColour (k).getAlpha() > 0
+            || shading.gradient.getColour (k + 1).getAlpha() > 0)
+            add (shading.gradient.getColourPosition (k),
+                 shading.gradient.getColourPosition (k + 1));
+    if (shading.gradient.getColour (stops - 1).getAlpha() > 0)
+        add (shading.gradient.getColourPosition (stops - 1), 2.0);
+    publishShading();
 }
 
 void ConflictPanel::updateFromAnalyzer()
@@ -126,8 +170,11 @@ void ConflictPanel::updateFromAnalyzer()
         }
         conflictAnalyzer.triggerAsyncUpdate();
     }
-    const bool show = on && conflictGradient.getNumColours() >= 2;
+    const bool show = on && shading.gradient.getNumColours() >= 2;
     if (isVisible() != show)
+    {
         setVisible (show);
+        publishShading();
+    }
 }
 } // namespace qvpanel

@@ -4,6 +4,8 @@
 #include "panel/curve/FrequencyGrid.h"
 #include "params/ParamDefs.h"
 
+#include <algorithm>
+
 namespace qvpanel
 {
 CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
@@ -68,6 +70,9 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
                       parametersNARef.getRawParameterValue ("minimum_fft_db")->load());
     parametersNARef.addParameterListener ("minimum_fft_db", this);
 
+    // While the spectrum layer is opaque this panel's own paint is left out: the layer, painted
+    // first, starts the frame instead.
+    fftPanel.paintBegins = [this] (juce::Graphics& g) { paintBegins (g); };
     // The overlays centre on the handles as they are shown, not on the parameters, so they stay
     // with a handle that the curve has not caught up with yet.
     soloPanel.setHandleCentre ([this] (size_t b, bool side) { return handleCentreX (b, side); });
@@ -152,7 +157,14 @@ float CurvePanel::handleCentreX (size_t band, bool side)
 
 void CurvePanel::paint (juce::Graphics& g)
 {
+    paintBegins (g);
+}
+
+void CurvePanel::paintBegins (juce::Graphics& g)
+{
     repaintTracker.paintBegins();
+    paintScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    paintedOnce = true;
     if (!uiBase.getIsRenderingHardware())
         physicalPixelScale.exchange (g.getInternalContext().getPhysicalPixelScaleFactor());
 }
@@ -181,6 +193,56 @@ void CurvePanel::resized()
     buttonPanel.setBounds (bounds);
 }
 
+void CurvePanel::lookAndFeelChanged()
+{
+    ++lookChanges;
+}
+
+void CurvePanel::refreshUnderlay()
+{
+    auto* parent = getParentComponent();
+    const float scale = paintScale;
+    const bool possible = paintedOnce && parent != nullptr && !getLocalBounds().isEmpty();
+    const std::array<float, 5> key{ possible ? float (getWidth()) : 0.0f, float (getHeight()),
+                                    scale, float (selectedBandIdx.load()), float (lookChanges) };
+    if (key == underlayKey)
+        return;
+    underlayKey = key;
+    repaintTracker.markMessageArea (getLocalBounds());
+    if (!possible)
+    {
+        fftPanel.setUnderlay ({}, scale);
+        return;
+    }
+
+    const int w = juce::roundToInt (float (getWidth()) * scale);
+    const int h = juce::roundToInt (float (getHeight()) * scale);
+    juce::Image picture (juce::Image::ARGB, w, h, true);
+    {
+        juce::Graphics g (picture);
+        g.addTransform (juce::AffineTransform::scale (float (w) / float (getWidth()),
+                                                      float (h) / float (getHeight())));
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin (-getPosition());
+            parent->paint (g);
+        }
+        backgroundPanel.paintEntireComponent (g, false);
+    }
+    // Only a picture that covers every pixel can stand for what lies under the layer.
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < h; ++y)
+    {
+        const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
+        if (!std::all_of (line, line + w, [] (const auto& p) { return p.getAlpha() == 255; }))
+        {
+            fftPanel.setUnderlay ({}, scale);
+            return;
+        }
+    }
+    fftPanel.setUnderlay (picture.convertedToFormat (juce::Image::RGB), scale);
+}
+
 void CurvePanel::raiseHandleFlags()
 {
     for (auto& panel : buttonPanel.filterButtonPanels)
@@ -195,19 +257,15 @@ void CurvePanel::buildCurves()
     const juce::ScopedNoDenormals noDenormals;
     const float pixelScale = physicalPixelScale.load();
     const bool hardware = uiBase.getIsRenderingHardware();
-    // Each stage's display paths are compared with their copies from before it (only this thread
-    // writes them): a changed curve marks its old and new extent for the next frame.
+    // Each curve stage's display paths are compared with their copies from before it (only this
+    // thread writes them): a changed curve marks its old and new extent for the next frame.
     repaintTracker.beginPass();
     {
-        const std::array<juce::Path, 4> before{ fftPanel.preDisplayPath, fftPanel.postDisplayPath,
-                                                fftPanel.postStrokeDisplayPath,
-                                                fftPanel.sideDisplayPath };
+        // The spectra mark only the strips where they moved (see FFTPanel::changedAreas).
         fftPanel.buildSpectrum (hardware, pixelScale);
-        const float margin = fftPanel.outlineThickness.load() + 2.0f;
-        repaintTracker.markChanged (before[0], fftPanel.preDisplayPath, margin);
-        repaintTracker.markChanged (before[1], fftPanel.postDisplayPath, margin);
-        repaintTracker.markChanged (before[2], fftPanel.postStrokeDisplayPath, margin);
-        repaintTracker.markChanged (before[3], fftPanel.sideDisplayPath, margin);
+        for (size_t k = 0; k < fftPanel.changedAreaNum; ++k)
+            repaintTracker.markArea (fftPanel.changedAreas[k]);
+        fftPanel.compose (conflictPanel, repaintTracker, hardware);
     }
     for (auto& panel : singlePanels)
         if (auto& curve = panel->curve; curve.active.load())
@@ -280,7 +338,9 @@ void CurvePanel::markChangedLayers()
     // The conflict shading and the solo overlay follow state that changes between frames
     // (conflict strengths, the solo band's filter): while one shows, it is repainted at every
     // frame.
-    if (conflictPanel.isVisible() || soloPanel.isVisible())
+    // (The spectrum layer's composed picture holds the shading: the builder then marks what it
+    // changed.)
+    if ((conflictPanel.isVisible() && !fftPanel.isComposing()) || soloPanel.isVisible())
         repaintTracker.markMessageArea (bounds);
 }
 
@@ -303,6 +363,12 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
         return;
 
     conflictPanel.updateFromAnalyzer();
+    refreshUnderlay();
+    fftPanel.updateColours();
+    const bool composing = fftPanel.isComposing();
+    if (fftPanel.isOpaque() != composing)
+        fftPanel.setOpaque (composing);
+    conflictPanel.setShadingComposited (composing);
     for (auto& side : sidePanels)
     {
         const bool show = side->wantsToShow();

@@ -42,6 +42,8 @@ public:
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+    /** The look changed: the picture under the spectra is taken again (the grid follows it). */
+    void lookAndFeelChanged() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** Message thread: the handle layer names the hovered band ("0" to "7", or "-1" for none);
@@ -90,6 +92,20 @@ public:
     void raiseHandleFlags();
 
 private:
+    /** Message thread: when the size, the pixel scale, the look or the selected band (the parent
+        may paint another picture for it) changed, paints the parent's own picture and the grid
+        into the spectrum layer's underlay; the layer composes onto it while it is opaque. Not
+        before the panel's first paint, for which the parent has made its picture ready: taken
+        earlier, the picture would be made here, at a display tick ahead of that paint. */
+    void refreshUnderlay();
+    /** Message thread: what starts each painted frame (the physical pixel scale, the tracker). */
+    void paintBegins (juce::Graphics& g);
+    std::array<float, 5> underlayKey{};
+    /** The physical pixel scale of the last paint. */
+    float paintScale = 1.0f;
+    bool paintedOnce = false;
+    int lookChanges = 0;
+
     /** Message thread: the horizontal centre of a band's main or side handle as shown, in this
         panel's coordinates. */
     float handleCentreX (size_t band, bool side);

@@ -68,20 +68,31 @@ void CurveRepaintTracker::markMessageArea (juce::Rectangle<int> area)
 
 juce::RectangleList<int> CurveRepaintTracker::takeRegion (juce::Rectangle<int> bounds)
 {
-    juce::RectangleList<int> region;
+    // Gathered without merging: merging many overlapping areas one by one splits them into
+    // ever more pieces.
+    juce::RectangleList<int> areas;
     {
         const juce::SpinLock::ScopedTryLockType hold (lock);
         if (hold.isLocked())
         {
             for (const auto& r : finishedAreas)
-                region.add (r.getSmallestIntegerContainer());
+                areas.addWithoutMerging (r.getSmallestIntegerContainer());
             finishedAreas.clear();
         }
         // (else the builder is handing over: its areas wait for the next frame)
     }
-    region.add (messageAreas);
+    for (const auto& r : messageAreas)
+        areas.addWithoutMerging (r);
     messageAreas.clear();
-    region.clipTo (bounds);
+    areas.clipTo (bounds);
+
+    // Every layer clips its drawing to each rectangle of the region: beyond a few, their
+    // bounding box paints faster than the pieces.
+    if (areas.getNumRectangles() > kMaxRectangles)
+        return juce::RectangleList<int> (areas.getBounds());
+    juce::RectangleList<int> region;
+    for (const auto& r : areas)
+        region.add (r);
     region.consolidate();
     return region;
 }

@@ -44,8 +44,10 @@ public:
     void markMessageArea (juce::Rectangle<int> area);
 
     /** Message thread: everything marked so far within `bounds` (then cleared); empty when
-        nothing was. */
+        nothing was; their bounding box when they are more than kMaxRectangles areas. */
     juce::RectangleList<int> takeRegion (juce::Rectangle<int> bounds);
+
+    static constexpr int kMaxRectangles = 8;
 
 private:
     std::atomic<int> passes{ 0 }; // odd while a pass runs

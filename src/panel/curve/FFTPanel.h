@@ -2,18 +2,28 @@
 // the response curves. It switches the pre/post analyzer on while it is visible and off when it is
 // hidden or destroyed; the curve builder thread turns the analyzer's results into its paths.
 //
-// Threads: construction, destruction, paint, layout and visibility on the message thread;
-// buildSpectrum on the curve builder thread, which replaces the display paths under pathLock
-// (paint only tries the lock once).
+// Given an opaque picture of what lies under the curve area (the parent's own painting and the
+// grid), the builder also composes that picture, the spectra and the conflict shading
+// into one opaque image at the panel's physical pixel size; the layer is then opaque and paint
+// only copies the image, so neither the layers below nor the parent are painted under it.
+//
+// Threads: construction, destruction, paint, layout, visibility, setUnderlay, updateColours and
+// isComposing on the message thread; buildSpectrum and compose on the curve builder thread, which
+// replaces the display paths under pathLock (paint only tries that lock once) and swaps the
+// composed image under imageLock (held by either side only for a swap or one copy).
 #pragma once
 
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
 #include "gui/UIBase.h"
+#include "panel/curve/ConflictPanel.h"
 #include "panel/curve/CurveGeometry.h"
+#include "panel/curve/CurveRepaintTracker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
 namespace qvpanel
 {
@@ -33,6 +43,28 @@ public:
         stroke accuracy. Does nothing while every input is off. */
     void buildSpectrum (bool hardware, float pixelScale);
 
+    /** Builder thread, after buildSpectrum: composes the image from the underlay, the spectra and
+        the conflict layer's shading when any of them changed since the last image (the post
+        outline as paint would draw it for hardware), redrawing only the pixels whose coverage
+        by a spectrum or whose column's shading changed, and marks on the tracker all of the
+        layer for a new underlay, colours or inputs, else the columns whose shading changed.
+        Nothing without an underlay. */
+    void compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, bool hardware);
+
+    /** Message thread: the picture under the layer, an RGB image of the layer at scale physical
+        pixels per pixel (or none: the layer paints its paths over what lies below). */
+    void setUnderlay (juce::Image underlay, float scale);
+
+    /** Message thread: takes the UI colours of the spectra (a change composes a new image). */
+    void updateColours();
+
+    /** Message thread: whether paint shows a composed image (which holds the conflict shading). */
+    bool isComposing() const;
+
+    /** Message thread: called first when paint shows a composed image (the layer is then the
+        first of the curve panel's to paint; the panel's own paint is left out under it). */
+    std::function<void (juce::Graphics&)> paintBegins;
+
     qvdsp::analyzer::PrePostFFTAnalyzer<double>& analyzer;
     qvgui::UIBase& uiBase;
     juce::Path preWorkPath, postWorkPath, postStrokeWorkPath, sideWorkPath;
@@ -48,9 +80,96 @@ public:
         analyzer hands over its first result. */
     std::array<std::array<float, qvdsp::analyzer::kPointNum>, 3> displayDBs;
 
+    /** Builder thread: what the last buildSpectrum changed on the layer. A spectrum that moved
+        changes only the pixels between its old and new outline: for each strip of ten points
+        where it moved, the strip's width between the highest and lowest of both outlines (and
+        of the two points beyond each side, which shape its curves), the spectra of a strip
+        joined where they nearly meet; the whole old and new extent when a spectrum was not
+        shown before or its area or floor changed. */
+    static constexpr size_t kStripPoints = 10;
+    static constexpr size_t kStripNum =
+        (qvdsp::analyzer::kPointNum - 1 + kStripPoints - 1) / kStripPoints;
+    std::array<juce::Rectangle<float>, 3 * kStripNum + 6> changedAreas{};
+    size_t changedAreaNum = 0;
+
 private:
+    void paintSpectra (juce::Graphics& g, bool hardware, const std::array<bool, 3>& on,
+                       const std::array<juce::Colour, 3>& colours);
+    /** Also stores each point's height into ys. */
     void buildPath (juce::Path& path, const std::array<float, qvdsp::analyzer::kPointNum>& dBs,
-                    CurveArea area, float floorDB) const;
+                    CurveArea area, float floorDB,
+                    std::array<float, qvdsp::analyzer::kPointNum>& ys) const;
+    /** Notes where one input's spectrum changed (see changedAreas). */
+    void markChangedSpectrum (size_t input, const juce::Path& before, const juce::Path& after,
+                              CurveArea area, float floorDB);
+    /** Turns the noted strips into changedAreas. */
+    void addStripAreas (CurveArea area);
+
+    /** The colours of "pre", the post outline and "post", as ARGB. */
+    std::array<std::atomic<juce::uint32>, 3> spectrumColours{};
+    std::atomic<int> colourVersion{ 0 };
+
+    juce::SpinLock imageLock;
+    // Under imageLock: the underlay and what paint copies.
+    juce::Image underlay, displayImage;
+    float underlayScale = 1.0f, displayScale = 1.0f;
+    int underlayVersion = 0;
+    std::atomic<bool> hasDisplayImage{ false };
+
+    /** Builder thread: what a composed image was composed from. */
+    struct ComposedFrom
+    {
+        int underlayVersion = -1, colourVersion = -1;
+        std::array<bool, 3> on{};
+        bool hardware = false;
+        bool operator== (const ComposedFrom&) const = default;
+    };
+    /** Builder thread: a composed image, what it was composed from, the shading colour of each
+        of its columns and the pass that composed it. */
+    struct Composition
+    {
+        juce::Image image;
+        std::vector<juce::PixelARGB> shade;
+        ComposedFrom from;
+        juce::int64 pass = -10;
+    };
+    /** Builder thread: the coverage of the four spectrum fills over an image of width by height
+        pixels at scale, as the renderer fills them. */
+    void computeCoverage (std::vector<juce::uint8>& coverage, int width, int height, float scale,
+                          bool hardware, const std::array<bool, 3>& on);
+    /** Builder thread: the shading colour of each column of an image of width pixels. */
+    void computeShade (std::vector<juce::PixelARGB>& shade, int width, float scale, float height);
+
+    // Builder thread only: the spectra over the underlay without the shading, the two images
+    // to show (the one not in displayImage is composed next), the coverage of the four spectrum
+    // fills (pre, post outline, post, side: a plane of bytes each, in paint order) at this pass and
+    // the last, which chunks of rows changed coverage at this pass and the last, and the shading
+    // colour of each column at this pass.
+    Composition unshaded;
+    std::array<Composition, 2> compositions;
+    size_t workComposition = 0;
+    juce::int64 passNumber = 0;
+    std::vector<juce::uint8> coverageNow, lastCoverage;
+    std::vector<juce::uint8> changedNow, changedBefore, shadeChunks;
+    std::vector<juce::PixelARGB> shadeNow;
+    std::vector<juce::uint8> shadeAdd;
+    std::vector<juce::uint16> shadeKeep;
+    juce::Image shadeRow;
+    juce::Path strokeForHardware;
+    ConflictShading shading;
+    int shadingVersion = -1, composedUnderlayVersion = -1, composedColourVersion = -1;
+    std::array<bool, 3> composedOn{};
+    bool composedHardware = false;
+    bool spectraChanged = false;
+    bool shadeNowValid = false;
+    // Builder thread only: the heights of the points of each shown spectrum, and the area and
+    // floor they were placed in.
+    std::array<std::array<float, qvdsp::analyzer::kPointNum>, 3> shownYs{}, newYs{};
+    std::array<bool, 3> shownValid{};
+    std::array<std::array<juce::Range<float>, 3>, kStripNum> stripRanges{};
+    std::array<size_t, kStripNum> stripRangeNum{};
+    CurveArea shownArea;
+    float shownFloorDB = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTPanel)
 };
