@@ -99,19 +99,21 @@ OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
     const V k = t - shifter;
     V r = x - k * 6.93147180369123816490e-01; // ln 2, upper part: exact for these k
     r = r - k * 1.90821492927058770002e-10;   // ln 2, lower part
-    // |r| <= ln(2) / 2: the Taylor series to r^11 leaves less than 1e-14.
-    V p = splat<V> (1.0 / 39916800.0);
-    p = p * r + 1.0 / 3628800.0;
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
+    // |r| <= ln(2) / 2: the Taylor series to r^11 leaves less than 1e-14. Evaluated in Estrin's
+    // form (pairs, then pairs of pairs): a third of Horner's chain from r to the result.
+    const V r2 = r * r;
+    const V r4 = r2 * r2;
+    const V r8 = r4 * r4;
+    const V q0 = 1.0 + r;
+    const V q1 = 0.5 + r * (1.0 / 6.0);
+    const V q2 = (1.0 / 24.0) + r * (1.0 / 120.0);
+    const V q3 = (1.0 / 720.0) + r * (1.0 / 5040.0);
+    const V q4 = (1.0 / 40320.0) + r * (1.0 / 362880.0);
+    const V q5 = (1.0 / 3628800.0) + r * (1.0 / 39916800.0);
+    const V s0 = q0 + r2 * q1;
+    const V s1 = q2 + r2 * q3;
+    const V s2 = q4 + r2 * q5;
+    const V p = (s0 + r4 * s1) + r8 * s2;
     // 2^k from k's integer bits in the shifted value.
     const I scale = ((I) t << 52) + (1023ULL << 52);
     return p * (V) scale;
@@ -121,19 +123,20 @@ OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
 template <typename V>
 OSTRIVO_GLIDE_INLINE V cosineOfRoot (V t) noexcept
 {
-    V p = splat<V> (-1.0 / 4.0329146112660565e+26);
-    p = p * t + (1.0 / 6.204484017332394e+23);
-    p = p * t + (-1.0 / 1.1240007277776077e+21);
-    p = p * t + (1.0 / 2.43290200817664e+18);
-    p = p * t + (-1.0 / 6402373705728000.0);
-    p = p * t + (1.0 / 20922789888000.0);
-    p = p * t + (-1.0 / 87178291200.0);
-    p = p * t + (1.0 / 479001600.0);
-    p = p * t + (-1.0 / 3628800.0);
-    p = p * t + (1.0 / 40320.0);
-    p = p * t + (-1.0 / 720.0);
-    p = p * t + (1.0 / 24.0);
-    p = p * t + (-1.0 / 2.0);
+    // Estrin's form, as in exponential: p(t) = c0 + c1 t + ... + c12 t^12.
+    const V t2 = t * t;
+    const V t4 = t2 * t2;
+    const V t8 = t4 * t4;
+    const V q0 = (-1.0 / 2.0) + t * (1.0 / 24.0);
+    const V q1 = (-1.0 / 720.0) + t * (1.0 / 40320.0);
+    const V q2 = (-1.0 / 3628800.0) + t * (1.0 / 479001600.0);
+    const V q3 = (-1.0 / 87178291200.0) + t * (1.0 / 20922789888000.0);
+    const V q4 = (-1.0 / 6402373705728000.0) + t * (1.0 / 2.43290200817664e+18);
+    const V q5 = (-1.0 / 1.1240007277776077e+21) + t * (1.0 / 6.204484017332394e+23);
+    const V s0 = q0 + t2 * q1;
+    const V s1 = q2 + t2 * q3;
+    const V s2 = q4 + t2 * q5 + t4 * (-1.0 / 4.0329146112660565e+26);
+    const V p = (s0 + t4 * s1) + t8 * s2;
     // The small part first, then the one: exact where t is small, as at low frequencies.
     return 1.0 + t * p;
 }
@@ -241,50 +244,79 @@ OSTRIVO_GLIDE_INLINE void designAll (const PeakGlide::Fixed& k, double firstDB, 
         designLanes<V, mixed> (k, firstDB, stepDB, n, sink);
 }
 
-/** Designs and filters in one pass: each register's samples run through their sections while
-    the next register's designs, which do not wait for them, proceed alongside. */
+/** Designs a stretch of samples first, into arrays, then runs the section over it. The designs
+    of successive samples do not depend on each other, so with nothing else in their loop the
+    processor overlaps the long chains (square roots, the division, the series) of neighbouring
+    registers; the section then runs both channels in one register, as they share its
+    coefficients. */
 template <typename V, int channels, bool write>
 OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
                                    double* left, double* right, double* states) noexcept
 {
     constexpr int lanes = Lanes<V>::count;
-    double l1 = states[0], l2 = states[1], r1 = states[2], r2 = states[3];
-    designAll<V> (k, firstDB, stepDB, n,
-                  [&] (int i, V b0v, V b1v, V b2v, V a1v, V a2v)
-                  {
-                      constexpr auto width = static_cast<size_t> (lanes);
-                      double b0[width], b1[width], b2[width], a1[width], a2[width];
-                      store (b0, b0v);
-                      store (b1, b1v);
-                      store (b2, b2v);
-                      store (a1, a1v);
-                      store (a2, a2v);
-                      const int count = n - i < lanes ? n - i : lanes;
-                      for (int j = 0; j < count; ++j)
+    constexpr int stretch = 64; // a multiple of every width
+    alignas (32) double b0[stretch], b1[stretch], b2[stretch], a1[stretch], a2[stretch];
+    Double2 s1{ states[0], states[2] }, s2{ states[1], states[3] };
+    double l1 = states[0], l2 = states[1];
+
+    for (int start = 0; start < n; start += stretch)
+    {
+        const int count = n - start < stretch ? n - start : stretch;
+        designAll<V> (k, firstDB + double (start) * stepDB, stepDB, count,
+                      [&] (int i, V b0v, V b1v, V b2v, V a1v, V a2v)
                       {
-                          // The terms that do not wait for the output first: a shorter chain
-                          // from sample to sample than the section's plain order of operations.
-                          const double vl = left[i + j];
-                          const double yl = b0[j] * vl + l1;
-                          l1 = (b1[j] * vl + l2) - a1[j] * yl;
-                          l2 = b2[j] * vl - a2[j] * yl;
-                          if constexpr (write)
-                              left[i + j] = yl;
-                          if constexpr (channels == 2)
-                          {
-                              const double vr = right[i + j];
-                              const double yr = b0[j] * vr + r1;
-                              r1 = (b1[j] * vr + r2) - a1[j] * yr;
-                              r2 = b2[j] * vr - a2[j] * yr;
-                              if constexpr (write)
-                                  right[i + j] = yr;
-                          }
-                      }
-                  });
-    states[0] = l1;
-    states[1] = l2;
-    states[2] = r1;
-    states[3] = r2;
+                          store (b0 + i, b0v);
+                          store (b1 + i, b1v);
+                          store (b2 + i, b2v);
+                          store (a1 + i, a1v);
+                          store (a2 + i, a2v);
+                      });
+        static_assert (stretch % lanes == 0);
+
+        double* xl = left + start;
+        if constexpr (channels == 2)
+        {
+            double* xr = right + start;
+            for (int j = 0; j < count; ++j)
+            {
+                // The terms that do not wait for the output first: a shorter chain from sample
+                // to sample than the section's plain order of operations.
+                const Double2 v{ xl[j], xr[j] };
+                const Double2 y = b0[j] * v + s1;
+                s1 = (b1[j] * v + s2) - a1[j] * y;
+                s2 = b2[j] * v - a2[j] * y;
+                if constexpr (write)
+                {
+                    xl[j] = y[0];
+                    xr[j] = y[1];
+                }
+            }
+        }
+        else
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                const double v = xl[j];
+                const double y = b0[j] * v + l1;
+                l1 = (b1[j] * v + l2) - a1[j] * y;
+                l2 = b2[j] * v - a2[j] * y;
+                if constexpr (write)
+                    xl[j] = y;
+            }
+        }
+    }
+    if constexpr (channels == 2)
+    {
+        states[0] = s1[0];
+        states[1] = s2[0];
+        states[2] = s1[1];
+        states[3] = s2[1];
+    }
+    else
+    {
+        states[0] = l1;
+        states[1] = l2;
+    }
 }
 
 template <typename V>
