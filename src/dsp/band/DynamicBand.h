@@ -251,11 +251,27 @@ public:
         restCount = 0;
         restFirst = 0;
         detectBlock (detectionBlock);
+        runMain<isBypassed> (mainBlock);
+    }
 
-        if (mainFilter.isParallelForm)
-            mainFilter.template process<isBypassed> (mainFilter.getOwnBuffer());
-        else
-            mainFilter.template process<isBypassed> (mainBlock);
+    /** process in two steps, so that the detection filters of several bands that hear one
+        stereo block can run together, before any of their main filters (IIRFilter::measureEnergies
+        on their sideFilter): beginProcess is true where they may, and then endProcess with the
+        energy must follow; otherwise process must. Call after updateForBlock and
+        mainFilter.updateForBlock, as process; the result is that of process, to the bit. */
+    bool beginProcess (const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
+        return beginDetectOnly (detectionBlock);
+    }
+
+    template <bool isBypassed>
+    void endProcess (juce::AudioBuffer<FloatType>& mainBlock,
+                     const juce::AudioBuffer<FloatType>& detectionBlock, double energy) noexcept
+    {
+        restCount = 0;
+        restFirst = 0;
+        gather (detectionBlock, detectionBlock.getNumSamples(), energy, false);
+        runMain<isBypassed> (mainBlock);
     }
 
     /** The band while nobody hears it, in the serial structure: the detector, the follower, the
@@ -293,6 +309,15 @@ public:
     }
 
 private:
+    template <bool isBypassed>
+    void runMain (juce::AudioBuffer<FloatType>& mainBlock) noexcept
+    {
+        if (mainFilter.isParallelForm)
+            mainFilter.template process<isBypassed> (mainFilter.getOwnBuffer());
+        else
+            mainFilter.template process<isBypassed> (mainBlock);
+    }
+
     void logRest (int n) noexcept
     {
         if (n > 0)

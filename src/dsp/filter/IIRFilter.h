@@ -11,6 +11,7 @@
 #pragma once
 
 #include "dsp/chore/TakeFlag.h"
+#include "dsp/filter/DetectionEnergies.h"
 #include "dsp/filter/FilterDesign.h"
 #include "dsp/filter/FilterTypes.h"
 #include "dsp/filter/PeakGlide.h"
@@ -843,6 +844,15 @@ public:
         if constexpr (std::is_same_v<FloatType, double>)
         {
             int k = 0;
+            if (DetectionEnergies::isAvailable() && block.getNumChannels() >= 2)
+            {
+                while (count - k >= 2)
+                {
+                    const int group = std::min (DetectionEnergies::kMaxGroup, (count - k) & ~1);
+                    measureWide (filters + k, group, block, divisor, energies + k);
+                    k += group;
+                }
+            }
             for (; k + 4 <= count; k += 4)
                 measureTogether<4> (filters + k, block, divisor, energies + k);
             for (; k + 2 <= count; k += 2)
@@ -855,6 +865,50 @@ public:
     }
 
 private:
+    /** measureTogether for an even count of up to DetectionEnergies::kMaxGroup filters, two
+        filters' channels to a register. */
+    static void measureWide (IIRFilter* const* filters, int count,
+                             const juce::AudioBuffer<FloatType>& block, double divisor,
+                             double* energies) noexcept
+    {
+        if constexpr (std::is_same_v<FloatType, double>)
+        {
+            std::array<DetectionEnergies::Section, DetectionEnergies::kMaxGroup> group{};
+            std::array<double, 2 * DetectionEnergies::kMaxGroup> sums{};
+            const auto n = static_cast<size_t> (count);
+            for (size_t m = 0; m < n; ++m)
+            {
+                const auto& sec = filters[m]->sections[0];
+                group[m] = { sec.b0,
+                             sec.b1,
+                             sec.b2,
+                             sec.a1,
+                             sec.a2,
+                             { sec.s1[0], sec.s1[1] },
+                             { sec.s2[0], sec.s2[1] } };
+            }
+            DetectionEnergies::run (group.data(), count, block.getReadPointer (0),
+                                    block.getReadPointer (1), block.getNumSamples(), sums.data());
+            for (size_t m = 0; m < n; ++m)
+            {
+                auto& f = *filters[m];
+                auto& sec = f.sections[0];
+                sec.s1[0] = group[m].s1[0];
+                sec.s1[1] = group[m].s1[1];
+                sec.s2[0] = group[m].s2[0];
+                sec.s2[1] = group[m].s2[1];
+                double energy = 0.0;
+                energy += sums[2 * m] / divisor;
+                energy += sums[2 * m + 1] / divisor;
+                energies[m] = energy;
+                if (!f.statesAreFinite())
+                    f.clearStates (0, f.numSections);
+            }
+        }
+        else
+            juce::ignoreUnused (filters, count, block, divisor, energies);
+    }
+
     template <size_t M>
     static void measureTogether (IIRFilter* const* filters, const juce::AudioBuffer<double>& block,
                                  double divisor, double* energies) noexcept
