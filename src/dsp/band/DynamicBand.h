@@ -309,13 +309,15 @@ public:
     }
 
 private:
+    // The main filter runs in its short-chain form wherever the band runs it (here and in
+    // catchUpMain), so that a band that rested and caught up plays on exactly as one that ran.
     template <bool isBypassed>
     void runMain (juce::AudioBuffer<FloatType>& mainBlock) noexcept
     {
         if (mainFilter.isParallelForm)
-            mainFilter.template process<isBypassed> (mainFilter.getOwnBuffer());
+            mainFilter.template process<isBypassed, true> (mainFilter.getOwnBuffer());
         else
-            mainFilter.template process<isBypassed> (mainBlock);
+            mainFilter.template process<isBypassed, true> (mainBlock);
     }
 
     void logRest (int n) noexcept
@@ -369,11 +371,11 @@ public:
             if (expected == missedBlock.getNumSamples())
             {
                 mainFilter.setGlide (piece.glide);
-                mainFilter.template process<true> (missedBlock);
+                mainFilter.template process<true, true> (missedBlock);
                 return;
             }
         }
-        mainFilter.template runHeld<true> (missedBlock);
+        mainFilter.template runHeld<true, true> (missedBlock);
     }
 
     /** After the missed blocks: the ramps return to where they stand now. */

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace qvdsp::filter
 {
@@ -244,6 +245,57 @@ OSTRIVO_GLIDE_INLINE void designAll (const PeakGlide::Fixed& k, double firstDB, 
         designLanes<V, mixed> (k, firstDB, stepDB, n, sink);
 }
 
+/** The section over a stretch whose coefficients move from sample to sample, in a form with a
+    short chain from output to output. The section's states hold, before sample n,
+    s1 = b1' x' - a1' y' + s2' and s2 = b2' x' - a2' y' (primes: the sample before, with its own
+    coefficients), so y = b0 x + b1' x' + s2' - a1' y'. With the terms that do not wait for y'
+    added first, the recursion runs through one product and one difference per sample (and two
+    of each per two samples through s2'), half the plain order's chain. Carried: x', y', s2' and
+    the coefficients b1', b2', a1', a2'. */
+template <typename T>
+struct ShortChain
+{
+    T x1, y1, s2Before;
+    double b1, b2, a1, a2;
+
+    /** The first sample after the states s1 and s2, with the coefficients of index 0. */
+    OSTRIVO_GLIDE_INLINE T start (T x, T s1, T s2, const double* b0, const double* b1v,
+                                  const double* b2v, const double* a1v, const double* a2v) noexcept
+    {
+        const T y = b0[0] * x + s1;
+        x1 = x;
+        y1 = y;
+        s2Before = s2;
+        b1 = b1v[0];
+        b2 = b2v[0];
+        a1 = a1v[0];
+        a2 = a2v[0];
+        return y;
+    }
+
+    OSTRIVO_GLIDE_INLINE T step (T x, int j, const double* b0, const double* b1v, const double* b2v,
+                                 const double* a1v, const double* a2v) noexcept
+    {
+        const T s2 = b2 * x1 - a2 * y1;
+        const T y = ((b0[j] * x + b1 * x1) + s2Before) - a1 * y1;
+        s2Before = s2;
+        x1 = x;
+        y1 = y;
+        b1 = b1v[j];
+        b2 = b2v[j];
+        a1 = a1v[j];
+        a2 = a2v[j];
+        return y;
+    }
+
+    /** The section's states after the last sample. */
+    OSTRIVO_GLIDE_INLINE void finish (T& s1, T& s2) const noexcept
+    {
+        s1 = (b1 * x1 + s2Before) - a1 * y1;
+        s2 = b2 * x1 - a2 * y1;
+    }
+};
+
 /** Designs a stretch of samples first, into arrays, then runs the section over it. The designs
     of successive samples do not depend on each other, so with nothing else in their loop the
     processor overlaps the long chains (square roots, the division, the series) of neighbouring
@@ -253,11 +305,31 @@ template <typename V, int channels, bool write>
 OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
                                    double* left, double* right, double* states) noexcept
 {
-    constexpr int lanes = Lanes<V>::count;
     constexpr int stretch = 64; // a multiple of every width
+    static_assert (stretch % Lanes<V>::count == 0);
     alignas (32) double b0[stretch], b1[stretch], b2[stretch], a1[stretch], a2[stretch];
-    Double2 s1{ states[0], states[2] }, s2{ states[1], states[3] };
-    double l1 = states[0], l2 = states[1];
+    using T = std::conditional_t<channels == 2, Double2, double>;
+    const auto pack = [] (double l, double r)
+    {
+        if constexpr (channels == 2)
+            return Double2{ l, r };
+        else
+        {
+            (void) r;
+            return l;
+        }
+    };
+    const auto lane = [] (T v, int c)
+    {
+        if constexpr (channels == 2)
+            return v[c];
+        else
+        {
+            (void) c;
+            return v;
+        }
+    };
+    ShortChain<T> chain{};
 
     for (int start = 0; start < n; start += stretch)
     {
@@ -271,51 +343,43 @@ OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, do
                           store (a1 + i, a1v);
                           store (a2 + i, a2v);
                       });
-        static_assert (stretch % lanes == 0);
 
         double* xl = left + start;
-        if constexpr (channels == 2)
+        double* xr = channels == 2 ? right + start : nullptr;
+        int j = 0;
+        if (start == 0)
         {
-            double* xr = right + start;
-            for (int j = 0; j < count; ++j)
+            const T y =
+                chain.start (pack (xl[0], channels == 2 ? xr[0] : 0.0), pack (states[0], states[2]),
+                             pack (states[1], states[3]), b0, b1, b2, a1, a2);
+            if constexpr (write)
             {
-                // The terms that do not wait for the output first: a shorter chain from sample
-                // to sample than the section's plain order of operations.
-                const Double2 v{ xl[j], xr[j] };
-                const Double2 y = b0[j] * v + s1;
-                s1 = (b1[j] * v + s2) - a1[j] * y;
-                s2 = b2[j] * v - a2[j] * y;
-                if constexpr (write)
-                {
-                    xl[j] = y[0];
-                    xr[j] = y[1];
-                }
+                xl[0] = lane (y, 0);
+                if constexpr (channels == 2)
+                    xr[0] = lane (y, 1);
             }
+            j = 1;
         }
-        else
+        for (; j < count; ++j)
         {
-            for (int j = 0; j < count; ++j)
+            const T y =
+                chain.step (pack (xl[j], channels == 2 ? xr[j] : 0.0), j, b0, b1, b2, a1, a2);
+            if constexpr (write)
             {
-                const double v = xl[j];
-                const double y = b0[j] * v + l1;
-                l1 = (b1[j] * v + l2) - a1[j] * y;
-                l2 = b2[j] * v - a2[j] * y;
-                if constexpr (write)
-                    xl[j] = y;
+                xl[j] = lane (y, 0);
+                if constexpr (channels == 2)
+                    xr[j] = lane (y, 1);
             }
         }
     }
+    T s1, s2;
+    chain.finish (s1, s2);
+    states[0] = lane (s1, 0);
+    states[1] = lane (s2, 0);
     if constexpr (channels == 2)
     {
-        states[0] = s1[0];
-        states[1] = s2[0];
-        states[2] = s1[1];
-        states[3] = s2[1];
-    }
-    else
-    {
-        states[0] = l1;
-        states[1] = l2;
+        states[2] = lane (s1, 1);
+        states[3] = lane (s2, 1);
     }
 }
 
