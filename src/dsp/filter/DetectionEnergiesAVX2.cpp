@@ -48,10 +48,10 @@ void runPairs (DetectionEnergies::Section* sec, const double* left, const double
     }
     for (size_t p = 0; p < P; ++p)
     {
-        alignas (32) double s1[4], s2[4], total[4];
-        _mm256_store_pd (s1, z1[p]);
-        _mm256_store_pd (s2, z2[p]);
-        _mm256_store_pd (total, sum[p]);
+        double s1[4], s2[4], total[4];
+        _mm256_storeu_pd (s1, z1[p]);
+        _mm256_storeu_pd (s2, z2[p]);
+        _mm256_storeu_pd (total, sum[p]);
         for (size_t h = 0; h < 2; ++h)
         {
             auto& s = sec[2 * p + h];

@@ -307,7 +307,7 @@ OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, do
 {
     constexpr int stretch = 64; // a multiple of every width
     static_assert (stretch % Lanes<V>::count == 0);
-    alignas (32) double b0[stretch], b1[stretch], b2[stretch], a1[stretch], a2[stretch];
+    double b0[stretch], b1[stretch], b2[stretch], a1[stretch], a2[stretch];
     using T = std::conditional_t<channels == 2, Double2, double>;
     const auto pack = [] (double l, double r)
     {
