@@ -126,7 +126,7 @@ double floorNsPerSample()
 /** Eight dynamic bands in series on one stereo sub-block, as the engine's stereo group runs them:
     12 dB/oct peaks at 60 Hz ... 12 kHz, +6 dB, threshold -30 dB, each listening to the same
     detection block through its own band pass; with "together", the eight detection filters run
-    side by side before the main filters (DynamicBand::beginProcess and endProcess). Counters:
+    side by side before the main filters (DynamicBand::processTogether). Counters:
    ns_per_sample, floor_ns (eight plain sections), ratio = bands / floor. */
 void eightBands (benchmark::State& state)
 {
@@ -169,9 +169,9 @@ void eightBands (benchmark::State& state)
     const auto soft = noiseBlock (signal == quiet ? 1e-4 : 0.01, 3);
 
     const bool together = state.range (2) != 0;
-    std::array<qvdsp::filter::IIRFilter<double>*, 8> filters{};
-    std::array<double, 8> energies{};
-    std::array<bool, 8> measured{};
+    std::array<qvdsp::DynamicBand<double>*, 8> pointers{};
+    for (size_t b = 0; b < 8; ++b)
+        pointers[b] = bands[b].get();
 
     const juce::ScopedNoDenormals noDenormals;
     int blockIndex = 0;
@@ -183,25 +183,13 @@ void eightBands (benchmark::State& state)
         main.makeCopyOf (source, true);
         if (together)
         {
-            int count = 0;
             for (size_t b = 0; b < bands.size(); ++b)
             {
-                auto& band = *bands[b];
-                band.updateForBlock();
-                band.mainFilter.updateForBlock (main);
-                measured[b] = band.beginProcess (side);
-                if (measured[b])
-                    filters[size_t (count++)] = &band.sideFilter;
+                bands[b]->updateForBlock();
+                bands[b]->mainFilter.updateForBlock (main);
             }
-            qvdsp::filter::IIRFilter<double>::measureEnergies (filters.data(), count, side,
-                                                               double (kBlock), energies.data());
-            for (size_t b = 0, k = 0; b < bands.size(); ++b)
-            {
-                if (measured[b])
-                    bands[b]->endProcess<false> (main, side, energies[k++]);
-                else
-                    bands[b]->process<false> (main, side);
-            }
+            qvdsp::DynamicBand<double>::processTogether<false> (pointers.data(), pointers.size(),
+                                                                main, side);
         }
         else
         {

@@ -1,5 +1,5 @@
-// Bands whose detection filters run side by side before their main filters (beginProcess,
-// IIRFilter::measureEnergies, endProcess) play exactly as bands that each run process in turn.
+// Bands whose detection filters run side by side before their main filters
+// (DynamicBand::processTogether) play exactly as bands that each run process in turn.
 #include "BandRig.h"
 
 #include <gtest/gtest.h>
@@ -70,29 +70,14 @@ TEST (Together, DetectionFiltersSideBySidePlayAsEachBandInTurn)
                 rig->band.process<false> (mainA, side);
             }
 
-            std::array<qvdsp::filter::IIRFilter<double>*, kBands> filters{};
-            std::array<double, kBands> energies{};
-            std::array<bool, kBands> measured{};
-            int count = 0;
+            std::array<Band*, kBands> bands{};
             for (size_t b = 0; b < kBands; ++b)
             {
-                auto& band = together.rigs[b]->band;
-                band.updateForBlock();
-                band.mainFilter.updateForBlock (mainB);
-                measured[b] = band.beginProcess (side);
-                if (measured[b])
-                    filters[size_t (count++)] = &band.sideFilter;
+                bands[b] = &together.rigs[b]->band;
+                bands[b]->updateForBlock();
+                bands[b]->mainFilter.updateForBlock (mainB);
             }
-            qvdsp::filter::IIRFilter<double>::measureEnergies (filters.data(), count, side, 48.0,
-                                                               energies.data());
-            for (size_t b = 0, k = 0; b < kBands; ++b)
-            {
-                auto& band = together.rigs[b]->band;
-                if (measured[b])
-                    band.endProcess<false> (mainB, side, energies[k++]);
-                else
-                    band.process<false> (mainB, side);
-            }
+            Band::processTogether<false> (bands.data(), kBands, mainB, side);
 
             for (size_t b = 0; b < kBands; ++b)
                 ASSERT_EQ (inTurn.rigs[b]->band.mainFilter.currentGain,

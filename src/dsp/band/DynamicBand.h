@@ -24,6 +24,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -306,6 +307,46 @@ public:
         gather (detectionBlock, detectionBlock.getNumSamples(), energy, false);
         isResting = false;
         logRest (detectionBlock.getNumSamples());
+    }
+
+    /** Bands that play one after another on one stereo main block and hear one stereo
+        detection block, each after its updateForBlock and mainFilter.updateForBlock (serial
+        structure: the main filters' block updates do not read the block): their detection
+        filters run side by side first, then each band moves its gain and runs its main filter in
+        turn. The result is that of each band's process in turn, to the bit. At most kMaxTogether
+        bands. */
+    static constexpr size_t kMaxTogether = 16;
+
+    template <bool isBypassed>
+    static void processTogether (DynamicBand* const* bands, size_t count,
+                                 juce::AudioBuffer<FloatType>& mainBlock,
+                                 const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
+        count = std::min (count, kMaxTogether);
+        std::array<filter::IIRFilter<FloatType>*, kMaxTogether> filters{};
+        std::array<double, kMaxTogether> energies{};
+        std::array<bool, kMaxTogether> measured{};
+        int numMeasured = 0;
+        for (size_t b = 0; b < count; ++b)
+        {
+            // One divisor for the group: bands prepared for another sub-block run alone.
+            measured[b] = bands[b]->subBlockSize == bands[0]->subBlockSize
+                          && bands[b]->beginProcess (detectionBlock);
+            if (measured[b])
+                filters[static_cast<size_t> (numMeasured++)] = &bands[b]->sideFilter;
+        }
+        if (numMeasured > 0)
+            filter::IIRFilter<FloatType>::measureEnergies (
+                filters.data(), numMeasured, detectionBlock,
+                static_cast<double> (bands[0]->subBlockSize), energies.data());
+        for (size_t b = 0, k = 0; b < count; ++b)
+        {
+            if (measured[b])
+                bands[b]->template endProcess<isBypassed> (mainBlock, detectionBlock,
+                                                           energies[k++]);
+            else
+                bands[b]->template process<isBypassed> (mainBlock, detectionBlock);
+        }
     }
 
 private:
