@@ -16,6 +16,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -124,8 +125,9 @@ double floorNsPerSample()
 
 /** Eight dynamic bands in series on one stereo sub-block, as the engine's stereo group runs them:
     12 dB/oct peaks at 60 Hz ... 12 kHz, +6 dB, threshold -30 dB, each listening to the same
-    detection block through its own band pass. Counters: ns_per_sample, floor_ns (eight plain
-    sections), ratio = bands / floor. */
+    detection block through its own band pass; with "together", the eight detection filters run
+    side by side before the main filters (DynamicBand::processTogether). Counters:
+   ns_per_sample, floor_ns (eight plain sections), ratio = bands / floor. */
 void eightBands (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -166,6 +168,11 @@ void eightBands (benchmark::State& state)
     const auto loud = noiseBlock (0.3, 2);
     const auto soft = noiseBlock (signal == quiet ? 1e-4 : 0.01, 3);
 
+    const bool together = state.range (2) != 0;
+    std::array<qvdsp::DynamicBand<double>*, 8> pointers{};
+    for (size_t b = 0; b < 8; ++b)
+        pointers[b] = bands[b].get();
+
     const juce::ScopedNoDenormals noDenormals;
     int blockIndex = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -174,11 +181,24 @@ void eightBands (benchmark::State& state)
         const auto& side = signal == moving && (blockIndex / 8) % 2 == 0 ? loud : soft;
         ++blockIndex;
         main.makeCopyOf (source, true);
-        for (auto& band : bands)
+        if (together)
         {
-            band->updateForBlock();
-            band->mainFilter.updateForBlock (main);
-            band->process<false> (main, side);
+            for (size_t b = 0; b < bands.size(); ++b)
+            {
+                bands[b]->updateForBlock();
+                bands[b]->mainFilter.updateForBlock (main);
+            }
+            qvdsp::DynamicBand<double>::processTogether<false> (pointers.data(), pointers.size(),
+                                                                main, side);
+        }
+        else
+        {
+            for (auto& band : bands)
+            {
+                band->updateForBlock();
+                band->mainFilter.updateForBlock (main);
+                band->process<false> (main, side);
+            }
         }
         benchmark::DoNotOptimize (main.getReadPointer (0));
     }
@@ -192,8 +212,8 @@ void eightBands (benchmark::State& state)
 } // namespace
 
 BENCHMARK (eightBands)
-    ->ArgNames ({ "hq", "moving" })
-    ->ArgsProduct ({ { 0, 1 }, { quiet, moving } })
+    ->ArgNames ({ "hq", "moving", "together" })
+    ->ArgsProduct ({ { 0, 1 }, { quiet, moving }, { 0, 1 } })
     ->MinTime (benchtime::minTime (0.3));
 
 BENCHMARK (dynamicBand)

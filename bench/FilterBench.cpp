@@ -3,6 +3,7 @@
 // channels, as the engine runs them at 48 kHz. Counters: ns_per_sample of the band, plain_ns of
 // the plain cascade, ratio = band / plain.
 #include "dsp/filter/IIRFilter.h"
+#include "dsp/filter/PeakGlide.h"
 
 #include "BenchTime.h"
 #include "PlainCascade.h"
@@ -141,7 +142,37 @@ void redesign (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
+/** The peak's gain glide kernel alone over stereo blocks of 48 samples, each a glide of its own
+    between +-12 dB (SSE2, or what the processor runs). Counter: ns_per_sample. */
+void peakGlide (benchmark::State& state)
+{
+    const bool baseline = state.range (0) != 0;
+    const double w0 = 2.0 * 3.141592653589793 * 1000.0 / kFs;
+    const auto ph = qf::design::phiAt (w0);
+    const qf::PeakGlide::Fixed fixed{ w0, 1.0 / (2.0 * 1.0), ph.p0, ph.p1, ph.p2 };
+    auto block = makeBlock();
+    double states[4] = {};
+    double from = -12.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        const double to = -from;
+        const double step = (to - from) / kBlock;
+        if (baseline)
+            qf::PeakGlide::runBaseline (fixed, from, step, kBlock, block.getWritePointer (0),
+                                        block.getWritePointer (1), states, true);
+        else
+            qf::PeakGlide::run (fixed, from, step, kBlock, block.getWritePointer (0),
+                                block.getWritePointer (1), states, true);
+        from = to;
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
+    state.counters["ns_per_sample"] = t.count() / (double (state.iterations()) * kBlock);
+}
 } // namespace
+
+BENCHMARK (peakGlide)->ArgName ("sse2")->Arg (0)->Arg (1)->MinTime (benchtime::minTime (0.2));
 
 BENCHMARK (plainCascade)->DenseRange (1, 16, 1)->MinTime (benchtime::minTime (0.1));
 

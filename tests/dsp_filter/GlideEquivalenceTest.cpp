@@ -1,6 +1,7 @@
 // The runtime filter's glides against the plain per-sample design (ReferenceGlide): every type,
 // slopes 12, 48 and 96 dB/oct, gains across +-24 dB, Q 0.3 to 10, the dynamic band's glide
-// ("dyn_hq" on) and its per-block jump (off), frequency and Q glides, on noise and on sines. The
+// ("dyn_hq" on) and its per-block jump (off), frequency and Q glides, on noise and on sines, in
+// the plain order of operations and in the dynamic band's short-chain form. The
 // outputs stay within -120 dB of each other relative to the signal's peak, and once the gain
 // holds, both land on the same sections.
 #include "FilterHarness.h"
@@ -37,6 +38,7 @@ struct Case
     bool sine;
     int blockSize;
     int structure;
+    bool shortChain; // run as a dynamic band runs its main filter
 };
 
 std::string describe (const Case& c)
@@ -45,7 +47,7 @@ std::string describe (const Case& c)
            + std::to_string (c.freqHz) + " Hz, Q " + std::to_string (c.q) + ", from "
            + std::to_string (c.startDB) + " dB, drive " + std::to_string (int (c.drive))
            + (c.sine ? ", sines" : ", noise") + ", blocks of " + std::to_string (c.blockSize)
-           + ", structure " + std::to_string (c.structure);
+           + ", structure " + std::to_string (c.structure) + (c.shortChain ? ", short chain" : "");
 }
 
 /** Targets that move every block across -24 ... 24 dB: small steps, large jumps and the ends. */
@@ -106,7 +108,10 @@ void expectEquivalent (const Case& c)
             f.setGainNow (target);
             ref.setGainNow (target);
         }
-        f.process<false> (block);
+        if (c.shortChain)
+            f.process<false, true> (block);
+        else
+            f.process<false> (block);
         ref.process (left.data(), right.data(), c.blockSize);
 
         for (int i = 0; i < c.blockSize; ++i)
@@ -158,7 +163,8 @@ void runTable (std::initializer_list<int> types)
                                       drive,
                                       index % 2 == 0,
                                       blockSizes[(index / 2) % 4],
-                                      index % 5 == 0 ? qf::svfMode : qf::serialMode };
+                                      index % 5 == 0 ? qf::svfMode : qf::serialMode,
+                                      (index / 4) % 2 == 0 };
                         expectEquivalent (c);
                     }
 }

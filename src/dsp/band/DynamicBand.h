@@ -24,6 +24,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -251,11 +252,27 @@ public:
         restCount = 0;
         restFirst = 0;
         detectBlock (detectionBlock);
+        runMain<isBypassed> (mainBlock);
+    }
 
-        if (mainFilter.isParallelForm)
-            mainFilter.template process<isBypassed> (mainFilter.getOwnBuffer());
-        else
-            mainFilter.template process<isBypassed> (mainBlock);
+    /** process in two steps, so that the detection filters of several bands that hear one
+        stereo block can run together, before any of their main filters (IIRFilter::measureEnergies
+        on their sideFilter): beginProcess is true where they may, and then endProcess with the
+        energy must follow; otherwise process must. Call after updateForBlock and
+        mainFilter.updateForBlock, as process; the result is that of process, to the bit. */
+    bool beginProcess (const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
+        return beginDetectOnly (detectionBlock);
+    }
+
+    template <bool isBypassed>
+    void endProcess (juce::AudioBuffer<FloatType>& mainBlock,
+                     const juce::AudioBuffer<FloatType>& detectionBlock, double energy) noexcept
+    {
+        restCount = 0;
+        restFirst = 0;
+        gather (detectionBlock, detectionBlock.getNumSamples(), energy, false);
+        runMain<isBypassed> (mainBlock);
     }
 
     /** The band while nobody hears it, in the serial structure: the detector, the follower, the
@@ -292,7 +309,58 @@ public:
         logRest (detectionBlock.getNumSamples());
     }
 
+    /** Bands that play one after another on one stereo main block and hear one stereo
+        detection block, each after its updateForBlock and mainFilter.updateForBlock (serial
+        structure: the main filters' block updates do not read the block): their detection
+        filters run side by side first, then each band moves its gain and runs its main filter in
+        turn. The result is that of each band's process in turn, to the bit. At most kMaxTogether
+        bands. */
+    static constexpr size_t kMaxTogether = 16;
+
+    template <bool isBypassed>
+    static void processTogether (DynamicBand* const* bands, size_t count,
+                                 juce::AudioBuffer<FloatType>& mainBlock,
+                                 const juce::AudioBuffer<FloatType>& detectionBlock) noexcept
+    {
+        count = std::min (count, kMaxTogether);
+        std::array<filter::IIRFilter<FloatType>*, kMaxTogether> filters{};
+        std::array<double, kMaxTogether> energies{};
+        std::array<bool, kMaxTogether> measured{};
+        int numMeasured = 0;
+        for (size_t b = 0; b < count; ++b)
+        {
+            // One divisor for the group: bands prepared for another sub-block run alone.
+            measured[b] = bands[b]->subBlockSize == bands[0]->subBlockSize
+                          && bands[b]->beginProcess (detectionBlock);
+            if (measured[b])
+                filters[static_cast<size_t> (numMeasured++)] = &bands[b]->sideFilter;
+        }
+        if (numMeasured > 0)
+            filter::IIRFilter<FloatType>::measureEnergies (
+                filters.data(), numMeasured, detectionBlock,
+                static_cast<double> (bands[0]->subBlockSize), energies.data());
+        for (size_t b = 0, k = 0; b < count; ++b)
+        {
+            if (measured[b])
+                bands[b]->template endProcess<isBypassed> (mainBlock, detectionBlock,
+                                                           energies[k++]);
+            else
+                bands[b]->template process<isBypassed> (mainBlock, detectionBlock);
+        }
+    }
+
 private:
+    // The main filter runs in its short-chain form wherever the band runs it (here and in
+    // catchUpMain), so that a band that rested and caught up plays on exactly as one that ran.
+    template <bool isBypassed>
+    void runMain (juce::AudioBuffer<FloatType>& mainBlock) noexcept
+    {
+        if (mainFilter.isParallelForm)
+            mainFilter.template process<isBypassed, true> (mainFilter.getOwnBuffer());
+        else
+            mainFilter.template process<isBypassed, true> (mainBlock);
+    }
+
     void logRest (int n) noexcept
     {
         if (n > 0)
@@ -344,11 +412,11 @@ public:
             if (expected == missedBlock.getNumSamples())
             {
                 mainFilter.setGlide (piece.glide);
-                mainFilter.template process<true> (missedBlock);
+                mainFilter.template process<true, true> (missedBlock);
                 return;
             }
         }
-        mainFilter.template runHeld<true> (missedBlock);
+        mainFilter.template runHeld<true, true> (missedBlock);
     }
 
     /** After the missed blocks: the ramps return to where they stand now. */

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "dsp/chore/TakeFlag.h"
+#include "dsp/filter/DetectionEnergies.h"
 #include "dsp/filter/FilterDesign.h"
 #include "dsp/filter/FilterTypes.h"
 #include "dsp/filter/PeakGlide.h"
@@ -238,10 +239,10 @@ public:
         isBypassed the states and ramps advance exactly as otherwise but no sample is written.
         A block that leaves a state not finite (a NaN or infinity in the input) clears the
         states afterwards, so that the filter plays again from the next block on. */
-    template <bool isBypassed>
+    template <bool isBypassed, bool shortChain = false>
     void process (juce::AudioBuffer<FloatType>& block) noexcept
     {
-        processBlock<isBypassed> (block);
+        processBlock<isBypassed, shortChain> (block);
         if (!statesAreFinite())
             clearStates (0, numSections);
     }
@@ -264,7 +265,7 @@ public:
     }
 
 private:
-    template <bool isBypassed>
+    template <bool isBypassed, bool shortChain>
     void processBlock (juce::AudioBuffer<FloatType>& block) noexcept
     {
         const bool rampsActive = isRamping();
@@ -281,16 +282,16 @@ private:
                 // the per-sample designs would take them, over fixed sections.
                 for (int i = std::min (gainRampCount, numSamples); i > 0; --i)
                     currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
-                runSections<isBypassed> (block, channels, numSamples, false);
+                runSections<isBypassed, shortChain> (block, channels, numSamples, false);
                 return;
             }
-            runSections<isBypassed> (block, channels, numSamples, rampsActive);
+            runSections<isBypassed, shortChain> (block, channels, numSamples, rampsActive);
             return;
         }
 
         if (gainRampCount <= 0)
         {
-            runSections<isBypassed> (block, channels, numSamples, rampsActive);
+            runSections<isBypassed, shortChain> (block, channels, numSamples, rampsActive);
             for (int ch = 0; ch < channels; ++ch)
                 juce::FloatVectorOperations::multiply (block.getWritePointer (ch),
                                                        parallelMultiplier, numSamples);
@@ -302,7 +303,7 @@ private:
         {
             // Gain alone shapes nothing but the multiplier: run fixed sections, then jump the
             // ramps to their ends and ramp the multiplier across the block instead.
-            runSections<isBypassed> (block, channels, numSamples, false);
+            runSections<isBypassed, shortChain> (block, channels, numSamples, false);
             currentFreq = targetFreq;
             currentGain = targetGain;
             currentQ = targetQ;
@@ -312,7 +313,7 @@ private:
             updateCoeffs();
         }
         else
-            runSections<isBypassed> (block, channels, numSamples, true);
+            runSections<isBypassed, shortChain> (block, channels, numSamples, true);
 
         const FloatType m1 = parallelMultiplier;
         if (numSamples > 0)
@@ -451,7 +452,7 @@ private:
         s.cLP = (c.b0 + c.b1 + c.b2) / (c.a0 + c.a1 + c.a2);
     }
 
-    template <bool isBypassed>
+    template <bool isBypassed, bool shortChain>
     void runSections (juce::AudioBuffer<FloatType>& block, int channels, int numSamples,
                       bool perSampleDesign) noexcept
     {
@@ -467,7 +468,15 @@ private:
         {
             if (perSampleDesign && isPeakGlide (channels))
             {
-                runPeakGlide<isBypassed> (data, channels, numSamples);
+                runPeakGlide<isBypassed, shortChain> (data, channels, numSamples);
+                return;
+            }
+        }
+        if constexpr (shortChain && std::is_same_v<FloatType, double>)
+        {
+            if (!perSampleDesign && structure != svfMode && numSections == 1 && channels == 2)
+            {
+                runShortChainStereo<isBypassed> (data, numSamples);
                 return;
             }
         }
@@ -505,7 +514,7 @@ private:
     // current gain only where they are used next: when the ramp arrives within the block, or
     // before the next block that does not glide (isDesignPending). A dynamic band that moves
     // every block thus never designs them.
-    template <bool isBypassed>
+    template <bool isBypassed, bool shortChain>
     void runPeakGlide (FloatType* const* data, int channels, int numSamples) noexcept
     {
         const int steps = std::min (gainRampCount, numSamples);
@@ -542,10 +551,58 @@ private:
             // Arrived: the rest of the block runs the target's own design.
             designCurrent();
             FloatType* rest[2] = { data[0] + steps, stereo ? data[1] + steps : nullptr };
-            runFixedTDFN<isBypassed, 1> (rest, channels, numSamples - steps);
+            if (shortChain && stereo)
+                runShortChainStereo<isBypassed> (rest, numSamples - steps);
+            else
+                runFixedTDFN<isBypassed, 1> (rest, channels, numSamples - steps);
         }
         else
             isDesignPending = true;
+    }
+
+    // One fixed section over a stereo block, both channels in one register, in the form with
+    // the short chain from output to output of the glide kernel (PeakGlideKernel.h, ShortChain):
+    // y = ((b0 x + b1 x') + s2') - a1 y', s2' = b2 x'' - a2 y''. The same filter as the plain
+    // order of operations, rounded differently.
+    template <bool isBypassed>
+    void runShortChainStereo (double* const* data, int numSamples) noexcept
+    {
+        if (numSamples <= 0)
+            return;
+        using P = DoublePair;
+        auto& sec = sections[0];
+        const P b0{ sec.b0, sec.b0 }, b1{ sec.b1, sec.b1 }, b2{ sec.b2, sec.b2 };
+        const P a1{ sec.a1, sec.a1 }, a2{ sec.a2, sec.a2 };
+        double* xl = data[0];
+        double* xr = data[1];
+        P x1{ xl[0], xr[0] };
+        P y1 = b0 * x1 + P{ sec.s1[0], sec.s1[1] };
+        P s2Before{ sec.s2[0], sec.s2[1] };
+        if constexpr (!isBypassed)
+        {
+            xl[0] = y1[0];
+            xr[0] = y1[1];
+        }
+        for (int i = 1; i < numSamples; ++i)
+        {
+            const P x{ xl[i], xr[i] };
+            const P s2 = b2 * x1 - a2 * y1;
+            const P y = ((b0 * x + b1 * x1) + s2Before) - a1 * y1;
+            s2Before = s2;
+            x1 = x;
+            y1 = y;
+            if constexpr (!isBypassed)
+            {
+                xl[i] = y[0];
+                xr[i] = y[1];
+            }
+        }
+        const P s1 = (b1 * x1 + s2Before) - a1 * y1;
+        const P s2 = b2 * x1 - a2 * y1;
+        sec.s1[0] = s1[0];
+        sec.s1[1] = s1[1];
+        sec.s2[0] = s2[0];
+        sec.s2[1] = s2[1];
     }
 
     // Per sample: one redesign, then every channel through the sections of that sample.
@@ -843,6 +900,15 @@ public:
         if constexpr (std::is_same_v<FloatType, double>)
         {
             int k = 0;
+            if (DetectionEnergies::isAvailable() && block.getNumChannels() >= 2)
+            {
+                while (count - k >= 2)
+                {
+                    const int group = std::min (DetectionEnergies::kMaxGroup, (count - k) & ~1);
+                    measureWide (filters + k, group, block, divisor, energies + k);
+                    k += group;
+                }
+            }
             for (; k + 4 <= count; k += 4)
                 measureTogether<4> (filters + k, block, divisor, energies + k);
             for (; k + 2 <= count; k += 2)
@@ -855,6 +921,50 @@ public:
     }
 
 private:
+    /** measureTogether for an even count of up to DetectionEnergies::kMaxGroup filters, two
+        filters' channels to a register. */
+    static void measureWide (IIRFilter* const* filters, int count,
+                             const juce::AudioBuffer<FloatType>& block, double divisor,
+                             double* energies) noexcept
+    {
+        if constexpr (std::is_same_v<FloatType, double>)
+        {
+            std::array<DetectionEnergies::Section, DetectionEnergies::kMaxGroup> group{};
+            std::array<double, 2 * DetectionEnergies::kMaxGroup> sums{};
+            const auto n = static_cast<size_t> (count);
+            for (size_t m = 0; m < n; ++m)
+            {
+                const auto& sec = filters[m]->sections[0];
+                group[m] = { sec.b0,
+                             sec.b1,
+                             sec.b2,
+                             sec.a1,
+                             sec.a2,
+                             { sec.s1[0], sec.s1[1] },
+                             { sec.s2[0], sec.s2[1] } };
+            }
+            DetectionEnergies::run (group.data(), count, block.getReadPointer (0),
+                                    block.getReadPointer (1), block.getNumSamples(), sums.data());
+            for (size_t m = 0; m < n; ++m)
+            {
+                auto& f = *filters[m];
+                auto& sec = f.sections[0];
+                sec.s1[0] = group[m].s1[0];
+                sec.s1[1] = group[m].s1[1];
+                sec.s2[0] = group[m].s2[0];
+                sec.s2[1] = group[m].s2[1];
+                double energy = 0.0;
+                energy += sums[2 * m] / divisor;
+                energy += sums[2 * m + 1] / divisor;
+                energies[m] = energy;
+                if (!f.statesAreFinite())
+                    f.clearStates (0, f.numSections);
+            }
+        }
+        else
+            juce::ignoreUnused (filters, count, block, divisor, energies);
+    }
+
     template <size_t M>
     static void measureTogether (IIRFilter* const* filters, const juce::AudioBuffer<double>& block,
                                  double divisor, double* energies) noexcept
@@ -982,13 +1092,13 @@ public:
     /** Runs the sections of the current settings, fixed, over the block (designing them first
         where they wait), leaving the ramps where they are: how a resting filter hears what it
         missed. */
-    template <bool isBypassed>
+    template <bool isBypassed, bool shortChain = false>
     void runHeld (juce::AudioBuffer<FloatType>& block) noexcept
     {
         if (isDesignPending)
             designCurrent();
         const int channels = std::min (block.getNumChannels(), numChannels.load());
-        runSections<isBypassed> (block, channels, block.getNumSamples(), false);
+        runSections<isBypassed, shortChain> (block, channels, block.getNumSamples(), false);
         if (!statesAreFinite())
             clearStates (0, numSections);
     }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace qvdsp::filter
 {
@@ -99,19 +100,21 @@ OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
     const V k = t - shifter;
     V r = x - k * 6.93147180369123816490e-01; // ln 2, upper part: exact for these k
     r = r - k * 1.90821492927058770002e-10;   // ln 2, lower part
-    // |r| <= ln(2) / 2: the Taylor series to r^11 leaves less than 1e-14.
-    V p = splat<V> (1.0 / 39916800.0);
-    p = p * r + 1.0 / 3628800.0;
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
+    // |r| <= ln(2) / 2: the Taylor series to r^11 leaves less than 1e-14. Evaluated in Estrin's
+    // form (pairs, then pairs of pairs): a third of Horner's chain from r to the result.
+    const V r2 = r * r;
+    const V r4 = r2 * r2;
+    const V r8 = r4 * r4;
+    const V q0 = 1.0 + r;
+    const V q1 = 0.5 + r * (1.0 / 6.0);
+    const V q2 = (1.0 / 24.0) + r * (1.0 / 120.0);
+    const V q3 = (1.0 / 720.0) + r * (1.0 / 5040.0);
+    const V q4 = (1.0 / 40320.0) + r * (1.0 / 362880.0);
+    const V q5 = (1.0 / 3628800.0) + r * (1.0 / 39916800.0);
+    const V s0 = q0 + r2 * q1;
+    const V s1 = q2 + r2 * q3;
+    const V s2 = q4 + r2 * q5;
+    const V p = (s0 + r4 * s1) + r8 * s2;
     // 2^k from k's integer bits in the shifted value.
     const I scale = ((I) t << 52) + (1023ULL << 52);
     return p * (V) scale;
@@ -121,19 +124,20 @@ OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
 template <typename V>
 OSTRIVO_GLIDE_INLINE V cosineOfRoot (V t) noexcept
 {
-    V p = splat<V> (-1.0 / 4.0329146112660565e+26);
-    p = p * t + (1.0 / 6.204484017332394e+23);
-    p = p * t + (-1.0 / 1.1240007277776077e+21);
-    p = p * t + (1.0 / 2.43290200817664e+18);
-    p = p * t + (-1.0 / 6402373705728000.0);
-    p = p * t + (1.0 / 20922789888000.0);
-    p = p * t + (-1.0 / 87178291200.0);
-    p = p * t + (1.0 / 479001600.0);
-    p = p * t + (-1.0 / 3628800.0);
-    p = p * t + (1.0 / 40320.0);
-    p = p * t + (-1.0 / 720.0);
-    p = p * t + (1.0 / 24.0);
-    p = p * t + (-1.0 / 2.0);
+    // Estrin's form, as in exponential: p(t) = c0 + c1 t + ... + c12 t^12.
+    const V t2 = t * t;
+    const V t4 = t2 * t2;
+    const V t8 = t4 * t4;
+    const V q0 = (-1.0 / 2.0) + t * (1.0 / 24.0);
+    const V q1 = (-1.0 / 720.0) + t * (1.0 / 40320.0);
+    const V q2 = (-1.0 / 3628800.0) + t * (1.0 / 479001600.0);
+    const V q3 = (-1.0 / 87178291200.0) + t * (1.0 / 20922789888000.0);
+    const V q4 = (-1.0 / 6402373705728000.0) + t * (1.0 / 2.43290200817664e+18);
+    const V q5 = (-1.0 / 1.1240007277776077e+21) + t * (1.0 / 6.204484017332394e+23);
+    const V s0 = q0 + t2 * q1;
+    const V s1 = q2 + t2 * q3;
+    const V s2 = q4 + t2 * q5 + t4 * (-1.0 / 4.0329146112660565e+26);
+    const V p = (s0 + t4 * s1) + t8 * s2;
     // The small part first, then the one: exact where t is small, as at low frequencies.
     return 1.0 + t * p;
 }
@@ -241,50 +245,142 @@ OSTRIVO_GLIDE_INLINE void designAll (const PeakGlide::Fixed& k, double firstDB, 
         designLanes<V, mixed> (k, firstDB, stepDB, n, sink);
 }
 
-/** Designs and filters in one pass: each register's samples run through their sections while
-    the next register's designs, which do not wait for them, proceed alongside. */
+/** The section over a stretch whose coefficients move from sample to sample, in a form with a
+    short chain from output to output. The section's states hold, before sample n,
+    s1 = b1' x' - a1' y' + s2' and s2 = b2' x' - a2' y' (primes: the sample before, with its own
+    coefficients), so y = b0 x + b1' x' + s2' - a1' y'. With the terms that do not wait for y'
+    added first, the recursion runs through one product and one difference per sample (and two
+    of each per two samples through s2'), half the plain order's chain. Carried: x', y', s2' and
+    the coefficients b1', b2', a1', a2'. */
+template <typename T>
+struct ShortChain
+{
+    T x1, y1, s2Before;
+    double b1, b2, a1, a2;
+
+    /** The first sample after the states s1 and s2, with the coefficients of index 0. */
+    OSTRIVO_GLIDE_INLINE T start (T x, T s1, T s2, const double* b0, const double* b1v,
+                                  const double* b2v, const double* a1v, const double* a2v) noexcept
+    {
+        const T y = b0[0] * x + s1;
+        x1 = x;
+        y1 = y;
+        s2Before = s2;
+        b1 = b1v[0];
+        b2 = b2v[0];
+        a1 = a1v[0];
+        a2 = a2v[0];
+        return y;
+    }
+
+    OSTRIVO_GLIDE_INLINE T step (T x, int j, const double* b0, const double* b1v, const double* b2v,
+                                 const double* a1v, const double* a2v) noexcept
+    {
+        const T s2 = b2 * x1 - a2 * y1;
+        const T y = ((b0[j] * x + b1 * x1) + s2Before) - a1 * y1;
+        s2Before = s2;
+        x1 = x;
+        y1 = y;
+        b1 = b1v[j];
+        b2 = b2v[j];
+        a1 = a1v[j];
+        a2 = a2v[j];
+        return y;
+    }
+
+    /** The section's states after the last sample. */
+    OSTRIVO_GLIDE_INLINE void finish (T& s1, T& s2) const noexcept
+    {
+        s1 = (b1 * x1 + s2Before) - a1 * y1;
+        s2 = b2 * x1 - a2 * y1;
+    }
+};
+
+/** Designs a stretch of samples first, into arrays, then runs the section over it. The designs
+    of successive samples do not depend on each other, so with nothing else in their loop the
+    processor overlaps the long chains (square roots, the division, the series) of neighbouring
+    registers; the section then runs both channels in one register, as they share its
+    coefficients. */
 template <typename V, int channels, bool write>
 OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
                                    double* left, double* right, double* states) noexcept
 {
-    constexpr int lanes = Lanes<V>::count;
-    double l1 = states[0], l2 = states[1], r1 = states[2], r2 = states[3];
-    designAll<V> (k, firstDB, stepDB, n,
-                  [&] (int i, V b0v, V b1v, V b2v, V a1v, V a2v)
-                  {
-                      constexpr auto width = static_cast<size_t> (lanes);
-                      double b0[width], b1[width], b2[width], a1[width], a2[width];
-                      store (b0, b0v);
-                      store (b1, b1v);
-                      store (b2, b2v);
-                      store (a1, a1v);
-                      store (a2, a2v);
-                      const int count = n - i < lanes ? n - i : lanes;
-                      for (int j = 0; j < count; ++j)
+    constexpr int stretch = 64; // a multiple of every width
+    static_assert (stretch % Lanes<V>::count == 0);
+    double b0[stretch], b1[stretch], b2[stretch], a1[stretch], a2[stretch];
+    using T = std::conditional_t<channels == 2, Double2, double>;
+    const auto pack = [] (double l, double r)
+    {
+        if constexpr (channels == 2)
+            return Double2{ l, r };
+        else
+        {
+            (void) r;
+            return l;
+        }
+    };
+    const auto lane = [] (T v, int c)
+    {
+        if constexpr (channels == 2)
+            return v[c];
+        else
+        {
+            (void) c;
+            return v;
+        }
+    };
+    ShortChain<T> chain{};
+
+    for (int start = 0; start < n; start += stretch)
+    {
+        const int count = n - start < stretch ? n - start : stretch;
+        designAll<V> (k, firstDB + double (start) * stepDB, stepDB, count,
+                      [&] (int i, V b0v, V b1v, V b2v, V a1v, V a2v)
                       {
-                          // The terms that do not wait for the output first: a shorter chain
-                          // from sample to sample than the section's plain order of operations.
-                          const double vl = left[i + j];
-                          const double yl = b0[j] * vl + l1;
-                          l1 = (b1[j] * vl + l2) - a1[j] * yl;
-                          l2 = b2[j] * vl - a2[j] * yl;
-                          if constexpr (write)
-                              left[i + j] = yl;
-                          if constexpr (channels == 2)
-                          {
-                              const double vr = right[i + j];
-                              const double yr = b0[j] * vr + r1;
-                              r1 = (b1[j] * vr + r2) - a1[j] * yr;
-                              r2 = b2[j] * vr - a2[j] * yr;
-                              if constexpr (write)
-                                  right[i + j] = yr;
-                          }
-                      }
-                  });
-    states[0] = l1;
-    states[1] = l2;
-    states[2] = r1;
-    states[3] = r2;
+                          store (b0 + i, b0v);
+                          store (b1 + i, b1v);
+                          store (b2 + i, b2v);
+                          store (a1 + i, a1v);
+                          store (a2 + i, a2v);
+                      });
+
+        double* xl = left + start;
+        double* xr = channels == 2 ? right + start : nullptr;
+        int j = 0;
+        if (start == 0)
+        {
+            const T y =
+                chain.start (pack (xl[0], channels == 2 ? xr[0] : 0.0), pack (states[0], states[2]),
+                             pack (states[1], states[3]), b0, b1, b2, a1, a2);
+            if constexpr (write)
+            {
+                xl[0] = lane (y, 0);
+                if constexpr (channels == 2)
+                    xr[0] = lane (y, 1);
+            }
+            j = 1;
+        }
+        for (; j < count; ++j)
+        {
+            const T y =
+                chain.step (pack (xl[j], channels == 2 ? xr[j] : 0.0), j, b0, b1, b2, a1, a2);
+            if constexpr (write)
+            {
+                xl[j] = lane (y, 0);
+                if constexpr (channels == 2)
+                    xr[j] = lane (y, 1);
+            }
+        }
+    }
+    T s1, s2;
+    chain.finish (s1, s2);
+    states[0] = lane (s1, 0);
+    states[1] = lane (s2, 0);
+    if constexpr (channels == 2)
+    {
+        states[2] = lane (s1, 1);
+        states[3] = lane (s2, 1);
+    }
 }
 
 template <typename V>
