@@ -481,20 +481,21 @@ void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) no
     bool groupKept = false, onlySkippedSoFar = true;
     sideKeptNow[list] = mainKeptNow[list] = 0;
     // Static bands that play in a row on both channels are gathered and run as one cascade when
-    // the row ends (before anything else hears the block).
+    // the row ends (before anything else hears the block); dynamic bands that play in a row are
+    // gathered too, and their detection filters run side by side before their main filters.
     const bool fusing = !bypassAll && fusesStaticBands && main.getNumChannels() == 2;
     for (const auto b : groupLists[list])
     {
         if ((bypassAll || bypassesCopy[b]) && canSkip (b))
         {
-            runStaticChain (main);
+            runGathered (main, side);
             skipBand (b, list, onlySkippedSoFar, groupKept, main, side);
             continue;
         }
         onlySkippedSoFar = false;
         if (bypassAll || bypassesCopy[b])
         {
-            runStaticChain (main);
+            runGathered (main, side);
             runBand<true> (b, main, side);
             continue;
         }
@@ -506,17 +507,42 @@ void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) no
         // Catching up and the block updates do not read the block.
         catchUpBand (b);
         updateBand (b, main);
-        if (!bands[b].isDynamicOnCopy && qvdsp::StaticChain::canRun (bands[b].mainFilter))
+        auto& band = bands[b];
+        if (!band.isDynamicOnCopy && qvdsp::StaticChain::canRun (band.mainFilter))
         {
-            staticChain.add (bands[b].mainFilter);
+            runDynamicRow (main, side);
+            staticChain.add (band.mainFilter);
             continue;
         }
         runStaticChain (main);
+        if (band.isDynamicOnCopy && !band.mainFilter.isDeferredInParallel
+            && side.getNumChannels() == 2)
+        {
+            dynamicRow[numDynamicRow++] = &band;
+            continue;
+        }
+        runDynamicRow (main, side);
         playBand<false> (b, main, side);
     }
-    runStaticChain (main);
+    runGathered (main, side);
     runRestingDetectors (side);
     sideKeptNow[list] = mainKeptNow[list] = 0;
+}
+
+template <typename FloatType>
+void Controller<FloatType>::runDynamicRow (Buffer& main, const Buffer& side) noexcept
+{
+    if (numDynamicRow == 0)
+        return;
+    Band::template processTogether<false> (dynamicRow.data(), numDynamicRow, main, side);
+    numDynamicRow = 0;
+}
+
+template <typename FloatType>
+void Controller<FloatType>::runGathered (Buffer& main, const Buffer& side) noexcept
+{
+    runStaticChain (main);
+    runDynamicRow (main, side);
 }
 
 template <typename FloatType>

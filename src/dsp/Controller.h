@@ -209,6 +209,11 @@ private:
     void playBand (size_t band, Buffer& main, Buffer& side) noexcept;
     /** Runs the static bands gathered in staticChain over the block. */
     void runStaticChain (Buffer& main) noexcept;
+    /** Runs the dynamic bands gathered in dynamicRow over the block: their detection filters
+        side by side first, then each band's gain and main filter in turn. */
+    void runDynamicRow (Buffer& main, const Buffer& side) noexcept;
+    /** Runs whatever runList has gathered, static or dynamic (only one kind waits at a time). */
+    void runGathered (Buffer& main, const Buffer& side) noexcept;
 
     void feedAnalyzers (Buffer& main) noexcept;
     void adoptSolo() noexcept;
@@ -237,6 +242,9 @@ private:
     // block whose side channels nobody reads (see process).
     Buffer sideTail;
     qvdsp::StaticChain staticChain;
+    // Dynamic bands that play in a row in the list being run, waiting to run together.
+    std::array<Band*, kBandNum> dynamicRow{};
+    size_t numDynamicRow = 0;
     // Skipped dynamic bands of the list being run whose detectors wait to run together.
     std::array<size_t, kBandNum> restingDetectors{};
     size_t numRestingDetectors = 0;

@@ -26,6 +26,8 @@ struct ChainCase
     bool zeroLatency;
     bool nonFinite; // a stretch of NaN and infinity in the input
     int hostBlock;
+    unsigned dynamicBands; // bands whose dynamics are on from the start (bit b for band b)
+    bool hq;               // "dyn_hq" of those bands
 };
 
 void PrintTo (const ChainCase& c, std::ostream* os)
@@ -45,7 +47,10 @@ void setUpBands (Rig& rig, const ChainCase& c)
         rig.staticBand (b, type, freqs[b], b % 2 == 0 ? 12.0f : -18.0f, 0.4f + 1.3f * float (b),
                         c.mixedRoutes ? routes[b] : qvp::stereo, slope);
         rig.setBand (b, "threshold", -40.0f);
+        if ((c.dynamicBands >> b) & 1u)
+            rig.setBand (b, "dynamic_on", 1.0f);
     }
+    rig.set ("dyn_hq", c.hq ? 1.0f : 0.0f);
     rig.set ("filter_structure", c.parallel ? 1.0f : 0.0f);
     rig.set ("zero_latency", c.zeroLatency ? 1.0f : 0.0f);
 }
@@ -136,14 +141,19 @@ TEST_P (StaticChain, SameOutputAsBandsRunOneByOne)
 
 INSTANTIATE_TEST_SUITE_P (
     Engine, StaticChain,
-    testing::Values (ChainCase{ "peaksAllSlopes", 0, -1, false, false, false, false, false, 512 },
-                     ChainCase{ "peaks12", 0, 0, false, false, false, false, false, 512 },
-                     ChainCase{ "typesAllSlopes", 1, -1, false, false, false, false, false, 512 },
-                     ChainCase{ "types96", 1, 5, false, false, false, false, false, 300 },
-                     ChainCase{ "mixedRoutes", 1, -1, true, false, false, false, false, 512 },
-                     ChainCase{ "bypassAndDynamic", 0, -1, false, true, false, false, false, 512 },
-                     ChainCase{ "parallel", 1, -1, false, true, true, false, false, 512 },
-                     ChainCase{ "zeroLatency", 1, -1, true, true, false, true, false, 100 },
-                     ChainCase{ "nonFinite", 0, -1, false, false, false, false, true, 512 }),
+    testing::Values (
+        ChainCase{ "peaksAllSlopes", 0, -1, false, false, false, false, false, 512, 0u, true },
+        ChainCase{ "peaks12", 0, 0, false, false, false, false, false, 512, 0u, true },
+        ChainCase{ "typesAllSlopes", 1, -1, false, false, false, false, false, 512, 0u, true },
+        ChainCase{ "types96", 1, 5, false, false, false, false, false, 300, 0u, true },
+        ChainCase{ "mixedRoutes", 1, -1, true, false, false, false, false, 512, 0u, true },
+        ChainCase{ "bypassAndDynamic", 0, -1, false, true, false, false, false, 512, 0u, true },
+        ChainCase{ "parallel", 1, -1, false, true, true, false, false, 512, 0u, true },
+        ChainCase{ "zeroLatency", 1, -1, true, true, false, true, false, 100, 0u, true },
+        ChainCase{ "nonFinite", 0, -1, false, false, false, false, true, 512, 0u, true },
+        // Dynamic bands in rows of two and three between static ones: a row's
+        // detection filters run side by side before its main filters.
+        ChainCase{ "dynamicRows", 1, -1, false, true, false, false, false, 512, 0xDBu, true },
+        ChainCase{ "dynamicRowsPlain", 0, 0, true, false, false, true, false, 100, 0xFFu, false }),
     [] (const testing::TestParamInfo<ChainCase>& p) { return p.param.name; });
 } // namespace
