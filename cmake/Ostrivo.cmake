@@ -52,6 +52,25 @@ if(OSTRIVO_SANITIZE)
   set_source_files_properties(${juce_module_sources} PROPERTIES
     COMPILE_OPTIONS -Wno-stringop-overflow)
 endif()
+# The ThreadSanitizer build is headless (OSTRIVO_HEADLESS) and its tests open no window: JUCE's
+# graphics and GUI modules are linked (the plug-in framework refers to them) but never run, so they
+# compile uninstrumented and unoptimised, which takes a fraction of the time.
+if(OSTRIVO_SANITIZE MATCHES "thread")
+  file(GLOB juce_gui_sources "${JUCE_MODULES_DIR}/juce_graphics/juce_*.cpp"
+    "${JUCE_MODULES_DIR}/juce_gui_basics/juce_*.cpp" "${JUCE_MODULES_DIR}/juce_gui_extra/juce_*.cpp")
+  set_source_files_properties(${juce_gui_sources} PROPERTIES
+    COMPILE_OPTIONS "-Wno-stringop-overflow;-fno-sanitize=thread;-O0")
+endif()
+
+# Test and benchmark executables link at a fixed address (not position-independent): each test
+# case runs in a process of its own, and an executable of this size otherwise spends much of its
+# start relocating itself (about a third of an ASan test process's start). ThreadSanitizer keeps
+# its usual layout, and a cross build its own.
+function(ostrivo_fixed_address target)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT OSTRIVO_SANITIZE MATCHES "thread")
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
+endfunction()
 
 function(ostrivo_own_sources)
   set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${OSTRIVO_WARNING_FLAGS}")
