@@ -62,6 +62,17 @@ if(OSTRIVO_SANITIZE MATCHES "thread")
     COMPILE_OPTIONS "-Wno-stringop-overflow;-fno-sanitize=thread;-O0")
 endif()
 
+# The optimisation of the tests' and benchmarks' own code, where it differs from the build type's.
+# The AddressSanitizer build compiles them unoptimised (much quicker; the product it tests keeps the
+# build's level). Every target that shares the tests' precompiled header must have the same.
+set(OSTRIVO_TEST_OPTIMIZATION "" CACHE STRING
+  "Optimisation flag for the tests' and benchmarks' code, e.g. -O0 (empty: the build type's)")
+function(ostrivo_test_optimization target)
+  if(OSTRIVO_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE ${OSTRIVO_TEST_OPTIMIZATION})
+  endif()
+endfunction()
+
 # Test and benchmark executables link at a fixed address (not position-independent): each test
 # case runs in a process of its own, and an executable of this size otherwise spends much of its
 # start relocating itself (about a third of an ASan test process's start). ThreadSanitizer keeps
