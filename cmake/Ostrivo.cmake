@@ -62,9 +62,10 @@ if(OSTRIVO_SANITIZE MATCHES "thread")
     COMPILE_OPTIONS "-Wno-stringop-overflow;-fno-sanitize=thread;-O0")
 endif()
 
-# The optimisation of the tests' and benchmarks' own code, where it differs from the build type's.
-# The AddressSanitizer build compiles them unoptimised (much quicker; the product it tests keeps the
-# build's level). Every target that shares the tests' precompiled header must have the same.
+# The optimisation of the tests' own code (and a sanitizer build's benchmarks), where it differs
+# from the build type's: the product they test keeps the build's level. The Release build compiles
+# the tests at -O1, the AddressSanitizer build at -O0 (both much quicker to compile). Targets that
+# share the tests' precompiled header need the same __OPTIMIZE__ (any -O1 and above share it).
 set(OSTRIVO_TEST_OPTIMIZATION "" CACHE STRING
   "Optimisation flag for the tests' and benchmarks' code, e.g. -O0 (empty: the build type's)")
 function(ostrivo_test_optimization target)
