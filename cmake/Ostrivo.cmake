@@ -52,6 +52,37 @@ if(OSTRIVO_SANITIZE)
   set_source_files_properties(${juce_module_sources} PROPERTIES
     COMPILE_OPTIONS -Wno-stringop-overflow)
 endif()
+# The ThreadSanitizer build is headless (OSTRIVO_HEADLESS) and its tests open no window: JUCE's
+# graphics and GUI modules are linked (the plug-in framework refers to them) but never run, so they
+# compile uninstrumented and unoptimised, which takes a fraction of the time.
+if(OSTRIVO_SANITIZE MATCHES "thread")
+  file(GLOB juce_gui_sources "${JUCE_MODULES_DIR}/juce_graphics/juce_*.cpp"
+    "${JUCE_MODULES_DIR}/juce_gui_basics/juce_*.cpp" "${JUCE_MODULES_DIR}/juce_gui_extra/juce_*.cpp")
+  set_source_files_properties(${juce_gui_sources} PROPERTIES
+    COMPILE_OPTIONS "-Wno-stringop-overflow;-fno-sanitize=thread;-O0")
+endif()
+
+# The optimisation of the tests' own code (and a sanitizer build's benchmarks), where it differs
+# from the build type's: the product they test keeps the build's level. The Release build compiles
+# the tests at -O1, the AddressSanitizer build at -O0 (both much quicker to compile). Targets that
+# share the tests' precompiled header need the same __OPTIMIZE__ (any -O1 and above share it).
+set(OSTRIVO_TEST_OPTIMIZATION "" CACHE STRING
+  "Optimisation flag for the tests' and benchmarks' code, e.g. -O0 (empty: the build type's)")
+function(ostrivo_test_optimization target)
+  if(OSTRIVO_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE ${OSTRIVO_TEST_OPTIMIZATION})
+  endif()
+endfunction()
+
+# Test and benchmark executables link at a fixed address (not position-independent): each test
+# case runs in a process of its own, and an executable of this size otherwise spends much of its
+# start relocating itself (about a third of an ASan test process's start). ThreadSanitizer keeps
+# its usual layout, and a cross build its own.
+function(ostrivo_fixed_address target)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT OSTRIVO_SANITIZE MATCHES "thread")
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
+endfunction()
 
 function(ostrivo_own_sources)
   set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${OSTRIVO_WARNING_FLAGS}")

@@ -1,6 +1,8 @@
 #include "processor/PluginProcessor.h"
 
+#if !OSTRIVO_HEADLESS
 #include "editor/PluginEditor.h"
+#endif
 
 #include "params/ParamDefs.h"
 #include "params/ParameterLayouts.h"
@@ -236,7 +238,11 @@ void PluginProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer)
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
+#if OSTRIVO_HEADLESS
+    return nullptr;
+#else
     return new PluginEditor (*this);
+#endif
 }
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -12,6 +12,11 @@
 #include "processor/DummyProcessor.h"
 #include "processor/PresetManager.h"
 
+// A headless build (the thread sanitizer's test build) leaves the editor's code out.
+#ifndef OSTRIVO_HEADLESS
+#define OSTRIVO_HEADLESS 0
+#endif
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -42,7 +47,7 @@ public:
     bool producesMidi() const override { return false; }
 
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override { return !OSTRIVO_HEADLESS; }
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
