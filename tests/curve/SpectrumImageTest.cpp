@@ -2,6 +2,7 @@
 // opaque parent the picture is the one the layers paint one by one.
 #include "panel/curve/CurvePanel.h"
 #include "support/GuiFixture.h"
+#include "support/SpectrumPanelRig.h"
 
 #include <gtest/gtest.h>
 
@@ -13,57 +14,15 @@ namespace
 {
 using namespace qvpanel;
 
-/** An opaque parent whose picture shows where every pixel of it lies. */
-struct Backdrop : juce::Component
-{
-    Backdrop() { setOpaque (true); }
-    void paint (juce::Graphics& g) override
-    {
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff203040u), 0.0f, 0.0f,
-                                                 juce::Colour (0xff806020u), float (getWidth()),
-                                                 float (getHeight()), false));
-        g.fillAll();
-    }
-};
-
 /** A curve panel in a backdrop, its builder stopped: the test makes the passes. */
-struct ComposeRig
+struct ComposeRig : testsupport::SpectrumPanelRig
 {
-    ComposeRig()
-    {
-        ui.setFontSize (14.0f);
-        ui.setIsRenderingHardware (false);
-        panel = std::make_unique<CurvePanel> (p, ui);
-        panel->stopThread (-1);
-        backdrop.setBounds (0, 0, 900, 480);
-        backdrop.addAndMakeVisible (*panel);
-        panel->setBounds (20, 30, 860, 440);
-        auto& analyzer = panel->fftPanel.analyzer;
-        analyzer.setInputOn (2, true);
-        for (size_t j = 0; j < qvdsp::analyzer::kPointNum; ++j)
-        {
-            const float x = float (j);
-            panel->fftPanel.displayDBs[0][j] = -30.0f + 12.0f * std::sin (x * 0.07f);
-            panel->fftPanel.displayDBs[1][j] = -36.0f + 9.0f * std::cos (x * 0.05f);
-            panel->fftPanel.displayDBs[2][j] = -50.0f + 20.0f * std::sin (x * 0.03f);
-        }
-    }
-
-    ~ComposeRig() { backdrop.removeChildComponent (panel.get()); }
-
     /** The first paint, then a frame: it places the handles and takes the picture under the
         panel. */
     void firstFrame()
     {
         testsupport::snapshot (backdrop, 1.0f);
         panel->repaintCallBack (clock += 1.0);
-    }
-
-    /** A builder pass that takes the spectra as they stand. */
-    void pass()
-    {
-        panel->fftPanel.analyzer.isFrameReady.store (true);
-        panel->buildCurves();
     }
 
     /** Conflict shading with a few marked segments. */
@@ -79,24 +38,6 @@ struct ComposeRig
         conflict.isConflictReady.store (true);
         panel->conflictPanel.updateFromAnalyzer();
     }
-
-    /** Spectra that differ from step to step. */
-    void setSpectra (int step)
-    {
-        for (size_t j = 0; j < qvdsp::analyzer::kPointNum; ++j)
-        {
-            const float x = float (j) + 7.0f * float (step);
-            panel->fftPanel.displayDBs[0][j] = -30.0f + 12.0f * std::sin (x * 0.07f);
-            panel->fftPanel.displayDBs[1][j] = -36.0f + 9.0f * std::cos (x * 0.05f);
-            panel->fftPanel.displayDBs[2][j] = -50.0f + 20.0f * std::sin (x * 0.03f);
-        }
-    }
-
-    PluginProcessor p;
-    qvgui::UIBase ui{ p.state };
-    Backdrop backdrop;
-    std::unique_ptr<CurvePanel> panel;
-    double clock = 100.0;
 };
 
 /** Pixels whose channels differ by more than tolerance. */

@@ -3,6 +3,7 @@
 #include "panel/curve/CurvePanel.h"
 #include "support/GuiFixture.h"
 #include "support/PaintProbe.h"
+#include "support/SpectrumPanelRig.h"
 
 #include <gtest/gtest.h>
 
@@ -15,41 +16,12 @@ using namespace qvpanel;
 
 constexpr int kSpectrumWaitMs = 10000;
 
-/** An opaque parent with a picture of its own. */
-struct SpectrumBackdrop : juce::Component
-{
-    SpectrumBackdrop() { setOpaque (true); }
-    void paint (juce::Graphics& g) override
-    {
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff203040u), 0.0f, 0.0f,
-                                                 juce::Colour (0xff806020u), float (getWidth()),
-                                                 float (getHeight()), false));
-        g.fillAll();
-    }
-};
-
 /** A curve panel with the pre spectrum in a backdrop on the desktop, its builder stopped: the
     test makes the passes. */
-struct SpectrumOnDesktop
+struct SpectrumOnDesktop : testsupport::SpectrumPanelRig
 {
     SpectrumOnDesktop()
     {
-        ui.setFontSize (14.0f);
-        ui.setIsRenderingHardware (false);
-        panel = std::make_unique<CurvePanel> (p, ui);
-        panel->stopThread (-1);
-        backdrop.setBounds (0, 0, 900, 480);
-        backdrop.addAndMakeVisible (*panel);
-        panel->setBounds (20, 30, 860, 440);
-        auto& analyzer = panel->fftPanel.analyzer;
-        analyzer.setInputOn (2, true);
-        for (size_t j = 0; j < qvdsp::analyzer::kPointNum; ++j)
-        {
-            const float x = float (j);
-            panel->fftPanel.displayDBs[0][j] = -30.0f + 12.0f * std::sin (x * 0.07f);
-            panel->fftPanel.displayDBs[1][j] = -36.0f + 9.0f * std::cos (x * 0.05f);
-            panel->fftPanel.displayDBs[2][j] = -50.0f + 20.0f * std::sin (x * 0.03f);
-        }
         panel->addAndMakeVisible (probe);
         probe.setBounds (panel->getLocalBounds());
         window = std::make_unique<testsupport::TestWindow> (backdrop, 900, 480);
@@ -60,14 +32,6 @@ struct SpectrumOnDesktop
     {
         window.reset();
         panel->removeChildComponent (&probe);
-        backdrop.removeChildComponent (panel.get());
-    }
-
-    /** A builder pass that takes the spectra as they stand. */
-    void pass()
-    {
-        panel->fftPanel.analyzer.isFrameReady.store (true);
-        panel->buildCurves();
     }
 
     /** One display tick with what it paints collected in the probe, then a builder pass. */
@@ -81,13 +45,8 @@ struct SpectrumOnDesktop
         return painted;
     }
 
-    PluginProcessor p;
-    qvgui::UIBase ui{ p.state };
-    SpectrumBackdrop backdrop;
-    std::unique_ptr<CurvePanel> panel;
     testsupport::PaintProbe probe;
     std::unique_ptr<testsupport::TestWindow> window;
-    double clock = 100.0;
 };
 
 TEST (SpectrumRepaints, ANewSpectrumRepaintsWhereItMoved)

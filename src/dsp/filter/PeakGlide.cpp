@@ -1,6 +1,7 @@
 // The peak's glides: the SSE2 baseline compiled here, the AVX2 form in PeakGlideAVX2.cpp,
 // picked once at start-up from what the processor has.
 #include "dsp/filter/PeakGlide.h"
+#include "dsp/chore/CpuFeatures.h"
 #include "dsp/filter/PeakGlideKernel.h"
 
 namespace qvdsp::filter
@@ -11,23 +12,12 @@ void runPeakGlideAVX2 (const PeakGlide::Fixed& k, double firstDB, double stepDB,
                        double* left, double* right, double* states, bool write) noexcept;
 }
 
-namespace
-{
-bool detectAVX2() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-}
-
-const bool hasAVX2 = detectAVX2();
-} // namespace
-
 void PeakGlide::run (const Fixed& fixed, double firstDB, double stepDB, int n, double* left,
                      double* right, double* states, bool write) noexcept
 {
     if (n <= 0)
         return;
-    if (hasAVX2)
+    if (qvdsp::chore::hasAVX2AndFMA())
         detail::runPeakGlideAVX2 (fixed, firstDB, stepDB, n, left, right, states, write);
     else
         runAll<Double2> (fixed, firstDB, stepDB, n, left, right, states, write);
@@ -42,6 +32,6 @@ void PeakGlide::runBaseline (const Fixed& fixed, double firstDB, double stepDB, 
 
 bool PeakGlide::usesAVX2() noexcept
 {
-    return hasAVX2;
+    return qvdsp::chore::hasAVX2AndFMA();
 }
 } // namespace qvdsp::filter
