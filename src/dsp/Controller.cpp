@@ -558,31 +558,15 @@ void Controller<FloatType>::runRestingDetectors (const Buffer& side) noexcept
     if (numRestingDetectors == 0)
         return;
     // Every resting detection filter of the list in SIMD lanes of its own, over the one block.
-    std::array<qvdsp::RestingDetectors::Section, kBandNum> sections;
+    std::array<qvdsp::filter::IIRFilter<FloatType>*, kBandNum> filters;
     std::array<double, kBandNum> energies;
     for (size_t i = 0; i < numRestingDetectors; ++i)
-    {
-        const auto& s = bands[restingDetectors[i]].sideFilter.sections[0];
-        sections[i] = { s.b0, s.b1, s.b2, s.a1, s.a2, { s.s1[0], s.s1[1] }, { s.s2[0], s.s2[1] } };
-    }
-    qvdsp::RestingDetectors::measure (
-        sections.data(), int (numRestingDetectors), side.getReadPointer (0),
-        side.getReadPointer (1), side.getNumSamples(),
+        filters[i] = &bands[restingDetectors[i]].sideFilter;
+    qvdsp::filter::IIRFilter<FloatType>::measureEnergies (
+        filters.data(), int (numRestingDetectors), side,
         double (bands[restingDetectors[0]].subBlockSize), energies.data());
     for (size_t i = 0; i < numRestingDetectors; ++i)
-    {
-        auto& filter = bands[restingDetectors[i]].sideFilter;
-        auto& s = filter.sections[0];
-        s.s1[0] = sections[i].s1[0];
-        s.s1[1] = sections[i].s1[1];
-        s.s2[0] = sections[i].s2[0];
-        s.s2[1] = sections[i].s2[1];
-        // As the filter does after its own blocks: states that a NaN or infinity reached start
-        // afresh (a finite number times zero is zero, anything else times zero is NaN).
-        if (s.s1[0] * 0.0 + s.s2[0] * 0.0 + s.s1[1] * 0.0 + s.s2[1] * 0.0 != 0.0)
-            filter.clearAllStates();
         bands[restingDetectors[i]].endDetectOnly (side, energies[i]);
-    }
     numRestingDetectors = 0;
 }
 

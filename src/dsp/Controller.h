@@ -9,7 +9,6 @@
 #pragma once
 
 #include "dsp/FilterParams.h"
-#include "dsp/RestingDetectors.h"
 #include "dsp/StaticChain.h"
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"

@@ -1,32 +1,41 @@
-// The detection band passes of several bands over one stereo block, run side by side: two bands'
-// left and right channels in one AVX register where the processor has AVX2, chosen at run time.
-// Each lane does exactly the arithmetic of the plain section (no fused multiply-add), so the
-// sums are those of IIRFilter::measureEnergy to the bit. Called by IIRFilter on the audio thread;
-// allocates nothing.
+// qvdsp::filter::DetectionEnergies: the detection filters of several dynamic bands that hear one
+// stereo sub-block, run together over it (a row of playing bands, or the bands that rest). Each
+// filter is one fixed second-order section in transposed direct form II; what comes out is never
+// written, only each filter's energy (the sum over both channels of each channel's sum of squares
+// divided by a divisor). Every filter channel is one lane of a SIMD register: two filters per
+// register with AVX2, one with the SSE2 baseline, picked once at start-up. Each lane does the
+// arithmetic of the scalar section in the same order (no fused multiply-add), so the energies and
+// states are the same to the bit. Threads: the audio thread only; nothing allocates, locks or
+// waits.
 #pragma once
+
+#include <cstddef>
 
 namespace qvdsp::filter
 {
 struct DetectionEnergies
 {
-    /** The widest group run at once. */
-    static constexpr int kMaxGroup = 8;
-
-    /** One filter's section in the group: coefficients, then the states of the left and right
-        channels, left at their values after the last sample. */
+    /** One detection filter: its coefficients and the states of its two channels. */
     struct Section
     {
         double b0, b1, b2, a1, a2;
         double s1[2], s2[2];
     };
 
-    /** True where run can take groups (the processor has AVX2). */
-    static bool isAvailable() noexcept;
+    static constexpr int kMaxFilters = 8;
 
-    /** Runs count sections (an even number up to kMaxGroup) over n samples of left and right,
-        writing nothing, and adds each channel's sum of squared outputs, in sample order, to
-        sums[2 k] (left) and sums[2 k + 1] (right). Only where isAvailable. */
-    static void run (Section* sections, int count, const double* left, const double* right, int n,
-                     double* sums) noexcept;
+    /** Runs count (at most kMaxFilters) sections over n samples of left and right, updates their
+        states and writes each one's energy: (sum of the left outputs' squares) / divisor, plus
+        (sum of the right outputs' squares) / divisor, added in that order. */
+    static void measure (Section* sections, int count, const double* left, const double* right,
+                         int n, double divisor, double* energies) noexcept;
+
+    /** The same with the SSE2 baseline, whatever the processor has (for tests). */
+    static void measureBaseline (Section* sections, int count, const double* left,
+                                 const double* right, int n, double divisor,
+                                 double* energies) noexcept;
+
+    /** True where measure runs the AVX2 form. */
+    static bool usesAVX2() noexcept;
 };
 } // namespace qvdsp::filter

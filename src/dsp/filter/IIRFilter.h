@@ -891,127 +891,52 @@ public:
     }
 
     /** measureEnergy for several filters (each passing canMeasure (2)) over one stereo block,
-        their recursions interleaved so that they overlap: energies[k] is what measureEnergy would
-        return for filters[k], to the bit. */
+        run side by side in SIMD lanes: energies[k] is what measureEnergy would return for
+        filters[k], to the bit, and the states are left as it leaves them. */
     static void measureEnergies (IIRFilter* const* filters, int count,
                                  const juce::AudioBuffer<FloatType>& block, double divisor,
                                  double* energies) noexcept
     {
         if constexpr (std::is_same_v<FloatType, double>)
         {
-            int k = 0;
-            if (DetectionEnergies::isAvailable() && block.getNumChannels() >= 2)
+            constexpr int group = DetectionEnergies::kMaxFilters;
+            // Filled before use: nothing to clear on every call.
+            std::array<DetectionEnergies::Section, static_cast<size_t> (group)> sections;
+            for (int k = 0; k < count; k += group)
             {
-                while (count - k >= 2)
+                const int n = std::min (group, count - k);
+                for (int m = 0; m < n; ++m)
                 {
-                    const int group = std::min (DetectionEnergies::kMaxGroup, (count - k) & ~1);
-                    measureWide (filters + k, group, block, divisor, energies + k);
-                    k += group;
+                    const auto& sec = filters[k + m]->sections[0];
+                    sections[static_cast<size_t> (m)] = { sec.b0,
+                                                          sec.b1,
+                                                          sec.b2,
+                                                          sec.a1,
+                                                          sec.a2,
+                                                          { sec.s1[0], sec.s1[1] },
+                                                          { sec.s2[0], sec.s2[1] } };
+                }
+                DetectionEnergies::measure (sections.data(), n, block.getReadPointer (0),
+                                            block.getReadPointer (1), block.getNumSamples(),
+                                            divisor, energies + k);
+                for (int m = 0; m < n; ++m)
+                {
+                    auto& f = *filters[k + m];
+                    auto& sec = f.sections[0];
+                    const auto& done = sections[static_cast<size_t> (m)];
+                    sec.s1[0] = done.s1[0];
+                    sec.s1[1] = done.s1[1];
+                    sec.s2[0] = done.s2[0];
+                    sec.s2[1] = done.s2[1];
+                    // As statesAreFinite, for the one section of two channels measured here.
+                    if (sec.s1[0] * 0.0 + sec.s2[0] * 0.0 + sec.s1[1] * 0.0 + sec.s2[1] * 0.0
+                        != 0.0)
+                        f.clearStates (0, f.numSections);
                 }
             }
-            for (; k + 4 <= count; k += 4)
-                measureTogether<4> (filters + k, block, divisor, energies + k);
-            for (; k + 2 <= count; k += 2)
-                measureTogether<2> (filters + k, block, divisor, energies + k);
-            for (; k < count; ++k)
-                energies[k] = filters[k]->measureEnergy (block, divisor);
         }
         else
             juce::ignoreUnused (filters, count, block, divisor, energies);
-    }
-
-private:
-    /** measureTogether for an even count of up to DetectionEnergies::kMaxGroup filters, two
-        filters' channels to a register. */
-    static void measureWide (IIRFilter* const* filters, int count,
-                             const juce::AudioBuffer<FloatType>& block, double divisor,
-                             double* energies) noexcept
-    {
-        if constexpr (std::is_same_v<FloatType, double>)
-        {
-            std::array<DetectionEnergies::Section, DetectionEnergies::kMaxGroup> group{};
-            std::array<double, 2 * DetectionEnergies::kMaxGroup> sums{};
-            const auto n = static_cast<size_t> (count);
-            for (size_t m = 0; m < n; ++m)
-            {
-                const auto& sec = filters[m]->sections[0];
-                group[m] = { sec.b0,
-                             sec.b1,
-                             sec.b2,
-                             sec.a1,
-                             sec.a2,
-                             { sec.s1[0], sec.s1[1] },
-                             { sec.s2[0], sec.s2[1] } };
-            }
-            DetectionEnergies::run (group.data(), count, block.getReadPointer (0),
-                                    block.getReadPointer (1), block.getNumSamples(), sums.data());
-            for (size_t m = 0; m < n; ++m)
-            {
-                auto& f = *filters[m];
-                auto& sec = f.sections[0];
-                sec.s1[0] = group[m].s1[0];
-                sec.s1[1] = group[m].s1[1];
-                sec.s2[0] = group[m].s2[0];
-                sec.s2[1] = group[m].s2[1];
-                double energy = 0.0;
-                energy += sums[2 * m] / divisor;
-                energy += sums[2 * m + 1] / divisor;
-                energies[m] = energy;
-                if (!f.statesAreFinite())
-                    f.clearStates (0, f.numSections);
-            }
-        }
-        else
-            juce::ignoreUnused (filters, count, block, divisor, energies);
-    }
-
-    template <size_t M>
-    static void measureTogether (IIRFilter* const* filters, const juce::AudioBuffer<double>& block,
-                                 double divisor, double* energies) noexcept
-    {
-        using P = DoublePair;
-        P b0[M], b1[M], b2[M], a1[M], a2[M], z1[M], z2[M], sum[M];
-        for (size_t m = 0; m < M; ++m)
-        {
-            const auto& sec = filters[m]->sections[0];
-            b0[m] = P{ sec.b0, sec.b0 };
-            b1[m] = P{ sec.b1, sec.b1 };
-            b2[m] = P{ sec.b2, sec.b2 };
-            a1[m] = P{ sec.a1, sec.a1 };
-            a2[m] = P{ sec.a2, sec.a2 };
-            z1[m] = P{ sec.s1[0], sec.s1[1] };
-            z2[m] = P{ sec.s2[0], sec.s2[1] };
-            sum[m] = P{ 0.0, 0.0 };
-        }
-        const double* xl = block.getReadPointer (0);
-        const double* xr = block.getReadPointer (1);
-        const int numSamples = block.getNumSamples();
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const P v{ xl[i], xr[i] };
-            for (size_t m = 0; m < M; ++m)
-            {
-                const P y = b0[m] * v + z1[m];
-                z1[m] = b1[m] * v - a1[m] * y + z2[m];
-                z2[m] = b2[m] * v - a2[m] * y;
-                sum[m] += y * y;
-            }
-        }
-        for (size_t m = 0; m < M; ++m)
-        {
-            auto& f = *filters[m];
-            auto& sec = f.sections[0];
-            sec.s1[0] = z1[m][0];
-            sec.s1[1] = z1[m][1];
-            sec.s2[0] = z2[m][0];
-            sec.s2[1] = z2[m][1];
-            double energy = 0.0;
-            energy += sum[m][0] / divisor;
-            energy += sum[m][1] / divisor;
-            energies[m] = energy;
-            if (!f.statesAreFinite())
-                f.clearStates (0, f.numSections);
-        }
     }
 
 public:

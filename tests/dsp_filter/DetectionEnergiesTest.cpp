@@ -1,9 +1,9 @@
-// The detection filters of resting bands, run together in SIMD lanes: each filter's energy and
+// The detection filters of several bands, run together in SIMD lanes: each filter's energy and
 // states are those of the plain section run on its own (transposed direct form II, left channel's
 // sum of squares over the divisor, then the right one's), to the bit, for every count of filters,
 // blocks shorter and longer than a piece, with the processor's own instruction set and the SSE2
 // baseline.
-#include "dsp/RestingDetectors.h"
+#include "dsp/filter/DetectionEnergies.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,7 +15,7 @@
 
 namespace
 {
-using Section = qvdsp::RestingDetectors::Section;
+using Section = qvdsp::filter::DetectionEnergies::Section;
 
 /** A band pass (constant peak gain) at freq with quality q, at 48 kHz, with states from random. */
 Section bandPass (double freq, double q, juce::Random& random)
@@ -58,10 +58,10 @@ bool sameBits (double a, double b)
     return std::memcmp (&a, &b, sizeof (double)) == 0;
 }
 
-TEST (RestingDetectors, EveryFilterAsItsOwnSectionToTheBit)
+TEST (DetectionEnergies, EveryFilterAsItsOwnSectionToTheBit)
 {
     for (const bool baseline : { false, true })
-        for (int count = 1; count <= qvdsp::RestingDetectors::kMaxFilters; ++count)
+        for (int count = 1; count <= qvdsp::filter::DetectionEnergies::kMaxFilters; ++count)
             for (const int n : { 1, 7, 48, 130 })
             {
                 SCOPED_TRACE (testing::Message() << (baseline ? "SSE2" : "dispatched") << ", "
@@ -84,12 +84,13 @@ TEST (RestingDetectors, EveryFilterAsItsOwnSectionToTheBit)
                         right[size_t (i)] = (random.nextDouble() * 2.0 - 1.0) * 0.01;
                     }
                     if (baseline)
-                        qvdsp::RestingDetectors::measureBaseline (together.data(), count,
-                                                                  left.data(), right.data(), n,
-                                                                  48.0, energies.data());
+                        qvdsp::filter::DetectionEnergies::measureBaseline (
+                            together.data(), count, left.data(), right.data(), n, 48.0,
+                            energies.data());
                     else
-                        qvdsp::RestingDetectors::measure (together.data(), count, left.data(),
-                                                          right.data(), n, 48.0, energies.data());
+                        qvdsp::filter::DetectionEnergies::measure (together.data(), count,
+                                                                   left.data(), right.data(), n,
+                                                                   48.0, energies.data());
                     for (int k = 0; k < count; ++k)
                     {
                         auto& s = alone[size_t (k)];

@@ -1,14 +1,14 @@
-// The resting detection filters for one SIMD width (RestingDetectors.h): included by the
+// The detection filters run together, for one SIMD width (DetectionEnergies.h): included by the
 // translation units that compile it for SSE2 and for AVX2. The anonymous namespace gives each its
 // own copy, built for its own instruction set.
 #pragma once
 
-#include "dsp/RestingDetectors.h"
+#include "dsp/filter/DetectionEnergies.h"
 
 #include <algorithm>
 #include <cstddef>
 
-namespace qvdsp
+namespace qvdsp::filter
 {
 namespace
 {
@@ -65,12 +65,12 @@ void measureGroup (DetectorLanes<V>* lanes, const V* piece, int n) noexcept
 }
 
 template <typename V>
-void measureAll (RestingDetectors::Section* sections, int count, const double* left,
+void measureAll (DetectionEnergies::Section* sections, int count, const double* left,
                  const double* right, int n, double divisor, double* energies) noexcept
 {
     constexpr int per = filtersPerVector<V>;
-    constexpr size_t maxVectors = size_t ((RestingDetectors::kMaxFilters + per - 1) / per);
-    count = std::clamp (count, 0, RestingDetectors::kMaxFilters);
+    constexpr size_t maxVectors = size_t ((DetectionEnergies::kMaxFilters + per - 1) / per);
+    count = std::clamp (count, 0, DetectionEnergies::kMaxFilters);
     const int vectors = (count + per - 1) / per;
 
     // Lanes without a filter run a silent section (all zero) beside the others.
@@ -147,4 +147,4 @@ void measureAll (RestingDetectors::Section* sections, int count, const double* l
     }
 }
 } // namespace
-} // namespace qvdsp
+} // namespace qvdsp::filter
