@@ -226,6 +226,9 @@ TEST_F (EditorHandleRig, ADynamicEqSetUpByMouseAlone)
             pumpUntil ([&] { return std::abs (raw ("Q", 3) / q3 - ratio) < 0.02f * ratio; }))
             << raw ("Q", 3) / q3 << " " << ratio;
     }
+    // The drag ended outside the pop-up, which may have faded meanwhile: hover the handle again.
+    window->move (handle (g.mainDragger));
+    ASSERT_TRUE (pumpUntil ([&] { return g.buttonPopUp.isShowing(); }));
     window->click (centreOf (content.getSoloButton()));
     EXPECT_EQ (raw ("solo", 5), 1.0f);
     EXPECT_EQ (raw ("solo", 3), 0.0f);

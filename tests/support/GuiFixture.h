@@ -88,7 +88,13 @@ public:
     void wheel (juce::Point<float> p, float deltaY, bool reversed = false);
 
 private:
-    juce::Component host;
+    /** The window: opaque, so it paints its own background where the content leaves gaps. */
+    struct Host : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+
+    Host host;
     juce::Component& content;
     juce::ModifierKeys keys;
     juce::ModifierKeys::Flags heldButton = juce::ModifierKeys::noModifiers;
