@@ -1,8 +1,11 @@
 // Lookup of embedded resources by name.
 #include "processor/EmbeddedResources.h"
 
+#include <juce_core/juce_core.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -60,5 +63,27 @@ TEST (EmbeddedResources, ListsNamesAndFileNamesInStep)
     for (const char* table : { "def_att.xml", "def_rel.xml", "Knee_12.xml", "Q_12.xml",
                                "Ratio_12.xml", "Thresh_12.xml", "Default.preset" })
         EXPECT_EQ (nameOfFile.count (table), 1u) << table;
+}
+
+TEST (EmbeddedResources, EachIsItsAssetFileByteForByteAlignedAndFollowedByAZero)
+{
+    const juce::File assets{ OSTRIVO_ASSETS_DIR };
+    ASSERT_GT (embeddedResourceCount(), 100u);
+    for (size_t i = 0; i < embeddedResourceCount(); ++i)
+    {
+        const juce::String fileName{ embeddedResourceFilename (i) };
+        const auto found = assets.findChildFiles (juce::File::findFiles, true, fileName);
+        ASSERT_EQ (found.size(), 1) << fileName;
+        juce::MemoryBlock expected;
+        ASSERT_TRUE (found[0].loadFileAsData (expected)) << fileName;
+
+        int size = -1;
+        const char* data = findEmbeddedResource (embeddedResourceName (i), size);
+        ASSERT_NE (data, nullptr) << fileName;
+        ASSERT_EQ (size_t (size), expected.getSize()) << fileName;
+        EXPECT_EQ (std::memcmp (data, expected.getData(), expected.getSize()), 0) << fileName;
+        EXPECT_EQ (data[size], 0) << fileName;
+        EXPECT_EQ (reinterpret_cast<std::uintptr_t> (data) % 16, 0u) << fileName;
+    }
 }
 } // namespace
