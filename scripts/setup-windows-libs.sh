@@ -158,7 +158,8 @@ for lib in "${needed[@]}"; do
         -DCMAKE_C_FLAGS=-DWITH_OUR_MALLOC
       ;;
     googletest)
-      cross_build /usr/src/googletest googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+      # The Windows host tests use GoogleTest alone (no GoogleMock).
+      cross_build /usr/src/googletest googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
       ;;
   esac
   touch "${stamps[$lib]}"

@@ -6,6 +6,9 @@
 #   scripts/setup.sh            build and test dependencies of the Linux bundle
 #   scripts/setup.sh --windows  also the MinGW-w64 cross toolchain, Wine, and the static MinGW
 #                               libraries of the Windows build (scripts/setup-windows-libs.sh)
+#   scripts/setup.sh --windows-packages
+#                               the packages of --windows without its libraries (the test script
+#                               builds those beside the Linux builds)
 set -euo pipefail
 
 packages=(
@@ -20,8 +23,12 @@ packages=(
 )
 
 windows=false
-if [[ "${1:-}" == "--windows" ]]; then
+windows_libs=false
+if [[ "${1:-}" == "--windows" || "${1:-}" == "--windows-packages" ]]; then
   windows=true
+  if [[ "$1" == "--windows" ]]; then
+    windows_libs=true
+  fi
   packages+=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev
@@ -47,6 +54,6 @@ if ((${#missing[@]} > 0)); then
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-if $windows; then
+if $windows_libs; then
   bash "$(dirname "$0")/setup-windows-libs.sh"
 fi

@@ -11,18 +11,26 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
 jobs=$(nproc)
 
-windows_build=""
+# The Windows build (its MinGW libraries, its configuration, its compilation) runs beside the Linux
+# builds, at a lower priority: each of them leaves cores idle at times (configuring, linking, the
+# last long units), which the other fills. Its output goes to a log, shown when it fails.
+windows_pid=""
+trap 'if [[ -n "$windows_pid" ]]; then kill -- "-$windows_pid" 2>/dev/null || true; fi' EXIT
 if [[ "${OSTRIVO_SKIP_WINDOWS:-0}" == 1 ]]; then
   bash scripts/setup.sh
 else
-  bash scripts/setup.sh --windows
-  cmake --preset windows
-  cmake --build --preset windows -j "$jobs"
-  windows_build="$PWD/build/windows"
+  bash scripts/setup.sh --windows-packages
+  mkdir -p build
+  echo "Building the Windows bundle beside the Linux builds (build/windows-build.log)"
+  setsid nice -n 10 bash -c 'bash scripts/setup-windows-libs.sh &&
+    cmake --preset windows && cmake --build --preset windows -j "$1"' \
+    windows-build "$(((jobs + 1) / 2 + 1))" >build/windows-build.log 2>&1 &
+  windows_pid=$!
 fi
 
-# The Release build's host tests also load the sanitized Debug bundle that the asan build makes.
-cmake --preset release -DOSTRIVO_WINDOWS_BUILD_DIR="$windows_build" \
+# The Release build's host tests also load the sanitized Debug bundle that the asan build makes
+# (and the Windows build's, registered once that build is done).
+cmake --preset release -DOSTRIVO_WINDOWS_BUILD_DIR="" \
   -DOSTRIVO_SANITIZED_BUNDLE="$PWD/build/asan/Ostrivo_artefacts/Debug/VST3/Ostrivo.vst3"
 cmake --build --preset release -j "$jobs"
 
@@ -33,6 +41,17 @@ cmake --build --preset asan -j "$jobs"
 # more under ThreadSanitizer.
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
+
+if [[ -n "$windows_pid" ]]; then
+  if ! wait "$windows_pid"; then
+    windows_pid=""
+    tail -n 60 build/windows-build.log >&2
+    echo "The Windows build failed (build/windows-build.log)" >&2
+    exit 1
+  fi
+  windows_pid=""
+  cmake --preset release -DOSTRIVO_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
+fi
 
 # One CTest run over the three builds, so that the output ends with a single summary.
 mkdir -p build/all
