@@ -10,7 +10,8 @@
 # namedResourceList, originalFilenames and namedResourceListSize, getNamedResource (matched by the
 # name's 31-multiplier hash alone) and getNamedResourceOriginalFilename. Every resource starts
 # 16-byte aligned and is followed by a zero byte. The source is made again only when an asset or
-# the list changes.
+# the list changes. (A compiler cache does not store its object: ccache sees the .incbin and leaves
+# it to the compiler, which takes under a second.)
 
 set(OSTRIVO_EMBED_ASSETS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/EmbedAssetsGenerate.cmake")
 
