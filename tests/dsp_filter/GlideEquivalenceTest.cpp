@@ -187,16 +187,19 @@ TEST (GlideEquivalence, PassFilters)
 
 TEST (GlideEquivalence, BothSimdWidthsFollowThePlainDesigns)
 {
-    // Glides of 48 to 200 samples across both pole forms (damping below and above 1) and across
-    // the boundary between them, against designPeak per sample on noise.
+    // Glides of 48 to 200 samples across both pole forms (damping below and above 1), across the
+    // boundary between them and to the ends of the forms' series, against designPeak per sample on
+    // noise.
     struct Glide
     {
         double freqHz, q, fromDB, toDB;
         int samples;
     };
-    const Glide glides[] = { { 30.0, 10.0, -24.0, 24.0, 48 },   { 1000.0, 1.0, 12.0, -12.0, 48 },
-                             { 12000.0, 0.3, 24.0, -24.0, 97 }, { 200.0, 0.3, -30.0, -20.0, 48 },
-                             { 5000.0, 0.5, -6.0, 6.0, 200 },   { 21000.0, 2.0, 0.0, 30.0, 51 } };
+    const Glide glides[] = { { 30.0, 10.0, -24.0, 24.0, 48 },    { 1000.0, 1.0, 12.0, -12.0, 48 },
+                             { 12000.0, 0.3, 24.0, -24.0, 97 },  { 200.0, 0.3, -30.0, -20.0, 48 },
+                             { 5000.0, 0.5, -6.0, 6.0, 200 },    { 21000.0, 2.0, 0.0, 30.0, 51 },
+                             { 12000.0, 0.3, -24.0, -12.0, 48 }, { 8000.0, 0.4, -3.0, -24.0, 48 },
+                             { 15000.0, 0.7, -30.0, 0.0, 48 },   { 21000.0, 0.5, -7.0, 0.0, 48 } };
     for (const auto& g : glides)
     {
         const double w0 = std::min (2.0 * kPi * g.freqHz / kFs, qf::design::kHighestW0<double>);

@@ -130,7 +130,8 @@ OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
     return p * (V) scale;
 }
 
-/** cos(sqrt(t)) for 0 <= t <= pi^2: the Taylor series in t to t^13 (less than 1e-15 left). */
+/** cos(sqrt(t)) for 0 <= t <= pi^2, and cosh(sqrt(-t)) for -pi^2 <= t < 0 (the same series): the
+    Taylor series in t to t^13 (less than 1e-15 left, relative). */
 template <typename V>
 OSTRIVO_GLIDE_INLINE V cosineOfRoot (V t) noexcept
 {
@@ -154,10 +155,14 @@ OSTRIVO_GLIDE_INLINE V cosineOfRoot (V t) noexcept
 
 enum PoleForm
 {
-    underdamped, // every sample's damping at most 1: cosine
-    overdamped,  // every sample's damping above 1: hyperbolic cosine
-    mixed        // both within the run
+    series,     // every sample's (1 - f^2) w0^2 within +-pi^2: cosine or hyperbolic cosine of
+                // its root in one series
+    overdamped, // every sample's damping f above 1: hyperbolic cosine from exponentials
+    mixed       // both within the run
 };
+
+/** The largest |1 - f^2| w0^2 taken by the series form (just below pi^2). */
+constexpr double kSeriesLimit = 9.86;
 
 constexpr double kQuarterLn10Over10 = 2.302585092994045684 / 40.0; // 10^(dB/40) = e^(dB k)
 
@@ -201,9 +206,11 @@ struct LaneDesigner
         const V x = f * w0;
 
         V r;
-        if constexpr (form == underdamped)
+        if constexpr (form == series)
         {
-            // f <= 1 here, so 0 <= x < pi: no need to hold the argument in range.
+            // r cos(sqrt(1 - f^2) w0) where the damping f is at most 1, r cosh(sqrt(f^2 - 1) w0)
+            // where it is above: one series in (1 - f^2) w0^2 either way. Here
+            // x^2 = f^2 w0^2 <= pi^2 + w0^2, so x < 4.5: no need to hold its argument in range.
             r = exponential<V, true> (-x);
             a1 = -2.0 * r * cosineOfRoot ((1.0 - f * f) * w0Squared);
         }
@@ -259,17 +266,19 @@ OSTRIVO_GLIDE_INLINE void numerator (V halfC0, V quarterB1, V quarterB2, V& b0, 
 }
 
 /** Which pole form the n samples of a glide from firstDB take. The damping moves one way along a
-    glide: its ends tell. The margin sends samples near the boundary to the form that decides per
-    sample. */
+    glide: its ends tell. The margin sends samples near the boundary between the forms with
+    exponentials to the form that decides per sample. */
 inline int poleFormOf (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n) noexcept
 {
     const double first = k.halfInvQ / std::exp (firstDB * kQuarterLn10Over10);
     const double last =
         k.halfInvQ / std::exp ((firstDB + double (n - 1) * stepDB) * kQuarterLn10Over10);
+    const double w0Squared = k.w0 * k.w0;
+    if (std::abs ((1.0 - first * first) * w0Squared) <= kSeriesLimit
+        && std::abs ((1.0 - last * last) * w0Squared) <= kSeriesLimit)
+        return series;
     const bool anyUnder = first <= 1.0 + 1e-9 || last <= 1.0 + 1e-9;
     const bool anyOver = first > 1.0 - 1e-9 || last > 1.0 - 1e-9;
-    if (anyUnder && !anyOver)
-        return underdamped;
     if (anyOver && !anyUnder)
         return overdamped;
     return mixed;
@@ -454,9 +463,9 @@ OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, do
         double* xr = channels == 2 ? right + start : nullptr;
         switch (poleFormOf (k, from, stepDB, count))
         {
-            case underdamped:
-                runStretch<V, underdamped, channels, write> (k, from, stepDB, count, xl, xr, chain,
-                                                             started);
+            case series:
+                runStretch<V, series, channels, write> (k, from, stepDB, count, xl, xr, chain,
+                                                        started);
                 break;
             case overdamped:
                 runStretch<V, overdamped, channels, write> (k, from, stepDB, count, xl, xr, chain,
