@@ -166,8 +166,10 @@ constexpr double kSeriesLimit = 9.86;
 
 constexpr double kQuarterLn10Over10 = 2.302585092994045684 / 40.0; // 10^(dB/40) = e^(dB k)
 
-/** The designs of a glide register by register: each next() gives the coefficients of the
-    following lanes samples (b0, b1, b2, a1, a2). */
+/** The designs of a glide register by register: each next() gives the poles of the following
+    lanes samples and the terms their numerators take (numerator makes those). The numerator's
+    terms use phi0 + phi1 = 1 and phi2 = 4 phi0 phi1 at w0 (see next): k1 and m hold what they
+    keep of the phi terms. */
 template <typename V, int form>
 struct LaneDesigner
 {
@@ -181,9 +183,7 @@ struct LaneDesigner
                                        double stepDB) noexcept
         : w0 (k.w0)
         , w0Squared (k.w0 * k.w0)
-        ,
-        // The numerator's terms below with phi0 + phi1 = 1 and phi2 = 4 phi0 phi1 (see next).
-        k1 (1.0 / (16.0 * k.p1 * k.p1))
+        , k1 (1.0 / (16.0 * k.p1 * k.p1))
         , m (0.25 * ((k.p1 - k.p0) / (k.p1 * k.p1) - 1.0))
     {
         // sqrt(G) = 10^(dB/40) and the damping f = 1 / (2 Q sqrt(G)) are geometric along the
@@ -388,10 +388,11 @@ struct Frame
     }
 };
 
-/** One stretch of a glide in one pole form: each register of designs is made and its samples
-    run at once. The designs do not wait for the section, so the processor overlaps the next
-    register's long chains (square roots, series) with the section's recursion over this one's
-    samples; the section runs both channels in one register, as they share its coefficients. */
+/** One stretch of a glide (at most 64 samples) in one pole form: its designs first, into arrays,
+    then the section over its samples. The designs of successive samples do not depend on each
+    other, so with nothing else in their loops the processor overlaps the long chains (series,
+    square roots) of neighbouring registers; the section then runs both channels in one register,
+    as they share its coefficients. */
 template <typename V, int form, int channels, bool write>
 OSTRIVO_GLIDE_INLINE void
 runStretch (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n, double* xl, double* xr,
