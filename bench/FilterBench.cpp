@@ -143,13 +143,16 @@ void redesign (benchmark::State& state)
     }
 }
 /** The peak's gain glide kernel alone over stereo blocks of 48 samples, each a glide of its own
-    between +-12 dB (SSE2, or what the processor runs). Counter: ns_per_sample. */
+    between +-12 dB (SSE2, or what the processor runs), at 1 kHz with Q 1 (damping below 1), or at
+    5 kHz with Q 0.3 (the damping crosses 1 along the glide). Counter: ns_per_sample. */
 void peakGlide (benchmark::State& state)
 {
     const bool baseline = state.range (0) != 0;
-    const double w0 = 2.0 * 3.141592653589793 * 1000.0 / kFs;
+    const bool lowQ = state.range (1) != 0;
+    const double w0 = 2.0 * 3.141592653589793 * (lowQ ? 5000.0 : 1000.0) / kFs;
     const auto ph = qf::design::phiAt (w0);
-    const qf::PeakGlide::Fixed fixed{ w0, 1.0 / (2.0 * 1.0), ph.p0, ph.p1, ph.p2 };
+    const double q = lowQ ? 0.3 : 1.0;
+    const qf::PeakGlide::Fixed fixed{ w0, 1.0 / (2.0 * q), ph.p0, ph.p1, ph.p2 };
     auto block = makeBlock();
     double states[4] = {};
     double from = -12.0;
@@ -172,7 +175,10 @@ void peakGlide (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (peakGlide)->ArgName ("sse2")->Arg (0)->Arg (1)->MinTime (benchtime::minTime (0.2));
+BENCHMARK (peakGlide)
+    ->ArgNames ({ "sse2", "lowQ" })
+    ->ArgsProduct ({ { 0, 1 }, { 0, 1 } })
+    ->MinTime (benchtime::minTime (0.2));
 
 BENCHMARK (plainCascade)->DenseRange (1, 16, 1)->MinTime (benchtime::minTime (0.1));
 

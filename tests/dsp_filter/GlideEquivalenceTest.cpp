@@ -22,9 +22,10 @@ constexpr double kTolerance = 1.0e-6; // -120 dB
 
 enum class Drive
 {
-    glide,     // gain glide restarted every block, as the dynamic band with "dyn_hq" on
-    jump,      // gain set once per block, as with "dyn_hq" off
-    parameters // frequency, gain and Q glides of a parameter change
+    glide,      // gain glide restarted every block, as the dynamic band with "dyn_hq" on
+    jump,       // gain set once per block, as with "dyn_hq" off
+    parameters, // frequency, gain and Q glides of a parameter change
+    retuned     // the gain glide of glide, with the frequency and Q moved twice between glides
 };
 
 struct Case
@@ -97,8 +98,17 @@ void expectEquivalent (const Case& c)
             f.setQ (q);
             ref.glideTo (freq, target, q);
         }
+        if (c.drive == Drive::retuned && moves && (step == 20 || step == 40))
+        {
+            const double freq = c.freqHz * (step == 20 ? 1.05 : 0.9);
+            const double q = c.q * (step == 20 ? 0.8 : 1.25);
+            f.setFreq (freq);
+            f.setGain (target);
+            f.setQ (q);
+            ref.glideTo (freq, target, q);
+        }
         f.updateForBlock (block);
-        if (c.drive == Drive::glide && moves)
+        if ((c.drive == Drive::glide || c.drive == Drive::retuned) && moves)
         {
             f.rampGainTo (target);
             ref.rampGainTo (target);
@@ -185,18 +195,36 @@ TEST (GlideEquivalence, PassFilters)
     runTable ({ qf::lowPass, qf::highPass, qf::bandPass });
 }
 
+TEST (GlideEquivalence, PeakGlidesAfterTheFrequencyAndQMoved)
+{
+    // The glides keep what frequency and Q fix for them: those must follow a retuned band.
+    int index = 0;
+    for (const double q : { 0.3, 1.0, 10.0 })
+        for (const double freq : { 30.0, 1000.0, 12000.0 })
+            for (const bool shortChain : { false, true })
+            {
+                ++index;
+                expectEquivalent ({ qf::peak, 2, freq, q, index % 2 == 0 ? 24.0 : -24.0,
+                                    Drive::retuned, index % 3 == 0, index % 4 < 2 ? 48 : 20,
+                                    qf::serialMode, shortChain });
+            }
+}
+
 TEST (GlideEquivalence, BothSimdWidthsFollowThePlainDesigns)
 {
-    // Glides of 48 to 200 samples across both pole forms (damping below and above 1) and across
-    // the boundary between them, against designPeak per sample on noise.
+    // Glides of 48 to 200 samples across both pole forms (damping below and above 1), across the
+    // boundary between them and to the ends of the forms' series, against designPeak per sample on
+    // noise.
     struct Glide
     {
         double freqHz, q, fromDB, toDB;
         int samples;
     };
-    const Glide glides[] = { { 30.0, 10.0, -24.0, 24.0, 48 },   { 1000.0, 1.0, 12.0, -12.0, 48 },
-                             { 12000.0, 0.3, 24.0, -24.0, 97 }, { 200.0, 0.3, -30.0, -20.0, 48 },
-                             { 5000.0, 0.5, -6.0, 6.0, 200 },   { 21000.0, 2.0, 0.0, 30.0, 51 } };
+    const Glide glides[] = { { 30.0, 10.0, -24.0, 24.0, 48 },    { 1000.0, 1.0, 12.0, -12.0, 48 },
+                             { 12000.0, 0.3, 24.0, -24.0, 97 },  { 200.0, 0.3, -30.0, -20.0, 48 },
+                             { 5000.0, 0.5, -6.0, 6.0, 200 },    { 21000.0, 2.0, 0.0, 30.0, 51 },
+                             { 12000.0, 0.3, -24.0, -12.0, 48 }, { 8000.0, 0.4, -3.0, -24.0, 48 },
+                             { 15000.0, 0.7, -30.0, 0.0, 48 },   { 21000.0, 0.5, -7.0, 0.0, 48 } };
     for (const auto& g : glides)
     {
         const double w0 = std::min (2.0 * kPi * g.freqHz / kFs, qf::design::kHighestW0<double>);

@@ -107,6 +107,7 @@ public:
         rampLength = std::max (1, static_cast<int> (FloatType (0.001) * fs));
         qRampLength = rampLength;
         designer.invalidate();
+        glideFreq = glideQ = FloatType (-1);
     }
 
     /** Once per block, before process: adopts a new structure or type, copies the block for the
@@ -405,6 +406,10 @@ public:
 private:
     SectionDesigner<FloatType> designer;
 
+    // The peak glides' fixed terms and the frequency and Q they were made for (none: -1).
+    PeakGlide::Fixed glideFixed{};
+    FloatType glideFreq{ -1 }, glideQ{ -1 };
+
     // True while the sections still wait for the design of the current gain (after a glide).
     bool isDesignPending = false;
 
@@ -518,25 +523,35 @@ private:
     void runPeakGlide (FloatType* const* data, int channels, int numSamples) noexcept
     {
         const int steps = std::min (gainRampCount, numSamples);
-        double firstGain = currentGain;
-        for (int i = 0; i < steps; ++i)
+        // The ramp's steps as updateCoeffs takes them: a ramp that arrives within the block ends
+        // on its target, and only one that goes on needs the sum step by step.
+        const double firstGain = gainRampCount == 1 ? targetGain : currentGain + gainStep;
+        if (steps == gainRampCount)
         {
-            currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
-            if (i == 0)
-                firstGain = currentGain;
+            currentGain = targetGain;
+            gainRampCount = 0;
         }
+        else
+            for (int i = 0; i < steps; ++i)
+                currentGain = --gainRampCount == 0 ? targetGain : currentGain + gainStep;
 
         auto& sec = sections[0];
         const bool stereo = channels == 2;
         double states[4] = { sec.s1[0], sec.s2[0], stereo ? sec.s1[1] : 0.0,
                              stereo ? sec.s2[1] : 0.0 };
-        const auto fs = static_cast<FloatType> (spec.sampleRate);
-        const FloatType w0 = std::min (FloatType (2) * design::kPi<FloatType> * currentFreq / fs,
-                                       design::kHighestW0<FloatType>);
-        const auto ph = design::phiAt (w0);
-        const PeakGlide::Fixed fixed{ w0, FloatType (1) / (FloatType (2) * currentQ), ph.p0, ph.p1,
-                                      ph.p2 };
-        PeakGlide::run (fixed, firstGain, gainStep, steps, data[0], stereo ? data[1] : nullptr,
+        if (!(currentFreq == glideFreq && currentQ == glideQ))
+        {
+            // What frequency and Q fix for the glides, kept while they stay.
+            const auto fs = static_cast<FloatType> (spec.sampleRate);
+            const FloatType w0 =
+                std::min (FloatType (2) * design::kPi<FloatType> * currentFreq / fs,
+                          design::kHighestW0<FloatType>);
+            const auto ph = design::phiAt (w0);
+            glideFixed = { w0, FloatType (1) / (FloatType (2) * currentQ), ph.p0, ph.p1, ph.p2 };
+            glideFreq = currentFreq;
+            glideQ = currentQ;
+        }
+        PeakGlide::run (glideFixed, firstGain, gainStep, steps, data[0], stereo ? data[1] : nullptr,
                         states, !isBypassed);
         sec.s1[0] = states[0];
         sec.s2[0] = states[1];

@@ -82,19 +82,29 @@ OSTRIVO_GLIDE_INLINE V select (M mask, V a, V b) noexcept
 }
 
 template <typename V>
+OSTRIVO_GLIDE_INLINE V absolute (V x) noexcept
+{
+    using I = typename Lanes<V>::Int;
+    return (V) ((I) x & ~(I) splat<V> (-0.0));
+}
+
+template <typename V>
 OSTRIVO_GLIDE_INLINE V atLeastZero (V x) noexcept
 {
     return select (x > splat<V> (0.0), x, splat<V> (0.0));
 }
 
 /** e^x to within about 1e-14 (relative) for -708 <= x <= 708; the argument is held
-    inside that range (the peak's designs ask for far less). */
-template <typename V>
+    inside that range unless the caller knows it lies there (inRange). */
+template <typename V, bool inRange = false>
 OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
 {
     using I = typename Lanes<V>::Int;
-    x = select (x < splat<V> (-708.0), splat<V> (-708.0), x);
-    x = select (x > splat<V> (708.0), splat<V> (708.0), x);
+    if constexpr (!inRange)
+    {
+        x = select (x < splat<V> (-708.0), splat<V> (-708.0), x);
+        x = select (x > splat<V> (708.0), splat<V> (708.0), x);
+    }
     const V shifter = splat<V> (6755399441055744.0); // 1.5 * 2^52: rounds to an integer
     const V t = x * 1.4426950408889634 + shifter;
     const V k = t - shifter;
@@ -120,7 +130,8 @@ OSTRIVO_GLIDE_INLINE V exponential (V x) noexcept
     return p * (V) scale;
 }
 
-/** cos(sqrt(t)) for 0 <= t <= pi^2: the Taylor series in t to t^13 (less than 1e-15 left). */
+/** cos(sqrt(t)) for 0 <= t <= pi^2, and cosh(sqrt(-t)) for -pi^2 <= t < 0 (the same series): the
+    Taylor series in t to t^13 (less than 1e-15 left, relative). */
 template <typename V>
 OSTRIVO_GLIDE_INLINE V cosineOfRoot (V t) noexcept
 {
@@ -144,128 +155,163 @@ OSTRIVO_GLIDE_INLINE V cosineOfRoot (V t) noexcept
 
 enum PoleForm
 {
-    underdamped, // every sample's damping at most 1: cosine
-    overdamped,  // every sample's damping above 1: hyperbolic cosine
-    mixed        // both within the run
+    series,     // every sample's (1 - f^2) w0^2 within +-pi^2: cosine or hyperbolic cosine of
+                // its root in one series
+    overdamped, // every sample's damping f above 1: hyperbolic cosine from exponentials
+    mixed       // both within the run
 };
+
+/** The largest |1 - f^2| w0^2 taken by the series form (just below pi^2). */
+constexpr double kSeriesLimit = 9.86;
 
 constexpr double kQuarterLn10Over10 = 2.302585092994045684 / 40.0; // 10^(dB/40) = e^(dB k)
 
-/** Designs register by register and hands each register's coefficients to sink (the index of
-    its first sample, then b0, b1, b2, a1, a2). */
-template <typename V, int form, typename Sink>
-OSTRIVO_GLIDE_INLINE void designLanes (const PeakGlide::Fixed& k, double firstDB, double stepDB,
-                                       int n, Sink&& sink) noexcept
+/** The designs of a glide register by register: each next() gives the poles of the following
+    lanes samples and the terms their numerators take (numerator makes those). The numerator's
+    terms use phi0 + phi1 = 1 and phi2 = 4 phi0 phi1 at w0 (see next): k1 and m hold what they
+    keep of the phi terms. */
+template <typename V, int form>
+struct LaneDesigner
 {
-    constexpr int lanes = Lanes<V>::count;
-    const double w0 = k.w0;
-    const double w0Squared = w0 * w0;
-    const double p0 = k.p0, p1 = k.p1, p2 = k.p2;
-    const double inv4p1sq = 1.0 / (4.0 * p1 * p1);
-    const double fourP0MinusP1 = 4.0 * (p0 - p1);
-    const double fourP1MinusP0 = 4.0 * (p1 - p0);
+    static constexpr int lanes = Lanes<V>::count;
 
-    // sqrt(G) = 10^(dB/40) and the damping f = 1 / (2 Q sqrt(G)) are geometric along the glide:
-    // one exponential for the first register, one factor per register after it.
-    V lane;
-    for (int j = 0; j < lanes; ++j)
-        lane[j] = firstDB + double (j) * stepDB;
-    V rootG = exponential (lane * kQuarterLn10Over10);
-    V f = k.halfInvQ / rootG;
-    const double growth = std::exp (double (lanes) * stepDB * kQuarterLn10Over10);
-    const double shrink = 1.0 / growth;
+    double w0, w0Squared, k1, m;
+    V rootG, f;
+    double growth, shrink;
 
-    for (int i = 0; i < n; i += lanes)
+    OSTRIVO_GLIDE_INLINE LaneDesigner (const PeakGlide::Fixed& k, double firstDB,
+                                       double stepDB) noexcept
+        : w0 (k.w0)
+        , w0Squared (k.w0 * k.w0)
+        , k1 (1.0 / (16.0 * k.p1 * k.p1))
+        , m (0.25 * ((k.p1 - k.p0) / (k.p1 * k.p1) - 1.0))
+    {
+        // sqrt(G) = 10^(dB/40) and the damping f = 1 / (2 Q sqrt(G)) are geometric along the
+        // glide: one exponential for the first register, one factor per register after it.
+        V lane;
+        for (int j = 0; j < lanes; ++j)
+            lane[j] = firstDB + double (j) * stepDB;
+        rootG = exponential (lane * kQuarterLn10Over10);
+        f = k.halfInvQ / rootG;
+        growth = std::exp (double (lanes) * stepDB * kQuarterLn10Over10);
+        shrink = 1.0 / growth;
+    }
+
+    /** The next register's poles, and what its numerator needs: c0 / 2, B1 / 4 and B2 / 4 (see
+        numerator). Moves on by one register. */
+    OSTRIVO_GLIDE_INLINE void next (V& a1, V& a2, V& halfC0, V& quarterB1, V& quarterB2) noexcept
     {
         const V G = rootG * rootG;
         const V G2 = G * G;
         const V x = f * w0;
-        const V r = exponential (-x);
 
-        V a1;
-        if constexpr (form == underdamped)
+        V r;
+        if constexpr (form == series)
         {
+            // r cos(sqrt(1 - f^2) w0) where the damping f is at most 1, r cosh(sqrt(f^2 - 1) w0)
+            // where it is above: one series in (1 - f^2) w0^2 either way. Here
+            // x^2 = f^2 w0^2 <= pi^2 + w0^2, so x < 4.5: no need to hold its argument in range.
+            r = exponential<V, true> (-x);
             a1 = -2.0 * r * cosineOfRoot ((1.0 - f * f) * w0Squared);
         }
         else if constexpr (form == overdamped)
         {
             // r cosh(d) written as (e^(d - x) + e^(-d - x)) / 2.
+            r = exponential (-x);
             const V d = root (atLeastZero (f * f - 1.0)) * w0;
             a1 = -(exponential (d - x) + exponential (-d - x));
         }
         else
         {
+            r = exponential (-x);
             const V under = -2.0 * r * cosineOfRoot (atLeastZero (1.0 - f * f) * w0Squared);
             const V d = root (atLeastZero (f * f - 1.0)) * w0;
             const V over = -(exponential (d - x) + exponential (-d - x));
             a1 = select (f <= splat<V> (1.0), under, over);
         }
-        const V a2 = r * r;
+        a2 = r * r;
 
+        // The denominator's squared magnitude is A0 phi0 + A1 phi1 + A2 phi2 with A0 = sum^2,
+        // A1 = alt^2 and A2 = -4 a2. The numerator's, B0 phi0 + B1 phi1 + B2 phi2, keeps B0 = A0
+        // (gain 1 at 0 Hz) and takes G at w0; with phi0 + phi1 = 1 and phi2 = 4 phi0 phi1 at w0
+        // the match reduces to E = (G^2 - 1) A0, B2 = E / (4 phi1^2) + G^2 A2 and
+        // B1 = G^2 A1 + E ((phi1 - phi0) / phi1^2 - 1). Quarters of them are taken here, so that
+        // numerator's square roots give halves.
         const V sum = 1.0 + a1 + a2;
         const V alt = 1.0 - a1 + a2;
-        const V A0 = sum * sum;
-        const V A1 = alt * alt;
-        const V A2 = -4.0 * a2;
-        const V R1 = G2 * (A0 * p0 + A1 * p1 + A2 * p2);
-        const V R2 = G2 * (A1 - A0 + fourP0MinusP1 * A2);
-        const V B2 = (R1 - R2 * p1 - A0) * inv4p1sq;
-        const V B1 = R2 + A0 + fourP1MinusP0 * B2;
-
-        // The numerator whose squared magnitude is A0 phi0 + B1 phi1 + B2 phi2; sqrt(A0) is |sum|.
-        const V c0 = select (sum < splat<V> (0.0), -sum, sum);
-        const V c1 = root (atLeastZero (B1));
-        const V w = (c0 + c1) * 0.5;
-        const V b0 = (w + root (atLeastZero (w * w + B2))) * 0.5;
-        const V b2 = select (b0 > splat<V> (0.0), -B2 / (4.0 * b0), splat<V> (0.0));
-
-        sink (i, b0, (c0 - c1) * 0.5, b2, a1, a2);
+        const V E = (G2 - 1.0) * (sum * sum);
+        quarterB2 = E * k1 - G2 * a2;
+        quarterB1 = G2 * (alt * alt * 0.25) + E * m;
+        halfC0 = absolute (sum) * 0.5;
 
         rootG = rootG * growth;
         f = f * shrink;
     }
+};
+
+/** The numerator b0 + b1 z^-1 + b2 z^-2 whose squared magnitude is B0 phi0 + B1 phi1 + B2 phi2,
+    from c0 / 2, B1 / 4 and B2 / 4 (c0 = sqrt(B0)). With c0 = b0 + b1 + b2 and
+    c1 = b0 - b1 + b2 = sqrt(B1), b0 and b2 are the roots of t^2 - w t - B2 / 4 (their sum
+    w = (c0 + c1) / 2, their product -B2 / 4), the larger one b0: no division. */
+template <typename V>
+OSTRIVO_GLIDE_INLINE void numerator (V halfC0, V quarterB1, V quarterB2, V& b0, V& b1,
+                                     V& b2) noexcept
+{
+    const V halfC1 = root (atLeastZero (quarterB1));
+    const V halfW = (halfC0 + halfC1) * 0.5;
+    const V halfRoot = root (atLeastZero (halfW * halfW + quarterB2));
+    b0 = halfW + halfRoot;
+    b1 = halfC0 - halfC1;
+    b2 = halfW - halfRoot;
 }
 
-template <typename V, typename Sink>
-OSTRIVO_GLIDE_INLINE void designAll (const PeakGlide::Fixed& k, double firstDB, double stepDB,
-                                     int n, Sink&& sink) noexcept
+/** Which pole form the n samples of a glide from firstDB take. The damping moves one way along a
+    glide: its ends tell. The margin sends samples near the boundary between the forms with
+    exponentials to the form that decides per sample. */
+inline int poleFormOf (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n) noexcept
 {
-    // The damping moves one way along a glide: its ends tell which pole form each sample takes.
-    // The margin sends samples near the boundary to the form that decides per sample.
     const double first = k.halfInvQ / std::exp (firstDB * kQuarterLn10Over10);
     const double last =
         k.halfInvQ / std::exp ((firstDB + double (n - 1) * stepDB) * kQuarterLn10Over10);
+    const double w0Squared = k.w0 * k.w0;
+    if (std::abs ((1.0 - first * first) * w0Squared) <= kSeriesLimit
+        && std::abs ((1.0 - last * last) * w0Squared) <= kSeriesLimit)
+        return series;
     const bool anyUnder = first <= 1.0 + 1e-9 || last <= 1.0 + 1e-9;
     const bool anyOver = first > 1.0 - 1e-9 || last > 1.0 - 1e-9;
-    if (anyUnder && !anyOver)
-        designLanes<V, underdamped> (k, firstDB, stepDB, n, sink);
-    else if (anyOver && !anyUnder)
-        designLanes<V, overdamped> (k, firstDB, stepDB, n, sink);
-    else
-        designLanes<V, mixed> (k, firstDB, stepDB, n, sink);
+    if (anyOver && !anyUnder)
+        return overdamped;
+    return mixed;
 }
 
 /** The section over a stretch whose coefficients move from sample to sample, in a form with a
     short chain from output to output. The section's states hold, before sample n,
     s1 = b1' x' - a1' y' + s2' and s2 = b2' x' - a2' y' (primes: the sample before, with its own
-    coefficients), so y = b0 x + b1' x' + s2' - a1' y'. With the terms that do not wait for y'
-    added first, the recursion runs through one product and one difference per sample (and two
-    of each per two samples through s2'), half the plain order's chain. Carried: x', y', s2' and
-    the coefficients b1', b2', a1', a2'. */
+    coefficients; two primes, two samples before), so
+    y = ((b0 x + b1' x' + b2'' x'') - a2'' y'') - a1' y'. With the terms that do not wait for an
+    output added first, each output waits for the one before through a single product and
+    difference (one fused step where the processor has them), and for the one before that through
+    two. Carried: two inputs and outputs back with the coefficients they met. */
 template <typename T>
 struct ShortChain
 {
-    T x1, y1, s2Before;
-    double b1, b2, a1, a2;
+    T s1Before, s2Start; // the states before the first sample
+    T x1, y1, x2, y2;
+    double b1, a1, b2, a2; // of the sample before
+    double b2Two, a2Two;   // of the sample two before
 
     /** The first sample after the states s1 and s2, with the coefficients of index 0. */
-    OSTRIVO_GLIDE_INLINE T start (T x, T s1, T s2, const double* b0, const double* b1v,
-                                  const double* b2v, const double* a1v, const double* a2v) noexcept
+    OSTRIVO_GLIDE_INLINE T start (T x, const double* b0, const double* b1v, const double* b2v,
+                                  const double* a1v, const double* a2v) noexcept
     {
-        const T y = b0[0] * x + s1;
+        const T y = b0[0] * x + s1Before;
+        // The state s2 stands for b2'' x'' - a2'' y'': taken as 1 s2 - 0 0.
+        x2 = s2Start;
+        y2 = T{};
+        b2Two = 1.0;
+        a2Two = 0.0;
         x1 = x;
         y1 = y;
-        s2Before = s2;
         b1 = b1v[0];
         b2 = b2v[0];
         a1 = a1v[0];
@@ -273,12 +319,15 @@ struct ShortChain
         return y;
     }
 
-    OSTRIVO_GLIDE_INLINE T step (T x, int j, const double* b0, const double* b1v, const double* b2v,
-                                 const double* a1v, const double* a2v) noexcept
+    OSTRIVO_GLIDE_INLINE T step (T x, size_t j, const double* b0, const double* b1v,
+                                 const double* b2v, const double* a1v, const double* a2v) noexcept
     {
-        const T s2 = b2 * x1 - a2 * y1;
-        const T y = ((b0[j] * x + b1 * x1) + s2Before) - a1 * y1;
-        s2Before = s2;
+        const T ahead = (b0[j] * x + b1 * x1) + b2Two * x2;
+        const T y = (ahead - a2Two * y2) - a1 * y1;
+        x2 = x1;
+        y2 = y1;
+        b2Two = b2;
+        a2Two = a2;
         x1 = x;
         y1 = y;
         b1 = b1v[j];
@@ -289,37 +338,45 @@ struct ShortChain
     }
 
     /** The section's states after the last sample. */
-    OSTRIVO_GLIDE_INLINE void finish (T& s1, T& s2) const noexcept
+    OSTRIVO_GLIDE_INLINE void finish (T& s1After, T& s2After) const noexcept
     {
-        s1 = (b1 * x1 + s2Before) - a1 * y1;
-        s2 = b2 * x1 - a2 * y1;
+        s1After = (b1 * x1 + (b2Two * x2 - a2Two * y2)) - a1 * y1;
+        s2After = b2 * x1 - a2 * y1;
     }
 };
 
-/** Designs a stretch of samples first, into arrays, then runs the section over it. The designs
-    of successive samples do not depend on each other, so with nothing else in their loop the
-    processor overlaps the long chains (square roots, the division, the series) of neighbouring
-    registers; the section then runs both channels in one register, as they share its
-    coefficients. */
-template <typename V, int channels, bool write>
-OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
-                                   double* left, double* right, double* states) noexcept
+/** One channel's sample or both channels' samples in one register, as the section runs them. */
+template <int channels>
+struct Frame
 {
-    constexpr int stretch = 64; // a multiple of every width
-    static_assert (stretch % Lanes<V>::count == 0);
-    double b0[stretch], b1[stretch], b2[stretch], a1[stretch], a2[stretch];
     using T = std::conditional_t<channels == 2, Double2, double>;
-    const auto pack = [] (double l, double r)
+
+    static OSTRIVO_GLIDE_INLINE T load (const double* l, const double* r, int i) noexcept
     {
         if constexpr (channels == 2)
-            return Double2{ l, r };
+            return Double2{ l[i], r[i] };
         else
         {
             (void) r;
-            return l;
+            return l[i];
         }
-    };
-    const auto lane = [] (T v, int c)
+    }
+
+    static OSTRIVO_GLIDE_INLINE void store (double* l, double* r, int i, T y) noexcept
+    {
+        if constexpr (channels == 2)
+        {
+            l[i] = y[0];
+            r[i] = y[1];
+        }
+        else
+        {
+            (void) r;
+            l[i] = y;
+        }
+    }
+
+    static OSTRIVO_GLIDE_INLINE double lane (T v, int c) noexcept
     {
         if constexpr (channels == 2)
             return v[c];
@@ -328,58 +385,107 @@ OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, do
             (void) c;
             return v;
         }
-    };
+    }
+};
+
+/** One stretch of a glide (at most 64 samples) in one pole form: its designs first, into arrays,
+    then the section over its samples. The designs of successive samples do not depend on each
+    other, so with nothing else in their loops the processor overlaps the long chains (series,
+    square roots) of neighbouring registers; the section then runs both channels in one register,
+    as they share its coefficients. */
+template <typename V, int form, int channels, bool write>
+OSTRIVO_GLIDE_INLINE void
+runStretch (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n, double* xl, double* xr,
+            ShortChain<typename Frame<channels>::T>& chain, bool& started) noexcept
+{
+    using F = Frame<channels>;
+    constexpr int lanes = Lanes<V>::count;
+    constexpr int most = 64;
+    LaneDesigner<V, form> designer (k, firstDB, stepDB);
+    double b0[most], b1[most], b2[most], a1[most], a2[most];
+    // First the poles and the numerators' terms, then the numerators' square roots: each loop's
+    // registers are independent of one another and its chain short, so the square roots of
+    // several registers run at once.
+    for (int i = 0; i < n; i += lanes)
+    {
+        V va1, va2, halfC0, quarterB1, quarterB2;
+        designer.next (va1, va2, halfC0, quarterB1, quarterB2);
+        store (a1 + i, va1);
+        store (a2 + i, va2);
+        store (b0 + i, halfC0);
+        store (b1 + i, quarterB1);
+        store (b2 + i, quarterB2);
+    }
+    for (int i = 0; i < n; i += lanes)
+    {
+        V vb0, vb1, vb2;
+        numerator (load<V> (b0 + i), load<V> (b1 + i), load<V> (b2 + i), vb0, vb1, vb2);
+        store (b0 + i, vb0);
+        store (b1 + i, vb1);
+        store (b2 + i, vb2);
+    }
+    int j = 0;
+    if (!started)
+    {
+        const auto y = chain.start (F::load (xl, xr, 0), b0, b1, b2, a1, a2);
+        if constexpr (write)
+            F::store (xl, xr, 0, y);
+        started = true;
+        j = 1;
+    }
+    for (; j < n; ++j)
+    {
+        const auto y = chain.step (F::load (xl, xr, j), size_t (j), b0, b1, b2, a1, a2);
+        if constexpr (write)
+            F::store (xl, xr, j, y);
+    }
+}
+
+template <typename V, int channels, bool write>
+OSTRIVO_GLIDE_INLINE void runWith (const PeakGlide::Fixed& k, double firstDB, double stepDB, int n,
+                                   double* left, double* right, double* states) noexcept
+{
+    // Each stretch takes the pole form of its own ends and starts its designs afresh from an
+    // exponential, so long glides keep the recurrences short.
+    constexpr int stretch = 64; // a multiple of every width
+    static_assert (stretch % Lanes<V>::count == 0);
+    using F = Frame<channels>;
+    using T = typename F::T;
     ShortChain<T> chain{};
+    chain.s1Before = F::load (states, states + 2, 0);
+    chain.s2Start = F::load (states + 1, states + 3, 0);
+    bool started = false;
 
     for (int start = 0; start < n; start += stretch)
     {
         const int count = n - start < stretch ? n - start : stretch;
-        designAll<V> (k, firstDB + double (start) * stepDB, stepDB, count,
-                      [&] (int i, V b0v, V b1v, V b2v, V a1v, V a2v)
-                      {
-                          store (b0 + i, b0v);
-                          store (b1 + i, b1v);
-                          store (b2 + i, b2v);
-                          store (a1 + i, a1v);
-                          store (a2 + i, a2v);
-                      });
-
+        const double from = firstDB + double (start) * stepDB;
         double* xl = left + start;
         double* xr = channels == 2 ? right + start : nullptr;
-        int j = 0;
-        if (start == 0)
+        switch (poleFormOf (k, from, stepDB, count))
         {
-            const T y =
-                chain.start (pack (xl[0], channels == 2 ? xr[0] : 0.0), pack (states[0], states[2]),
-                             pack (states[1], states[3]), b0, b1, b2, a1, a2);
-            if constexpr (write)
-            {
-                xl[0] = lane (y, 0);
-                if constexpr (channels == 2)
-                    xr[0] = lane (y, 1);
-            }
-            j = 1;
-        }
-        for (; j < count; ++j)
-        {
-            const T y =
-                chain.step (pack (xl[j], channels == 2 ? xr[j] : 0.0), j, b0, b1, b2, a1, a2);
-            if constexpr (write)
-            {
-                xl[j] = lane (y, 0);
-                if constexpr (channels == 2)
-                    xr[j] = lane (y, 1);
-            }
+            case series:
+                runStretch<V, series, channels, write> (k, from, stepDB, count, xl, xr, chain,
+                                                        started);
+                break;
+            case overdamped:
+                runStretch<V, overdamped, channels, write> (k, from, stepDB, count, xl, xr, chain,
+                                                            started);
+                break;
+            default:
+                runStretch<V, mixed, channels, write> (k, from, stepDB, count, xl, xr, chain,
+                                                       started);
+                break;
         }
     }
     T s1, s2;
     chain.finish (s1, s2);
-    states[0] = lane (s1, 0);
-    states[1] = lane (s2, 0);
+    states[0] = F::lane (s1, 0);
+    states[1] = F::lane (s2, 0);
     if constexpr (channels == 2)
     {
-        states[2] = lane (s1, 1);
-        states[3] = lane (s2, 1);
+        states[2] = F::lane (s1, 1);
+        states[3] = F::lane (s2, 1);
     }
 }
 
