@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 namespace
 {
@@ -79,7 +80,13 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
 
     const double window = benchtime::isSmokeRun() ? 0.05 : 2.0;
     double message = 0.0, prePost = 0.0, conflict = 0.0, builder = 0.0, audio = 0.0, process = 0.0,
-           wall = 0.0;
+           wall = 0.0, frames = 0.0, switches = 0.0;
+    const auto messageSwitches = []
+    {
+        rusage usage{};
+        getrusage (RUSAGE_THREAD, &usage);
+        return double (usage.ru_nvcsw + usage.ru_nivcsw);
+    };
     for (auto _ : state)
     {
         const auto prePostThread = handleOf (controller.prePostAnalyzer);
@@ -94,7 +101,11 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
         const double b0 = threadCpuSeconds (builderThread);
         const double a0 = threadCpuSeconds (audioThread);
         const double w0 = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
+        const int f0 = curves.repaintTracker.getCompletedPasses();
+        const double s0 = messageSwitches();
         pumpFor (window);
+        frames += double (curves.repaintTracker.getCompletedPasses() - f0);
+        switches += messageSwitches() - s0;
         message += cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - m0;
         prePost += threadCpuSeconds (prePostThread) - p0;
         conflict += threadCpuSeconds (conflictThread) - c0;
@@ -110,6 +121,10 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
     state.counters["builder_pct"] = 100.0 * builder / wall;
     state.counters["audio_pct"] = 100.0 * audio / wall;
     state.counters["process_pct"] = 100.0 * process / wall;
+    // How many frames were painted (one builder pass each), and how often the message thread
+    // went to sleep or was put aside (each costs a switch of threads).
+    state.counters["frames_per_s"] = frames / wall;
+    state.counters["message_switches_per_s"] = switches / wall;
     state.SetLabel ("goal: message + analyzers under 5 % of one core");
 
     editor->setVisible (false);

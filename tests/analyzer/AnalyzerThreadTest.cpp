@@ -126,6 +126,31 @@ TEST (AnalyzerThreads, PrePostIsDrivenThroughTheMessageThread)
     EXPECT_FALSE (analyzer.isThreadRunning());
 }
 
+TEST (AnalyzerThreads, AFrameWakesTheRunningPrePostWorkerWithoutTheMessageThread)
+{
+    PrePost analyzer (12);
+    analyzer.prepare (48000.0);
+    analyzer.setON (true);
+    analyzer.wakeForFrame(); // not running: the update on the message thread starts it
+    EXPECT_FALSE (analyzer.isThreadRunning());
+    pumpMessages();
+    ASSERT_TRUE (analyzer.isThreadRunning());
+    ASSERT_TRUE (eventually ([&] { return analyzer.isFrameReady.load(); }));
+
+    // Running: each frame wakes it at once from another thread, with no message delivered.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        analyzer.isFrameReady.store (false);
+        std::thread ([&] { analyzer.wakeForFrame(); }).join();
+        ASSERT_TRUE (eventually ([&] { return analyzer.isFrameReady.load(); })) << frame;
+    }
+
+    analyzer.setON (false);
+    analyzer.wakeForFrame();
+    pumpMessages();
+    EXPECT_FALSE (analyzer.isThreadRunning());
+}
+
 TEST (AnalyzerThreads, ConflictStartsWakesAndStops)
 {
     Conflict analyzer (12);

@@ -3,10 +3,11 @@
 //
 // Threads: push() on the audio thread (the engine sets isONCopy from isON just before it, once per
 // block). prepare() on the host's preparing thread. setInputOn() and the core's settings from
-// parameter listeners. setON() and triggerAsyncUpdate() from the display; handleAsyncUpdate() on
-// the message thread starts, wakes or stops the worker. The display takes results through the
-// core's isOutReady flags and isFrameReady without sharing a lock with the worker.
-// Destroying the analyzer stops its thread first (waiting as long as the current pass takes).
+// parameter listeners. setON(), triggerAsyncUpdate() and wakeForFrame() from the display;
+// handleAsyncUpdate() on the message thread starts, wakes or stops the worker. The display takes
+// results through the core's isOutReady flags and isFrameReady without sharing a lock with the
+// worker. Destroying the analyzer stops its thread first (waiting as long as the current pass
+// takes).
 #pragma once
 
 #include "dsp/analyzer/SpectrumCore.h"
@@ -104,6 +105,17 @@ public:
         {
             stopThread (-1);
         }
+    }
+
+    /** Any thread, once per display frame: wakes the running worker for one pass at once when
+        it is wanted; otherwise (to be started or stopped) triggers the update, which does that on
+        the message thread. (A frame's wake-up then costs the message thread nothing.) */
+    void wakeForFrame()
+    {
+        if (isON.load() && isThreadRunning())
+            notify();
+        else
+            triggerAsyncUpdate();
     }
 
     /** One spectrum pass right after the start and then one per notify(). */

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace qvdsp::analyzer
 {
@@ -35,6 +38,33 @@ void fillHannWindow (std::vector<float>& window, std::size_t size, float scale)
     window.resize (size);
     for (auto& w : window)
         w = w * norm * scale;
+}
+
+/** 10 log10 (p) for a positive finite p, within about 1e-5 dB of the library's logarithm, in
+    plain arithmetic that the compiler can run over several bins at once: the exponent from the
+    bits, and the natural logarithm of the mantissa (taken between sqrt 0.5 and sqrt 2) from its
+    series in t = (x - 1) / (x + 1), whose terms beyond t^9 stay below 1e-9. */
+inline float powerToDB (float p) noexcept
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &p, sizeof (bits));
+    auto exponent = static_cast<float> (static_cast<std::int32_t> ((bits >> 23) & 0xffu) - 127);
+    const std::uint32_t mantissaBits = (bits & 0x007fffffu) | 0x3f800000u;
+    float x = 0.0f;
+    std::memcpy (&x, &mantissaBits, sizeof (x));
+    if (x > 1.4142135f)
+    {
+        x *= 0.5f;
+        exponent += 1.0f;
+    }
+    const float t = (x - 1.0f) / (x + 1.0f);
+    const float t2 = t * t;
+    const float lnX =
+        2.0f * t
+        * (1.0f
+           + t2 * (1.0f / 3.0f + t2 * (1.0f / 5.0f + t2 * (1.0f / 7.0f + t2 * (1.0f / 9.0f)))));
+    // 10 / ln 10 and 10 log10 (2)
+    return 4.3429448f * lnX + 3.0103f * exponent;
 }
 
 /** The output point nearest to freqHz on the logarithmic axis, or kPointNum outside the axis
@@ -250,14 +280,18 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
             buffer[k] = circular[k] * window[k];
 
         fft.forward (buffer);
-        // Magnitude k lands at index k <= 2k, so ascending order reads each pair before it is
-        // overwritten.
+        // The level of bin k lands at index k <= 2k, so ascending order reads each pair before it
+        // is overwritten. The window divides by the transform size: the squares overflow only
+        // for samples beyond 1e19.
         for (std::size_t k = 0; k <= size / 2; ++k)
         {
-            // The window divides by the transform size: the squares overflow only for samples
-            // beyond 1e19, so hypot's guard is not needed.
+            // 20 log10 of the magnitude, as 10 log10 of the power.
             const float re = buffer[2 * k], im = buffer[2 * k + 1];
-            buffer[k] = std::sqrt (re * re + im * im);
+            const float p = re * re + im * im;
+            buffer[k] = p > 0.0f ? (p <= std::numeric_limits<float>::max()
+                                        ? std::max (powerToDB (p), kFloorDB)
+                                        : std::numeric_limits<float>::infinity())
+                                 : kFloorDB;
         }
 
         const float decay = decays[i].load();
@@ -268,8 +302,7 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
         // Rises are taken at once; falls approach the new level by the factor decay per pass.
         for (std::size_t k = 0; k < binNum; ++k)
         {
-            const float m = buffer[k];
-            const float level = m > 0.0f ? std::max (20.0f * std::log10 (m), kFloorDB) : kFloorDB;
+            const float level = buffer[k];
             float& s = smoothed[k];
             s = level < s ? s * decay + (1.0f - decay) * level : level;
         }

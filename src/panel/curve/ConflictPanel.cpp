@@ -168,7 +168,8 @@ void ConflictPanel::updateFromAnalyzer()
             setGradient (strengths);
             conflictAnalyzer.isConflictReady.exchange (false);
         }
-        conflictAnalyzer.triggerAsyncUpdate();
+        // (Its update only wakes it: done here, without a message to this thread.)
+        conflictAnalyzer.notify();
     }
     const bool show = on && shading.gradient.getNumColours() >= 2;
     if (isVisible() != show)

@@ -544,7 +544,7 @@ void FFTPanel::buildSpectrum (bool hardware, float pixelScale)
 
     if (!analyzer.isFrameReady.load())
     {
-        analyzer.triggerAsyncUpdate();
+        analyzer.wakeForFrame();
         return;
     }
 
@@ -565,7 +565,7 @@ void FFTPanel::buildSpectrum (bool hardware, float pixelScale)
             buildPath (*paths[i], displayDBs[i], area, floorDB, newYs[i]);
         }
     analyzer.isFrameReady.exchange (false);
-    analyzer.triggerAsyncUpdate();
+    analyzer.wakeForFrame();
 
     if (!hardware)
     {
