@@ -309,7 +309,13 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     // While every band is skipped, the editor is closed and the side chain is off, nothing reads
     // the side channels of this block's sub-blocks: they are not filled, except the samples that
     // wait in the adapter for the next block's first sub-block.
-    const bool sideUnread = skipsAllBands && !isSideChainOnCopy && !isEditorOnCopy;
+    // The same holds while the effect plays with no band listed and no solo.
+    bool anyListed = false;
+    for (const auto& list : groupLists)
+        anyListed = anyListed || list.count > 0;
+    const bool nothingRuns =
+        skipsAllBands || (skipsUnheardBands && isEffectOnCopy && !isSoloOnCopy && !anyListed);
+    const bool sideUnread = nothingRuns && !isSideChainOnCopy && !isEditorOnCopy;
     const int k = delayRing.getSubBlockSize();
     const int tail = sideUnread ? std::min (n, std::min (k, sideTail.getNumSamples())) : 0;
     const bool zeroLatency = isZeroLatency.load();
@@ -819,15 +825,19 @@ void Controller<FloatType>::runDeferredDetectors (bool keepsCurrent) noexcept
             sec.s2[1] = sections[i].s2[1];
             if (!filter.statesAreFinite())
                 filter.clearAllStates();
-            for (int j = 0; j < m; ++j)
+        }
+        for (int j = 0; j < m; ++j)
+        {
+            FloatType* channels[]{ deferredLefts[size_t (j)], deferredRights[size_t (j)] };
+            referTo (deferredView, channels, 0, k);
+            for (size_t i = 0; i < count; ++i)
             {
-                FloatType* channels[]{ deferredLefts[size_t (j)], deferredRights[size_t (j)] };
-                referTo (deferredView, channels, 0, k);
+                auto& band = bands[together[i]];
                 band.endDetectOnly (deferredView, deferredEnergies[size_t (j) * count + i]);
                 // The next sub-block's update would take a restart asked for here; the states
                 // have restarted already.
                 if (j + 1 < m)
-                    qvdsp::chore::takeFlag (filter.toReset);
+                    qvdsp::chore::takeFlag (band.sideFilter.toReset);
             }
         }
     }

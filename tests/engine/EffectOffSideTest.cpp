@@ -1,7 +1,8 @@
 // With "effect_on" off and no band to run, the engine leaves the side channels of its sub-blocks
 // empty; the samples still waiting for the next sub-block when the effect comes back on must carry
 // their side signal all the same, or the first detection of a band that starts then hears old
-// audio. Beside an engine that always fills them, the output is the same to the bit.
+// audio. The same holds while the effect plays with no band listed at all. Beside an engine that
+// always fills them, the output is the same to the bit.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
 
@@ -13,7 +14,10 @@ namespace
 {
 using namespace enginetest;
 
-TEST (EffectOffSide, ABandThatStartsWithTheEffectHearsTheRightSideSignal)
+/** Idle (the effect off, or on with every band inactive), then band 0 starts as a dynamic band
+    with the effect on: the output with the side channels left empty while idle and with them
+    always filled. */
+void expectTheSameStart (bool effectOnWhileIdle)
 {
     const int n = 48000, off = 19000, host = 500; // host blocks that cut sub-blocks in two
     auto input = silence (4, n);
@@ -34,7 +38,7 @@ TEST (EffectOffSide, ABandThatStartsWithTheEffectHearsTheRightSideSignal)
         rig.setBand (0, "threshold", -50.0f);
         rig.setBand (0, "attack", 1.0f);
         rig.setBand (0, "release", 5.0f);
-        rig.set ("effect_on", 0.0f);
+        rig.set ("effect_on", effectOnWhileIdle ? 1.0f : 0.0f);
         rig.prepare (48000.0, 512);
         auto piece = [&] (int start, int length)
         {
@@ -65,5 +69,15 @@ TEST (EffectOffSide, ABandThatStartsWithTheEffectHearsTheRightSideSignal)
                                   sizeof (double) * size_t (n))
                      != 0;
     EXPECT_EQ (differing, 0);
+}
+
+TEST (EffectOffSide, ABandThatStartsWithTheEffectHearsTheRightSideSignal)
+{
+    expectTheSameStart (false);
+}
+
+TEST (EffectOffSide, ABandThatStartsAfterNoBandWasListedHearsTheRightSideSignal)
+{
+    expectTheSameStart (true);
 }
 } // namespace
