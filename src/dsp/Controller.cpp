@@ -309,13 +309,16 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     // While every band is skipped, the editor is closed and the side chain is off, nothing reads
     // the side channels of this block's sub-blocks: they are not filled, except the samples that
     // wait in the adapter for the next block's first sub-block.
-    // The same holds while the effect plays with no band listed and no solo.
-    bool anyListed = false;
+    // The same holds while the effect plays without a solo and every listed band is static and
+    // plays (static bands hear only the main channels; a skipped one keeps the side channels for
+    // its catching up).
+    bool onlyPlayingStatic = skipsUnheardBands && isEffectOnCopy && !isSoloOnCopy;
     for (const auto& list : groupLists)
-        anyListed = anyListed || list.count > 0;
-    const bool nothingRuns =
-        skipsAllBands || (skipsUnheardBands && isEffectOnCopy && !isSoloOnCopy && !anyListed);
-    const bool sideUnread = nothingRuns && !isSideChainOnCopy && !isEditorOnCopy;
+        for (const auto b : list)
+            onlyPlayingStatic = onlyPlayingStatic && !bands[b].isDynamicOn.load()
+                                && !(bypassesCopy[b] && canSkip (b));
+    const bool sideUnread =
+        (skipsAllBands || onlyPlayingStatic) && !isSideChainOnCopy && !isEditorOnCopy;
     const int k = delayRing.getSubBlockSize();
     const int tail = sideUnread ? std::min (n, std::min (k, sideTail.getNumSamples())) : 0;
     const bool zeroLatency = isZeroLatency.load();
