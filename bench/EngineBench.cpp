@@ -9,7 +9,9 @@
 // around no band at all. Each case runs with the editor closed and open
 // (editor: 1, the analyzers listening). Counters: ns_per_sample (per stereo sample), floor_ns,
 // ratio = engine / floor; the single band also gives section_ratio = engine / (floor / 8), its cost
-// beside the floor's one section.
+// beside the floor's one section. These are wall-clock times; cpu_ratio (and cpu_section_ratio)
+// compare the CPU time of the processing thread alone with the floor's, which a busy machine
+// disturbs far less (the thread's time while it waits for a core is not counted).
 //
 // The processor makes its folders under $XDG_CONFIG_HOME: run the benchmark with a scratch home,
 // for example tests/support/fresh-home.sh build/release/bench/ostrivo_bench.
@@ -25,6 +27,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace
@@ -56,17 +59,31 @@ void fillBlock (juce::AudioBuffer<double>& block, int b)
         block.copyFrom (ch, 0, signal(), ch, (b % kBlocks) * kBlock, kBlock);
 }
 
-/** Nanoseconds per stereo sample of the floor, best of a few timed runs (kept for the process). */
-double floorNsPerSample()
+/** The CPU time of the calling thread so far, in nanoseconds. */
+double threadCpuNs()
 {
-    static const double best = []
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return double (now.tv_sec) * 1e9 + double (now.tv_nsec);
+}
+
+struct FloorTimes
+{
+    double wallNs, cpuNs; // per stereo sample
+};
+
+/** The floor per stereo sample, best of a few timed runs (kept for the process). */
+const FloorTimes& floorTimes()
+{
+    static const FloorTimes best = []
     {
         PlainCascade plain (8, 2);
         juce::AudioBuffer<double> block (4, kBlock);
-        double fastest = 1e30;
+        FloorTimes fastest{ 1e30, 1e30 };
         for (int run = 0; run < benchtime::repeats (5); ++run)
         {
             const int blocks = benchtime::repeats (4000);
+            const double cpuStart = threadCpuNs();
             const auto start = std::chrono::steady_clock::now();
             for (int b = 0; b < blocks; ++b)
             {
@@ -76,11 +93,19 @@ double floorNsPerSample()
             }
             const std::chrono::duration<double, std::nano> t =
                 std::chrono::steady_clock::now() - start;
-            fastest = std::min (fastest, t.count() / (double (blocks) * kBlock));
+            const double samples = double (blocks) * kBlock;
+            fastest.wallNs = std::min (fastest.wallNs, t.count() / samples);
+            fastest.cpuNs = std::min (fastest.cpuNs, (threadCpuNs() - cpuStart) / samples);
         }
         return fastest;
     }();
     return best;
+}
+
+/** Nanoseconds per stereo sample of the floor (wall clock). */
+double floorNsPerSample()
+{
+    return floorTimes().wallNs;
 }
 
 void floorCascade (benchmark::State& state)
@@ -173,6 +198,7 @@ void engine (benchmark::State& state)
     }
 
     int b = 0;
+    const double cpuStart = threadCpuNs();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
@@ -181,6 +207,7 @@ void engine (benchmark::State& state)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
     const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
+    const double cpu = threadCpuNs() - cpuStart;
     processor.releaseResources();
 
     const double own = t.count() / (double (state.iterations()) * kBlock);
@@ -189,8 +216,13 @@ void engine (benchmark::State& state)
     state.counters["ns_per_sample"] = own;
     state.counters["floor_ns"] = floor;
     state.counters["ratio"] = own / floor;
+    const double ownCpu = cpu / (double (state.iterations()) * kBlock);
+    state.counters["cpu_ratio"] = ownCpu / floorTimes().cpuNs;
     if (mode == oneStatic)
+    {
         state.counters["section_ratio"] = own / (floor / 8.0);
+        state.counters["cpu_section_ratio"] = ownCpu / (floorTimes().cpuNs / 8.0);
+    }
 }
 } // namespace
 

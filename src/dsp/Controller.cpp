@@ -162,6 +162,14 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
         history.prepare (2, kept);
     sharedHeld.fill (0);
     effectOffScratch.setSize (4, k);
+    // Every sub-block a host block can complete (a flush makes room for more).
+    const auto subBlocks = static_cast<size_t> (int (blockSize) / k + 2);
+    deferredLefts.assign (subBlocks, nullptr);
+    deferredRights.assign (subBlocks, nullptr);
+    deferredEnergies.assign (subBlocks * kBandNum, 0.0);
+    numDeferredSubBlocks = 0;
+    numDeferred = 0;
+    isDeferred.fill (false);
     sideTail.setSize (2, k);
     bandScratch.setSize (4, k);
 
@@ -301,7 +309,16 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     // While every band is skipped, the editor is closed and the side chain is off, nothing reads
     // the side channels of this block's sub-blocks: they are not filled, except the samples that
     // wait in the adapter for the next block's first sub-block.
-    const bool sideUnread = skipsAllBands && !isSideChainOnCopy && !isEditorOnCopy;
+    // The same holds while the effect plays without a solo and every listed band is static and
+    // plays (static bands hear only the main channels; a skipped one keeps the side channels for
+    // its catching up).
+    bool onlyPlayingStatic = skipsUnheardBands && isEffectOnCopy && !isSoloOnCopy;
+    for (const auto& list : groupLists)
+        for (const auto b : list)
+            onlyPlayingStatic = onlyPlayingStatic && !bands[b].isDynamicOn.load()
+                                && !(bypassesCopy[b] && canSkip (b));
+    const bool sideUnread =
+        (skipsAllBands || onlyPlayingStatic) && !isSideChainOnCopy && !isEditorOnCopy;
     const int k = delayRing.getSubBlockSize();
     const int tail = sideUnread ? std::min (n, std::min (k, sideTail.getNumSamples())) : 0;
     const bool zeroLatency = isZeroLatency.load();
@@ -341,10 +358,18 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     }
     else
     {
+        // The side channels of the adapter's sub-blocks stay as they came in while no mid/side
+        // pass turns them into mid and side and back: the detectors of skipped bands can then run
+        // over them after the last sub-block.
+        defersDetection = batchesRestingDetectors && skipsUnheardBands && filterStructureCopy == 0
+                          && !useMS && !sideUnread
+                          && n <= int (delayRing.getHostSpec().maximumBlockSize);
         delayRing.process (
             buffer, n,
             [this] (Buffer& sub)
             {
+                if (defersDetection)
+                    noteSubBlockSide (sub);
                 auto* const* subChannels = sub.getArrayOfWritePointers();
                 referTo (mainChunk, subChannels, 0, sub.getNumSamples());
                 referTo (sideChunk, subChannels + 2, 0, sub.getNumSamples());
@@ -352,6 +377,8 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
             },
             // The side channels are scratch from here on.
             2, sideUnread ? 2 : 4, sideFromMain ? kSideFromMain : nullptr);
+        runDeferredDetectors();
+        defersDetection = false;
         if (sideUnread)
         {
             const int waiting = std::min (delayRing.getWaitingSamples(), tail);
@@ -603,16 +630,23 @@ void Controller<FloatType>::skipBand (size_t b, size_t list, bool heardAlone, bo
 {
     const int n = main.getNumSamples();
     auto& band = bands[b];
-    if (band.isDynamicOn.load())
+    if (isDeferred[b] || band.isDynamicOn.load())
     {
         // Its dynamics move on; its main filter rests until it catches up.
-        band.updateForBlock();
-        band.mainFilter.updateForBlock (main);
-        // Where it can, its detection filter runs beside the others' at the end of the list.
-        if (band.beginDetectOnly (side))
-            restingDetectors[numRestingDetectors++] = b;
+        if (deferDetection (b, list, side))
+        {
+            // Its block updates and detector run at the end of the host block.
+        }
         else
-            band.detectOnly (side);
+        {
+            band.updateForBlock();
+            band.mainFilter.updateForBlock (main);
+            // Where it can, its detection filter runs beside the others' at the end of the list.
+            if (band.beginDetectOnly (side))
+                restingDetectors[numRestingDetectors++] = b;
+            else
+                band.detectOnly (side);
+        }
     }
 
     // The group's side signal, and its main input while no band before has played, are kept once
@@ -653,6 +687,169 @@ void Controller<FloatType>::skipBand (size_t b, size_t list, bool heardAlone, bo
         sharedHeld[b] = 0;
     }
     own.record (main.getArrayOfReadPointers(), main.getNumChannels(), n);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::noteSubBlockSide (Buffer& subBlock) noexcept
+{
+    if (numDeferredSubBlocks == int (deferredLefts.size()))
+        runDeferredDetectors();
+    if (deferredLefts.empty() || subBlock.getNumChannels() < 4)
+        return;
+    // The adapter's sub-block views refer to its ring: no channel is marked as written here.
+    deferredLefts[size_t (numDeferredSubBlocks)] = subBlock.getArrayOfWritePointers()[2];
+    deferredRights[size_t (numDeferredSubBlocks)] = subBlock.getArrayOfWritePointers()[3];
+    ++numDeferredSubBlocks;
+}
+
+template <typename FloatType>
+bool Controller<FloatType>::deferDetection (size_t b, size_t list, const Buffer& side) noexcept
+{
+    // Only the stereo group's detectors hear the adapter's side channels themselves.
+    const auto last = size_t (numDeferredSubBlocks - 1);
+    const bool canWait = defersDetection && list == stereo && numDeferredSubBlocks > 0
+                         && side.getNumChannels() == 2
+                         && side.getNumSamples() == delayRing.getSubBlockSize()
+                         && side.getReadPointer (0) == deferredLefts[last]
+                         && side.getReadPointer (1) == deferredRights[last];
+    if (!canWait)
+    {
+        // A waiting detector hears what it missed first.
+        if (isDeferred[b])
+            runDeferredDetectors (true);
+        return false;
+    }
+    if (!isDeferred[b])
+    {
+        isDeferred[b] = true;
+        deferredBands[numDeferred++] = b;
+        deferredFrom[b] = numDeferredSubBlocks - 1;
+        deferredCount[b] = 0;
+    }
+    ++deferredCount[b];
+    return true;
+}
+
+template <typename FloatType>
+void Controller<FloatType>::runDeferredAlone (size_t b, int from, int to) noexcept
+{
+    auto& band = bands[b];
+    for (int j = from; j < to; ++j)
+    {
+        FloatType* channels[]{ deferredLefts[size_t (j)], deferredRights[size_t (j)] };
+        referTo (deferredView, channels, 0, delayRing.getSubBlockSize());
+        band.updateForBlock();
+        band.mainFilter.updateForBlock (deferredView);
+        if (band.beginDetectOnly (deferredView))
+        {
+            auto* filter = &band.sideFilter;
+            double energy = 0.0;
+            qvdsp::filter::IIRFilter<FloatType>::measureEnergies (
+                &filter, 1, deferredView, double (band.subBlockSize), &energy);
+            band.endDetectOnly (deferredView, energy);
+        }
+        else
+            band.detectOnly (deferredView);
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::runDeferredDetectors (bool keepsCurrent) noexcept
+{
+    const int m = numDeferredSubBlocks;
+    const int k = delayRing.getSubBlockSize();
+    // Whatever comes next starts a new stretch (from the sub-block being worked on, if kept).
+    numDeferredSubBlocks = m > 0 && keepsCurrent ? 1 : 0;
+    if (numDeferred == 0 || m == 0)
+    {
+        if (numDeferredSubBlocks > 0)
+        {
+            deferredLefts[0] = deferredLefts[size_t (m - 1)];
+            deferredRights[0] = deferredRights[size_t (m - 1)];
+        }
+        numDeferred = 0;
+        return;
+    }
+
+    // The detectors that waited through every sub-block and can be measured run side by side
+    // over all of them, with their block updates made once (nothing in between changes them);
+    // any other runs alone, sub-block by sub-block, as it would have.
+    constexpr size_t group = size_t (qvdsp::filter::DetectionEnergies::kMaxFilters);
+    std::array<size_t, kBandNum> together{};
+    size_t count = 0;
+    for (size_t i = 0; i < numDeferred; ++i)
+    {
+        const auto b = deferredBands[i];
+        auto& band = bands[b];
+        isDeferred[b] = false;
+        const int from = deferredFrom[b];
+        const int to = from + deferredCount[b];
+        if (from == 0 && to == m && count < group && band.subBlockSize == k)
+        {
+            FloatType* channels[]{ deferredLefts[0], deferredRights[0] };
+            referTo (deferredView, channels, 0, k);
+            band.updateForBlock();
+            band.mainFilter.updateForBlock (deferredView);
+            if (band.beginDetectOnly (deferredView))
+            {
+                together[count++] = b;
+                continue;
+            }
+        }
+        runDeferredAlone (b, from, to);
+    }
+    numDeferred = 0;
+
+    if (count > 0)
+    {
+        std::array<qvdsp::filter::DetectionEnergies::Section, group> sections;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const auto& sec = bands[together[i]].sideFilter.sections[0];
+            sections[i] = { sec.b0,
+                            sec.b1,
+                            sec.b2,
+                            sec.a1,
+                            sec.a2,
+                            { sec.s1[0], sec.s1[1] },
+                            { sec.s2[0], sec.s2[1] } };
+        }
+        qvdsp::filter::DetectionEnergies::measurePieces (
+            sections.data(), int (count), deferredLefts.data(), deferredRights.data(), m, k,
+            double (k), deferredEnergies.data());
+        for (size_t i = 0; i < count; ++i)
+        {
+            auto& band = bands[together[i]];
+            auto& filter = band.sideFilter;
+            auto& sec = filter.sections[0];
+            sec.s1[0] = sections[i].s1[0];
+            sec.s1[1] = sections[i].s1[1];
+            sec.s2[0] = sections[i].s2[0];
+            sec.s2[1] = sections[i].s2[1];
+            if (!filter.statesAreFinite())
+                filter.clearAllStates();
+        }
+        for (int j = 0; j < m; ++j)
+        {
+            FloatType* channels[]{ deferredLefts[size_t (j)], deferredRights[size_t (j)] };
+            referTo (deferredView, channels, 0, k);
+            for (size_t i = 0; i < count; ++i)
+            {
+                auto& band = bands[together[i]];
+                band.endDetectOnly (deferredView, deferredEnergies[size_t (j) * count + i]);
+                // The next sub-block's update would take a restart asked for here; the states
+                // have restarted already.
+                if (j + 1 < m)
+                    qvdsp::chore::takeFlag (band.sideFilter.toReset);
+            }
+        }
+    }
+
+    if (numDeferredSubBlocks > 0)
+    {
+        deferredLefts[0] = deferredLefts[size_t (m - 1)];
+        deferredRights[0] = deferredRights[size_t (m - 1)];
+    }
 }
 
 template <typename FloatType>

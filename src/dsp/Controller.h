@@ -31,6 +31,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 namespace qvp
 {
@@ -166,6 +167,11 @@ public:
     /** Whether consecutive static bands of the stereo group run as one cascade (StaticChain).
         Tests switch it off, before processing, to compare with the bands running one by one. */
     bool fusesStaticBands = true;
+    /** Whether the detectors of skipped dynamic bands of the stereo group run once per host block,
+        over every sub-block it completed, instead of once per sub-block (see deferDetection).
+        Tests switch it off, before processing, to compare with the detectors run sub-block by
+        sub-block. */
+    bool batchesRestingDetectors = true;
 
 private:
     void dispatch (Buffer& main, Buffer& side) noexcept;
@@ -200,6 +206,17 @@ private:
     /** The detection filters of the list's skipped dynamic bands, run together. */
     void runRestingDetectors (const Buffer& side) noexcept;
     void catchUpAllBands() noexcept;
+    /** The sub-block the adapter hands over next: its side channels are kept in view for the
+        detectors of skipped bands that wait for the end of the host block. */
+    void noteSubBlockSide (Buffer& subBlock) noexcept;
+    /** True where the detector of skipped dynamic band b of the list can wait for the end of the
+        host block, and then waits. */
+    bool deferDetection (size_t band, size_t list, const Buffer& side) noexcept;
+    /** Runs the detectors that wait, each over the sub-blocks it missed, in order; with
+        keepsCurrent the newest sub-block stays in view as the first of the next stretch. */
+    void runDeferredDetectors (bool keepsCurrent = false) noexcept;
+    /** One waiting detector alone, sub-block by sub-block, over sub-blocks from ... to - 1. */
+    void runDeferredAlone (size_t band, int from, int to) noexcept;
     template <bool isBypassed>
     void runBandNow (size_t band, Buffer& main, Buffer& side) noexcept;
     /** runBandNow's two steps: the band's block updates, then its run. */
@@ -248,6 +265,19 @@ private:
     std::array<size_t, kBandNum> restingDetectors{};
     size_t numRestingDetectors = 0;
     Buffer replayMain, replaySide, bandReplayMain, bandReplaySide;
+
+    // Skipped dynamic bands of the stereo group whose detectors wait for the end of the host block
+    // (while the side channels of its sub-blocks stay untouched in the adapter), the side channels
+    // of those sub-blocks, and for each waiting band the first of them it missed and how many.
+    bool defersDetection = false;
+    std::array<bool, kBandNum> isDeferred{};
+    std::array<size_t, kBandNum> deferredBands{};
+    size_t numDeferred = 0;
+    std::array<int, kBandNum> deferredFrom{}, deferredCount{};
+    std::vector<FloatType*> deferredLefts, deferredRights;
+    int numDeferredSubBlocks = 0;
+    std::vector<double> deferredEnergies;
+    Buffer deferredView;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controller)
 };

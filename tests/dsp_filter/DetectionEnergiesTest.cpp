@@ -2,7 +2,8 @@
 // states are those of the plain section run on its own (transposed direct form II, left channel's
 // sum of squares over the divisor, then the right one's), to the bit, for every count of filters,
 // blocks shorter and longer than a piece, with the processor's own instruction set and the SSE2
-// baseline.
+// baseline; and over several pieces in a row, each piece's energy and the states after it those of
+// the plain section, which starts a piece from silence after a piece that left it not finite.
 #include "dsp/filter/DetectionEnergies.h"
 
 #include <juce_core/juce_core.h>
@@ -108,5 +109,76 @@ TEST (DetectionEnergies, EveryFilterAsItsOwnSectionToTheBit)
                     }
                 }
             }
+}
+
+TEST (DetectionEnergies, PiecesInARowAsThePlainSectionPieceByPiece)
+{
+    using DE = qvdsp::filter::DetectionEnergies;
+    constexpr int pieces = 6, n = 48;
+    for (const bool baseline : { false, true })
+        for (int count = 1; count <= DE::kMaxFilters; ++count)
+        {
+            SCOPED_TRACE (testing::Message()
+                          << (baseline ? "SSE2" : "dispatched") << ", " << count << " filters");
+            juce::Random random (count + 77);
+            std::vector<Section> together, alone;
+            for (int k = 0; k < count; ++k)
+                together.push_back (bandPass (80.0 * std::pow (2.1, k), 0.5 + 0.7 * k, random));
+            alone = together;
+
+            // Piece 1 ends in a NaN on the left (states not finite); piece 3 holds a value whose
+            // square overflows on the right (an infinite energy, finite states before the last
+            // piece); piece 5, the last, a NaN again.
+            std::vector<std::vector<double>> left, right;
+            for (int p = 0; p < pieces; ++p)
+            {
+                left.emplace_back (size_t (n));
+                right.emplace_back (size_t (n));
+                for (int i = 0; i < n; ++i)
+                {
+                    left.back()[size_t (i)] = random.nextDouble() * 2.0 - 1.0;
+                    right.back()[size_t (i)] = (random.nextDouble() * 2.0 - 1.0) * 0.1;
+                }
+            }
+            left[1][n - 1] = std::nan ("");
+            right[3][20] = 1.0e200;
+            left[5][10] = std::nan ("");
+            std::vector<const double*> lefts, rights;
+            for (int p = 0; p < pieces; ++p)
+            {
+                lefts.push_back (left[size_t (p)].data());
+                rights.push_back (right[size_t (p)].data());
+            }
+
+            std::vector<double> energies (size_t (pieces * count), -1.0);
+            (baseline ? DE::measurePiecesBaseline
+                      : DE::measurePieces) (together.data(), count, lefts.data(), rights.data(),
+                                            pieces, n, 48.0, energies.data());
+
+            for (int p = 0; p < pieces; ++p)
+                for (int k = 0; k < count; ++k)
+                {
+                    auto& s = alone[size_t (k)];
+                    double expected = 0.0;
+                    expected += runAlone (s, 0, lefts[size_t (p)], n) / 48.0;
+                    expected += runAlone (s, 1, rights[size_t (p)], n) / 48.0;
+                    const double got = energies[size_t (p * count + k)];
+                    EXPECT_TRUE (sameBits (got, expected)
+                                 || (std::isnan (got) && std::isnan (expected)))
+                        << "piece " << p << ", filter " << k << ": " << got << " vs " << expected;
+                    const bool finiteStates = std::isfinite (s.s1[0]) && std::isfinite (s.s1[1])
+                                              && std::isfinite (s.s2[0]) && std::isfinite (s.s2[1]);
+                    if (!finiteStates || (p + 1 < pieces && !std::isfinite (expected)))
+                        s.s1[0] = s.s1[1] = s.s2[0] = s.s2[1] = 0.0;
+                }
+            for (int k = 0; k < count; ++k)
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const auto& t = together[size_t (k)];
+                    const auto& s = alone[size_t (k)];
+                    EXPECT_TRUE (sameBits (t.s1[ch], s.s1[ch])) << "filter " << k;
+                    EXPECT_TRUE (sameBits (t.s2[ch], s.s2[ch])) << "filter " << k;
+                }
+        }
 }
 } // namespace

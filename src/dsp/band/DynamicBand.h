@@ -370,10 +370,12 @@ private:
             const size_t capacity = restLog.size();
             if (restCount == capacity)
             {
-                restFirst = (restFirst + 1) % capacity;
+                restFirst = restFirst + 1 == capacity ? 0 : restFirst + 1;
                 --restCount;
             }
-            restLog[(restFirst + restCount) % capacity] = { n, mainFilter.getGlide() };
+            // Positions stay below twice the capacity: one subtraction wraps them.
+            const size_t next = restFirst + restCount;
+            restLog[next >= capacity ? next - capacity : next] = { n, mainFilter.getGlide() };
             ++restCount;
         }
         mainFilter.rest (n);
@@ -662,7 +664,8 @@ private:
     void dropOldest() noexcept
     {
         const size_t capacity = rmsRing.size();
-        rmsSum -= rmsRing[(rmsIndex + capacity - rmsCount) % capacity];
+        const size_t oldest = rmsIndex + capacity - rmsCount; // below twice the capacity
+        rmsSum -= rmsRing[oldest >= capacity ? oldest - capacity : oldest];
         --rmsCount;
     }
 
@@ -692,7 +695,7 @@ private:
         while (rmsCount > 0 && rmsCount >= rmsWindow)
             dropOldest();
         rmsRing[rmsIndex] = energy;
-        rmsIndex = (rmsIndex + 1) % capacity;
+        rmsIndex = rmsIndex + 1 == capacity ? 0 : rmsIndex + 1;
         rmsCount = std::min (rmsCount + 1, capacity);
         rmsSum += energy;
 

@@ -11,7 +11,10 @@ namespace detail
 void measureDetectionEnergiesAVX2 (DetectionEnergies::Section* sections, int count,
                                    const double* left, const double* right, int n, double divisor,
                                    double* energies) noexcept;
-}
+void measureDetectionPiecesAVX2 (DetectionEnergies::Section* sections, int count,
+                                 const double* const* lefts, const double* const* rights,
+                                 int numPieces, int n, double divisor, double* energies) noexcept;
+} // namespace detail
 
 void DetectionEnergies::measure (Section* sections, int count, const double* left,
                                  const double* right, int n, double divisor,
@@ -28,6 +31,27 @@ void DetectionEnergies::measureBaseline (Section* sections, int count, const dou
                                          double* energies) noexcept
 {
     measureAll<Lanes2> (sections, count, left, right, n, divisor, energies);
+}
+
+void DetectionEnergies::measurePieces (Section* sections, int count, const double* const* lefts,
+                                       const double* const* rights, int numPieces, int n,
+                                       double divisor, double* energies) noexcept
+{
+    if (chore::hasAVX2())
+        detail::measureDetectionPiecesAVX2 (sections, count, lefts, rights, numPieces, n, divisor,
+                                            energies);
+    else
+        measurePiecesAll<Lanes2> (sections, count, lefts, rights, numPieces, n, divisor, energies,
+                                  true);
+}
+
+void DetectionEnergies::measurePiecesBaseline (Section* sections, int count,
+                                               const double* const* lefts,
+                                               const double* const* rights, int numPieces, int n,
+                                               double divisor, double* energies) noexcept
+{
+    measurePiecesAll<Lanes2> (sections, count, lefts, rights, numPieces, n, divisor, energies,
+                              true);
 }
 
 bool DetectionEnergies::usesAVX2() noexcept

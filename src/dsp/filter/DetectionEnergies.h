@@ -30,7 +30,22 @@ struct DetectionEnergies
     static void measure (Section* sections, int count, const double* left, const double* right,
                          int n, double divisor, double* energies) noexcept;
 
+    /** measure over numPieces consecutive pieces of n samples each (piece j at lefts[j] and
+        rights[j]), the states carried from one to the next, with the energies of piece j from
+        energies + j * count, each what measure gives for that piece. A filter whose states a
+        piece leaves not finite, or whose energy of a piece before the last is not finite, starts
+        the next piece from silence (as a band's detector restarts its filter after such a
+        sub-block); after the last piece only states that are not finite are cleared. */
+    static void measurePieces (Section* sections, int count, const double* const* lefts,
+                               const double* const* rights, int numPieces, int n, double divisor,
+                               double* energies) noexcept;
+
     /** The same with the SSE2 baseline, whatever the processor has (for tests). */
+    static void measurePiecesBaseline (Section* sections, int count, const double* const* lefts,
+                                       const double* const* rights, int numPieces, int n,
+                                       double divisor, double* energies) noexcept;
+
+    /** measure with the SSE2 baseline, whatever the processor has (for tests). */
     static void measureBaseline (Section* sections, int count, const double* left,
                                  const double* right, int n, double divisor,
                                  double* energies) noexcept;

@@ -13,4 +13,12 @@ void measureDetectionEnergiesAVX2 (DetectionEnergies::Section* sections, int cou
 {
     measureAll<Lanes4> (sections, count, left, right, n, divisor, energies);
 }
+
+void measureDetectionPiecesAVX2 (DetectionEnergies::Section* sections, int count,
+                                 const double* const* lefts, const double* const* rights,
+                                 int numPieces, int n, double divisor, double* energies) noexcept
+{
+    measurePiecesAll<Lanes4> (sections, count, lefts, rights, numPieces, n, divisor, energies,
+                              true);
+}
 } // namespace qvdsp::filter::detail

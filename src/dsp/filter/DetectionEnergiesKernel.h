@@ -6,6 +6,7 @@
 #include "dsp/filter/DetectionEnergies.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace qvdsp::filter
@@ -64,9 +65,15 @@ void measureGroup (DetectorLanes<V>* lanes, const V* piece, int n) noexcept
     }
 }
 
+/** Runs the filters over numPieces consecutive pieces of n samples (piece j at lefts[j],
+    rights[j]), the states carried on, and writes the energies of piece j from energies
+    + j * count. With restarts, a filter whose states a piece leaves not finite, or whose energy of
+    a piece before the last is not finite, starts the next piece from silence (see
+    DetectionEnergies::measurePieces). */
 template <typename V>
-void measureAll (DetectionEnergies::Section* sections, int count, const double* left,
-                 const double* right, int n, double divisor, double* energies) noexcept
+void measurePiecesAll (DetectionEnergies::Section* sections, int count, const double* const* lefts,
+                       const double* const* rights, int numPieces, int n, double divisor,
+                       double* energies, bool restarts) noexcept
 {
     constexpr int per = filtersPerVector<V>;
     constexpr size_t maxVectors = size_t ((DetectionEnergies::kMaxFilters + per - 1) / per);
@@ -101,32 +108,63 @@ void measureAll (DetectionEnergies::Section* sections, int count, const double* 
     }
 
     V piece[kDetectorPiece];
-    for (int offset = 0; offset < n; offset += kDetectorPiece)
+    for (int j = 0; j < numPieces; ++j)
     {
-        const int length = std::min (kDetectorPiece, n - offset);
-        for (int i = 0; i < length; ++i)
-            for (int f = 0; f < per; ++f)
-            {
-                piece[i][2 * f] = left[offset + i];
-                piece[i][2 * f + 1] = right[offset + i];
-            }
-        for (int m = 0; m < vectors; m += kDetectorGroup)
+        const double* left = lefts[j];
+        const double* right = rights[j];
+        for (int m = 0; m < vectors; ++m)
+            lanes[m].sum = V{};
+        for (int offset = 0; offset < n; offset += kDetectorPiece)
         {
-            switch (std::min (kDetectorGroup, vectors - m))
+            const int length = std::min (kDetectorPiece, n - offset);
+            for (int i = 0; i < length; ++i)
+                for (int f = 0; f < per; ++f)
+                {
+                    piece[i][2 * f] = left[offset + i];
+                    piece[i][2 * f + 1] = right[offset + i];
+                }
+            for (int m = 0; m < vectors; m += kDetectorGroup)
             {
-                case 1:
-                    measureGroup<V, 1> (lanes + m, piece, length);
-                    break;
-                case 2:
-                    measureGroup<V, 2> (lanes + m, piece, length);
-                    break;
-                case 3:
-                    measureGroup<V, 3> (lanes + m, piece, length);
-                    break;
-                default:
-                    measureGroup<V, 4> (lanes + m, piece, length);
-                    break;
+                switch (std::min (kDetectorGroup, vectors - m))
+                {
+                    case 1:
+                        measureGroup<V, 1> (lanes + m, piece, length);
+                        break;
+                    case 2:
+                        measureGroup<V, 2> (lanes + m, piece, length);
+                        break;
+                    case 3:
+                        measureGroup<V, 3> (lanes + m, piece, length);
+                        break;
+                    default:
+                        measureGroup<V, 4> (lanes + m, piece, length);
+                        break;
+                }
             }
+        }
+
+        double* out = energies + static_cast<size_t> (j) * static_cast<size_t> (count);
+        for (int k = 0; k < count; ++k)
+        {
+            auto& l = lanes[k / per];
+            const int lane = 2 * (k % per);
+            double energy = 0.0;
+            energy += l.sum[lane] / divisor;
+            energy += l.sum[lane + 1] / divisor;
+            out[k] = energy;
+            if (!restarts)
+                continue;
+            // As IIRFilter::statesAreFinite for one section of two channels.
+            const bool finiteStates =
+                l.z1[lane] * 0.0 + l.z2[lane] * 0.0 + l.z1[lane + 1] * 0.0 + l.z2[lane + 1] * 0.0
+                == 0.0;
+            const bool finiteEnergy = j + 1 == numPieces || std::isfinite (energy);
+            if (!finiteStates || !finiteEnergy)
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    l.z1[lane + ch] = 0.0;
+                    l.z2[lane + ch] = 0.0;
+                }
         }
     }
 
@@ -140,11 +178,14 @@ void measureAll (DetectionEnergies::Section* sections, int count, const double* 
             s.s1[ch] = l.z1[lane + ch];
             s.s2[ch] = l.z2[lane + ch];
         }
-        double energy = 0.0;
-        energy += l.sum[lane] / divisor;
-        energy += l.sum[lane + 1] / divisor;
-        energies[k] = energy;
     }
+}
+
+template <typename V>
+void measureAll (DetectionEnergies::Section* sections, int count, const double* left,
+                 const double* right, int n, double divisor, double* energies) noexcept
+{
+    measurePiecesAll<V> (sections, count, &left, &right, 1, n, divisor, energies, false);
 }
 } // namespace
 } // namespace qvdsp::filter
