@@ -231,7 +231,7 @@ public:
                 updateFollower();
         }
         // Gains set once per sub-block: the peak's sections come from the fast designs.
-        mainFilter.designsPeakFast = isDynamicOnCopy && !isHQCopy;
+        mainFilter.designsPeakFast = isDynamicOnCopy && !isHQCopy && !usesLibraryMaths;
 
         isBoomCopy = isBoom;
         isAutoAttackCopy = isAutoAttack.load();
@@ -606,6 +606,10 @@ public:
     bool isResting = false;    // within detectOnly
     bool defersDesign = false; // within processTogether's detectors: the design waits
 
+    /** Tests compare with the library's functions: log10 for the level, the exact designer for
+        the peak's sections. Set before the band runs. */
+    bool usesLibraryMaths = false;
+
     // The blocks the band rested through (detectOnly), oldest first, in a ring; the catch-up's
     // position in it and the ramps to return to.
     struct RestedPiece
@@ -807,7 +811,9 @@ private:
         if (meanSquare < quietMeanSquare)
             return lowerKnee;
         // 10 log10 through the natural logarithm (faster than log10, within rounding of it).
-        return std::max (kDecibelsPerNeper * std::log (meanSquare), -120.0);
+        return std::max (usesLibraryMaths ? 10.0 * std::log10 (meanSquare)
+                                          : kDecibelsPerNeper * std::log (meanSquare),
+                         -120.0);
     }
 
     /** Soft-knee compressor curve: the output level follows the input up to T - W, leaves it
