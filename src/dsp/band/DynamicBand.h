@@ -423,8 +423,12 @@ private:
                 sec.s1[1] = chain[c].s1[1];
                 sec.s2[0] = chain[c].s2[0];
                 sec.s2[1] = chain[c].s2[1];
-                // As process does after its block.
-                if (!f.statesAreFinite())
+                // As process does after its block (a NaN or infinity times zero is not zero).
+                if (f.numChannels.load() == 2
+                        ? chain[c].s1[0] * 0.0 + chain[c].s2[0] * 0.0 + chain[c].s1[1] * 0.0
+                                  + chain[c].s2[1] * 0.0
+                              != 0.0
+                        : !f.statesAreFinite())
                     f.clearAllStates();
             }
             numChained = 0;
@@ -767,8 +771,12 @@ private:
 
     void dropOldest() noexcept
     {
+        // rmsIndex < capacity and rmsCount <= capacity: one wrap at most, no division.
         const size_t capacity = rmsRing.size();
-        rmsSum -= rmsRing[(rmsIndex + capacity - rmsCount) % capacity];
+        size_t oldest = rmsIndex + capacity - rmsCount;
+        if (oldest >= capacity)
+            oldest -= capacity;
+        rmsSum -= rmsRing[oldest];
         --rmsCount;
     }
 
@@ -800,7 +808,7 @@ private:
         while (rmsCount > 0 && rmsCount >= rmsWindow)
             dropOldest();
         rmsRing[rmsIndex] = energy;
-        rmsIndex = (rmsIndex + 1) % capacity;
+        rmsIndex = rmsIndex + 1 == capacity ? 0 : rmsIndex + 1;
         rmsCount = std::min (rmsCount + 1, capacity);
         rmsSum += energy;
 
