@@ -19,6 +19,7 @@
 #include "dsp/chore/TakeFlag.h"
 #include "dsp/filter/FilterTypes.h"
 #include "dsp/filter/IIRFilter.h"
+#include "dsp/filter/ShortChainCascade.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -28,6 +29,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace qvdsp
@@ -228,6 +230,8 @@ public:
             if (chore::takeFlag (toUpdateFollower))
                 updateFollower();
         }
+        // Gains set once per sub-block: the peak's sections come from the fast designs.
+        mainFilter.designsPeakFast = isDynamicOnCopy && !isHQCopy && !usesLibraryMaths;
 
         isBoomCopy = isBoom;
         isAutoAttackCopy = isAutoAttack.load();
@@ -339,6 +343,30 @@ public:
             filter::IIRFilter<FloatType>::measureEnergies (
                 filters.data(), numMeasured, detectionBlock,
                 static_cast<double> (bands[0]->subBlockSize), energies.data());
+        if constexpr (std::is_same_v<FloatType, double> && !isBypassed)
+        {
+            if (mainBlock.getNumChannels() == 2)
+            {
+                // No detector reads the main block: every band's detector moves its gain first
+                // (the designs of the new gains wait, to be made together), then the main filters
+                // run in band order.
+                for (size_t b = 0, k = 0; b < count; ++b)
+                {
+                    auto& band = *bands[b];
+                    band.restCount = 0;
+                    band.restFirst = 0;
+                    band.defersDesign = true;
+                    if (measured[b])
+                        band.gather (detectionBlock, detectionBlock.getNumSamples(), energies[k++],
+                                     false);
+                    else
+                        band.detectBlock (detectionBlock);
+                    band.defersDesign = false;
+                }
+                runMainFilters (bands, count, mainBlock);
+                return;
+            }
+        }
         for (size_t b = 0, k = 0; b < count; ++b)
         {
             if (measured[b])
@@ -350,6 +378,83 @@ public:
     }
 
 private:
+    /** The main filters of processTogether's bands in band order over a stereo block; those that
+        are one fixed section each run back to back as one cascade, in the short-chain form that
+        runMain runs them in (the same output and states, to the bit). */
+    static void runMainFilters (DynamicBand* const* bands, size_t count,
+                                juce::AudioBuffer<FloatType>& mainBlock) noexcept
+    {
+        // The waiting designs of fixed peak sections, all in one go: each as its filter would
+        // make it alone.
+        std::array<filter::PeakDesigns::Job, kMaxTogether> jobs;
+        std::array<filter::PeakDesigns::Section, kMaxTogether> designs;
+        std::array<filter::IIRFilter<FloatType>*, kMaxTogether> designed{};
+        int numJobs = 0;
+        for (size_t b = 0; b < count; ++b)
+        {
+            auto& f = bands[b]->mainFilter;
+            if (f.hasDesignPending() && !f.isRamping() && f.designsFastPeak())
+            {
+                jobs[static_cast<size_t> (numJobs)] = f.peakJob();
+                designed[static_cast<size_t> (numJobs++)] = &f;
+            }
+        }
+        filter::PeakDesigns::design (jobs.data(), numJobs, designs.data());
+        for (size_t j = 0; j < static_cast<size_t> (numJobs); ++j)
+            designed[j]->adoptPeak (designs[j]);
+
+        std::array<filter::ShortChainCascade::Section, kMaxTogether> chain;
+        std::array<filter::IIRFilter<FloatType>*, kMaxTogether> chained{};
+        size_t numChained = 0;
+        double* left = mainBlock.getWritePointer (0);
+        double* right = mainBlock.getWritePointer (1);
+        const int n = mainBlock.getNumSamples();
+        const auto flush = [&]
+        {
+            if (numChained == 0)
+                return;
+            filter::ShortChainCascade::run (chain.data(), static_cast<int> (numChained), left,
+                                            right, n);
+            for (size_t c = 0; c < numChained; ++c)
+            {
+                auto& f = *chained[c];
+                auto& sec = f.sections[0];
+                sec.s1[0] = chain[c].s1[0];
+                sec.s1[1] = chain[c].s1[1];
+                sec.s2[0] = chain[c].s2[0];
+                sec.s2[1] = chain[c].s2[1];
+                // As process does after its block (a NaN or infinity times zero is not zero).
+                if (f.numChannels.load() == 2
+                        ? chain[c].s1[0] * 0.0 + chain[c].s2[0] * 0.0 + chain[c].s1[1] * 0.0
+                                  + chain[c].s2[1] * 0.0
+                              != 0.0
+                        : !f.statesAreFinite())
+                    f.clearAllStates();
+            }
+            numChained = 0;
+        };
+        for (size_t b = 0; b < count; ++b)
+        {
+            auto& f = bands[b]->mainFilter;
+            if (f.readyForShortChain())
+            {
+                const auto& sec = f.sections[0];
+                chain[numChained] = { sec.b0,
+                                      sec.b1,
+                                      sec.b2,
+                                      sec.a1,
+                                      sec.a2,
+                                      { sec.s1[0], sec.s1[1] },
+                                      { sec.s2[0], sec.s2[1] } };
+                chained[numChained++] = &f;
+                continue;
+            }
+            flush();
+            bands[b]->template runMain<false> (mainBlock);
+        }
+        flush();
+    }
+
     // The main filter runs in its short-chain form wherever the band runs it (here and in
     // catchUpMain), so that a band that rested and caught up plays on exactly as one that ran.
     template <bool isBypassed>
@@ -504,7 +609,12 @@ public:
     int structureModeCopy = filter::serialMode;
     std::atomic<bool> isHQ{ false };
     bool isHQCopy = false;
-    bool isResting = false; // within detectOnly
+    bool isResting = false;    // within detectOnly
+    bool defersDesign = false; // within processTogether's detectors: the design waits
+
+    /** Tests compare with the library's functions: log10 for the level, the exact designer for
+        the peak's sections. Set before the band runs. */
+    bool usesLibraryMaths = false;
 
     // The blocks the band rested through (detectOnly), oldest first, in a ring; the catch-up's
     // position in it and the ramps to return to.
@@ -655,7 +765,7 @@ private:
             -30.0, 30.0, isBoomCopy ? staticGain + followerOut : staticGain - followerOut);
         if (isHQCopy)
             mainFilter.rampGainTo (static_cast<FloatType> (g));
-        else if (isResting)
+        else if (isResting || defersDesign)
             mainFilter.setGainLater (static_cast<FloatType> (g));
         else
             mainFilter.setGainNow (static_cast<FloatType> (g));
@@ -663,9 +773,12 @@ private:
 
     void dropOldest() noexcept
     {
+        // rmsIndex < capacity and rmsCount <= capacity: one wrap at most, no division.
         const size_t capacity = rmsRing.size();
-        const size_t oldest = rmsIndex + capacity - rmsCount; // below twice the capacity
-        rmsSum -= rmsRing[oldest >= capacity ? oldest - capacity : oldest];
+        size_t oldest = rmsIndex + capacity - rmsCount;
+        if (oldest >= capacity)
+            oldest -= capacity;
+        rmsSum -= rmsRing[oldest];
         --rmsCount;
     }
 
@@ -686,6 +799,8 @@ private:
         return energy;
     }
 
+    static constexpr double kDecibelsPerNeper = 4.3429448190325182765; // 10 / ln 10
+
     /** Adds the block's energy to the ring and returns the RMS level over the window in dB
         (-120 dB at the floor; the lower knee for a level clearly below it, which the gain computer
         treats alike). While the ring fills, the sum is still divided by the window. */
@@ -705,7 +820,10 @@ private:
         // Clearly below the knee, where the curve leaves the level alone: no logarithm needed.
         if (meanSquare < quietMeanSquare)
             return lowerKnee;
-        return std::max (10.0 * std::log10 (meanSquare), -120.0);
+        // 10 log10 through the natural logarithm (faster than log10, within rounding of it).
+        return std::max (usesLibraryMaths ? 10.0 * std::log10 (meanSquare)
+                                          : kDecibelsPerNeper * std::log (meanSquare),
+                         -120.0);
     }
 
     /** Soft-knee compressor curve: the output level follows the input up to T - W, leaves it

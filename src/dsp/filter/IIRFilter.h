@@ -14,6 +14,7 @@
 #include "dsp/filter/DetectionEnergies.h"
 #include "dsp/filter/FilterDesign.h"
 #include "dsp/filter/FilterTypes.h"
+#include "dsp/filter/PeakDesigns.h"
 #include "dsp/filter/PeakGlide.h"
 #include "dsp/filter/SVFSection.h"
 #include "dsp/filter/SectionDesigner.h"
@@ -205,6 +206,17 @@ private:
         isDesignPending = false;
         const auto fs = static_cast<FloatType> (spec.sampleRate);
         const FloatType w0 = FloatType (2) * design::kPi<FloatType> * currentFreq / fs;
+        if constexpr (std::is_same_v<FloatType, double>)
+        {
+            if (designsPeakFast && isPlainPeak())
+            {
+                const auto job = peakJob();
+                PeakDesigns::Section section;
+                PeakDesigns::design (&job, 1, &section);
+                adoptPeak (section);
+                return;
+            }
+        }
         const FloatType G = std::pow (FloatType (10), currentGain / FloatType (20));
 
         bool changed = true;
@@ -358,6 +370,57 @@ public:
         return gainRampCount > 0 || qRampCount > 0 || freqRamping > 0;
     }
 
+    /** True where the next design is a second-order peak made by PeakDesigns (designsPeakFast). */
+    bool designsFastPeak() const noexcept { return designsPeakFast && isPlainPeak(); }
+
+    /** After designsFastPeak: what PeakDesigns takes for the current settings. */
+    PeakDesigns::Job peakJob() noexcept
+    {
+        const double fs = static_cast<double> (spec.sampleRate);
+        const double w0 =
+            std::min (2.0 * design::kPi<double> * static_cast<double> (currentFreq) / fs,
+                      design::kHighestW0<double>);
+        if (w0 != fastPeakW0)
+        {
+            fastPeakW0 = w0;
+            fastPeakPhi = design::phiAt (w0);
+        }
+        return { w0,
+                 1.0 / (2.0 * static_cast<double> (currentQ)),
+                 fastPeakPhi.p0,
+                 fastPeakPhi.p1,
+                 fastPeakPhi.p2,
+                 static_cast<double> (currentGain) };
+    }
+
+    /** Takes the section PeakDesigns made from peakJob as the design of the current settings (the
+        design that a waiting design would make). */
+    void adoptPeak (const PeakDesigns::Section& section) noexcept
+    {
+        isDesignPending = false;
+        // The designer's stages no longer describe the sections: the next design of its own
+        // starts afresh.
+        designer.invalidate();
+        auto& c = coeffs[0];
+        c.a0 = FloatType (1);
+        c.a1 = static_cast<FloatType> (section.a1);
+        c.a2 = static_cast<FloatType> (section.a2);
+        c.b0 = static_cast<FloatType> (section.b0);
+        c.b1 = static_cast<FloatType> (section.b1);
+        c.b2 = static_cast<FloatType> (section.b2);
+        if (numSections < 1)
+            clearStates (numSections, 1);
+        numSections = 1;
+        if (structure == svfMode)
+            toSVF (c, svfSections[0]);
+        else
+            toTDF (c, sections[0]);
+    }
+
+    /** Set by a dynamic band whose gain moves once per sub-block: its second-order peak sections
+        come from PeakDesigns instead of the exact designer. Audio thread. */
+    bool designsPeakFast = false;
+
     juce::AudioBuffer<FloatType>& getOwnBuffer() noexcept { return ownBuffer; }
 
     /** True while the sections wait for the design of the current gain (after a glide). */
@@ -365,6 +428,21 @@ public:
 
     /** Silences every section in use (what a block that leaves a state not finite ends with). */
     void clearAllStates() noexcept { clearStates (0, numSections); }
+
+    /** For a filter that runs in a cascade with others over a stereo block: designs the sections
+        where they wait, as process would, and returns true where process<false, true> would run
+        one fixed section in the short-chain form (serial direct form, no ramp, two channels).
+        The caller then runs that section in that form and clears the states where the block left
+        them not finite, as process does. */
+    bool readyForShortChain() noexcept
+    {
+        if (isParallelForm || structure == svfMode || isRamping() || numChannels.load() < 2
+            || sections[0].s1.size() < 2)
+            return false;
+        if (isDesignPending)
+            designCurrent();
+        return numSections == 1;
+    }
 
     //==============================================================================================
     // State. Public because the engine reads the current values for its display mirrors and
@@ -412,6 +490,10 @@ private:
 
     // True while the sections still wait for the design of the current gain (after a glide).
     bool isDesignPending = false;
+
+    // The frequency of PeakDesigns' last job and its phi terms.
+    double fastPeakW0 = -1.0;
+    design::Phi<double> fastPeakPhi{};
 
     void clearStates (size_t from, size_t to) noexcept
     {
@@ -496,6 +578,12 @@ private:
             runFixed<isBypassed> (svfSections, data, channels, numSamples);
         else
             runFixedTDF<isBypassed> (data, channels, numSamples);
+    }
+
+    /** True where the design is one second-order peak section in series. */
+    bool isPlainPeak() const noexcept
+    {
+        return filterType == peak && !isParallelForm && (order.load() & ~size_t (1)) <= 2;
     }
 
     /** True where the gain enters the sections (outside the parallel form). */
