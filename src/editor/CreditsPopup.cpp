@@ -10,6 +10,9 @@ CreditsPopup::CreditsPopup()
 {
     const auto image = qvgui::loadEmbeddedImage ("credits.png");
     imageComponent.setImage (image, juce::RectanglePlacement::centred);
+    // The window takes its content's size: the content has the picture's size before it goes in.
+    if (image.isValid())
+        imageComponent.setSize (image.getWidth() / 2, image.getHeight() / 2);
     setContentNonOwned (&imageComponent, true);
     if (image.isValid())
         setSize (image.getWidth() / 2, image.getHeight() / 2);

@@ -22,6 +22,16 @@ const std::array<const char*, kColourFileNum> kColourFileTags{ "text_colour",   
 
 namespace
 {
+/** The first child element with the tag name, in any case (as the framework's own lookup by
+    name matches, which complains in debug builds about a tag in another case). */
+const juce::XmlElement* childNamed (const juce::XmlElement& root, juce::StringRef tag)
+{
+    for (const auto* e : root.getChildIterator())
+        if (e->getTagName().equalsIgnoreCase (tag))
+            return e;
+    return nullptr;
+}
+
 /** The attribute as a number; fallback when it is missing. */
 double numberOf (const juce::XmlElement& e, const char* name, double fallback)
 {
@@ -68,7 +78,7 @@ int applyColourFile (const juce::XmlElement& root, std::array<juce::Colour, kCol
     int taken = 0;
     for (size_t i = 0; i < kColourFileNum; ++i)
     {
-        const auto* e = root.getChildByName (kColourFileTags[i]);
+        const auto* e = childNamed (root, kColourFileTags[i]);
         if (e == nullptr)
             continue;
         const double r = numberOf (*e, "r", 0.0), g = numberOf (*e, "g", 0.0),
@@ -112,7 +122,7 @@ int applyControlFile (const juce::XmlElement& root, ControlValues& v)
     int taken = 0;
     for (size_t i = 0; i < std::size (kControlTags); ++i)
     {
-        const auto* e = root.getChildByName (kControlTags[i]);
+        const auto* e = childNamed (root, kControlTags[i]);
         if (e == nullptr)
             continue;
         const double x = numberOf (*e, "value", 0.0);

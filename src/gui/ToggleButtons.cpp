@@ -11,7 +11,9 @@ void finishToggleButton (juce::DrawableButton& button, const juce::Drawable* off
 {
     button.setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
     button.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
-    button.setImages (off, nullptr, nullptr, nullptr, on);
+    // A set without pictures (none named for it) leaves the button without images.
+    if (off != nullptr)
+        button.setImages (off, nullptr, nullptr, nullptr, on);
     button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     button.setClickingTogglesState (true);
 }

@@ -33,6 +33,30 @@ TEST_F (HandleRig, LeavingAHandleFadesItsPopUpAfterAQuarterSecondInAboutOneHundr
     EXPECT_GE (nowMs() - hidden, 100.0) << "the fade takes 150 ms";
 }
 
+TEST_F (HandleRig, APopUpWaitsItsQuarterSecondAlsoAfterTheMessageThreadWasHeldUp)
+{
+    useBand (1, 1000.0f, 6.0f, 0.0f);
+    open (1);
+    auto& popUp = band (1).buttonPopUp;
+    window->move (mainHandle (1));
+    ASSERT_TRUE (pumpUntil ([&] { return popUp.isShowing(); }));
+
+    // A timer falls due while the message thread is held up, as on a loaded machine: the
+    // framework's timer thread waits for that callback and then counts the whole wait against
+    // every timer, also one started in the meantime.
+    struct Due : juce::Timer
+    {
+        void timerCallback() override { stopTimer(); }
+    } due;
+    due.startTimer (1);
+    juce::Thread::sleep (200); // the message thread held up
+
+    const double left = nowMs();
+    window->move ({ 30.0f, 30.0f });
+    ASSERT_TRUE (pumpUntil ([&] { return !popUp.isVisible(); }));
+    EXPECT_GE (nowMs() - left, 250.0) << "the pop-up waits 250 ms before it fades";
+}
+
 TEST_F (HandleRig, PopUpStaysWhileThePointerRestsOnIt)
 {
     useBand (1, 1000.0f, 6.0f, 0.0f);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace handletest
 {
 using testsupport::GestureCounter;
@@ -83,15 +85,33 @@ struct HandleRig : public ::testing::Test
         settle();
     }
 
-    /** Vertical-blank ticks with their paints until the handles stand where the curves put them. */
+    /** Vertical-blank ticks with their paints until the handles stand where the curves put them.
+        Each frame's paint wakes the curve builder, which runs at low priority and may lag far
+        behind on a loaded machine: every frame waits for a builder pass to end, and the frames
+        go on (six at least) until the handles have stood still over two of them. */
     void settle()
     {
-        for (int i = 0; i < 6; ++i)
+        auto handles = [this]
         {
+            std::vector<juce::Point<float>> at;
+            for (auto& f : buttons().filterButtonPanels)
+                at.push_back (f->isVisible() ? f->mainDragger.getButtonTranslation()
+                                             : juce::Point<float> (-1.0f, -1.0f));
+            return at;
+        };
+        auto last = handles();
+        int still = 0;
+        for (int i = 0; i < 100 && (i < 6 || still < 2); ++i)
+        {
+            const int passes = panel->repaintTracker.getCompletedPasses();
             clock += 0.1;
             panel->repaintCallBack (clock);
             panel->createComponentSnapshot (panel->getLocalBounds(), false);
+            pumpUntil ([&] { return panel->repaintTracker.getCompletedPasses() > passes; }, 10000);
             testsupport::pumpMessagesFor (30);
+            const auto now = handles();
+            still = now == last ? still + 1 : 0;
+            last = now;
         }
     }
 

@@ -313,7 +313,7 @@ void ButtonPanel::mouseEnter (const juce::MouseEvent& e)
 {
     lastMouse = e.getEventRelativeTo (this).position;
     startTimer (500);
-    hoverCheck.startTimer (250);
+    hoverCheck.start();
 }
 
 void ButtonPanel::mouseExit (const juce::MouseEvent& e)

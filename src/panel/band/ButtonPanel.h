@@ -18,6 +18,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 namespace qvpanel
@@ -114,19 +115,35 @@ private:
     juce::Point<float> lastMouse;
 
     /** The delayed hover check after a mouse entry: a timer of the panel's own, so nothing is
-        left pending when the panel goes. */
+        left pending when the panel goes. The framework's timers may fire early (its timer
+        thread counts a wait for a late callback against every timer, also one started during
+        that wait): the check waits out what is left of the delay before it looks. */
     struct HoverCheck : juce::Timer
     {
+        static constexpr int kDelayMs = 250;
+
         explicit HoverCheck (ButtonPanel& p)
             : owner (p)
         {
         }
+        void start()
+        {
+            dueMs = juce::Time::getMillisecondCounterHiRes() + kDelayMs;
+            startTimer (kDelayMs);
+        }
         void timerCallback() override
         {
+            const double left = dueMs - juce::Time::getMillisecondCounterHiRes();
+            if (left > 0.0)
+            {
+                startTimer (juce::jmax (1, static_cast<int> (std::ceil (left))));
+                return;
+            }
             stopTimer();
             owner.checkHover();
         }
         ButtonPanel& owner;
+        double dueMs = 0.0;
     };
     HoverCheck hoverCheck{ *this };
 
