@@ -69,6 +69,23 @@ TEST_F (HandleRig, PopUpStaysWhileThePointerRestsOnIt)
     EXPECT_FALSE (pumpUntil ([&] { return !popUp.isVisible(); }, 600));
 }
 
+TEST_F (HandleRig, APopUpStaysWhileOneOfItsValuesIsDraggedOutsideIt)
+{
+    useBand (1, 1000.0f, 6.0f, 0.0f);
+    open (1);
+    auto& popUp = band (1).buttonPopUp;
+    window->move (mainHandle (1));
+    ASSERT_TRUE (pumpUntil ([&] { return popUp.isShowing(); }));
+    auto& label = popUp.getBackground().getQSlider().getValueLabel();
+    const auto start = panel->getLocalPoint (&label, label.getLocalBounds().getCentre()).toFloat();
+    window->move (start);
+    window->press (start);
+    window->dragTo (start.translated (0.0f, -120.0f));
+    EXPECT_FALSE (pumpUntil ([&] { return !popUp.isVisible(); }, 600)) << "faded under the drag";
+    window->release();
+    EXPECT_TRUE (pumpUntil ([&] { return !popUp.isVisible(); })) << "released outside it";
+}
+
 TEST_F (HandleRig, ControlRightDoubleClickOnTheSideHandleTogglesSideSolo)
 {
     useBand (3, 1000.0f, 6.0f, -3.0f, true);

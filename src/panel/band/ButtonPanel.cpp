@@ -329,6 +329,13 @@ void ButtonPanel::timerCallback()
 
 void ButtonPanel::checkHover()
 {
+    // A drag (of a handle, or of one of a pop-up's values) keeps its pop-up until it ends, also
+    // where it leaves the pop-up: look again after the release.
+    if (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+    {
+        hoverCheck.start();
+        return;
+    }
     // In this layer's coordinates: a window that the system moves meanwhile changes nothing.
     const auto m = lastMouse;
     auto contains = [this, m] (juce::Component& c)
