@@ -805,14 +805,8 @@ void Controller<FloatType>::runDeferredDetectors (bool keepsCurrent) noexcept
         std::array<qvdsp::filter::DetectionEnergies::Section, group> sections;
         for (size_t i = 0; i < count; ++i)
         {
-            const auto& sec = bands[together[i]].sideFilter.sections[0];
-            sections[i] = { sec.b0,
-                            sec.b1,
-                            sec.b2,
-                            sec.a1,
-                            sec.a2,
-                            { sec.s1[0], sec.s1[1] },
-                            { sec.s2[0], sec.s2[1] } };
+            sections[i] =
+                qvdsp::filter::StereoSection::of (bands[together[i]].sideFilter.sections[0]);
         }
         qvdsp::filter::DetectionEnergies::measurePieces (
             sections.data(), int (count), deferredLefts.data(), deferredRights.data(), m, k,
@@ -821,11 +815,7 @@ void Controller<FloatType>::runDeferredDetectors (bool keepsCurrent) noexcept
         {
             auto& band = bands[together[i]];
             auto& filter = band.sideFilter;
-            auto& sec = filter.sections[0];
-            sec.s1[0] = sections[i].s1[0];
-            sec.s1[1] = sections[i].s1[1];
-            sec.s2[0] = sections[i].s2[0];
-            sec.s2[1] = sections[i].s2[1];
+            sections[i].storeStatesIn (filter.sections[0]);
             if (!filter.statesAreFinite())
                 filter.clearAllStates();
         }

@@ -418,11 +418,7 @@ private:
             for (size_t c = 0; c < numChained; ++c)
             {
                 auto& f = *chained[c];
-                auto& sec = f.sections[0];
-                sec.s1[0] = chain[c].s1[0];
-                sec.s1[1] = chain[c].s1[1];
-                sec.s2[0] = chain[c].s2[0];
-                sec.s2[1] = chain[c].s2[1];
+                chain[c].storeStatesIn (f.sections[0]);
                 // As process does after its block (a NaN or infinity times zero is not zero).
                 if (f.numChannels.load() == 2
                         ? chain[c].s1[0] * 0.0 + chain[c].s2[0] * 0.0 + chain[c].s1[1] * 0.0
@@ -438,14 +434,7 @@ private:
             auto& f = bands[b]->mainFilter;
             if (f.readyForShortChain())
             {
-                const auto& sec = f.sections[0];
-                chain[numChained] = { sec.b0,
-                                      sec.b1,
-                                      sec.b2,
-                                      sec.a1,
-                                      sec.a2,
-                                      { sec.s1[0], sec.s1[1] },
-                                      { sec.s2[0], sec.s2[1] } };
+                chain[numChained] = filter::StereoSection::of (f.sections[0]);
                 chained[numChained++] = &f;
                 continue;
             }

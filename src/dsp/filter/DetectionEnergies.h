@@ -9,6 +9,8 @@
 // waits.
 #pragma once
 
+#include "dsp/filter/StereoSection.h"
+
 #include <cstddef>
 
 namespace qvdsp::filter
@@ -16,11 +18,7 @@ namespace qvdsp::filter
 struct DetectionEnergies
 {
     /** One detection filter: its coefficients and the states of its two channels. */
-    struct Section
-    {
-        double b0, b1, b2, a1, a2;
-        double s1[2], s2[2];
-    };
+    using Section = StereoSection;
 
     static constexpr int kMaxFilters = 8;
 

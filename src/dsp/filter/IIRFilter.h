@@ -1010,14 +1010,8 @@ public:
                 const int n = std::min (group, count - k);
                 for (int m = 0; m < n; ++m)
                 {
-                    const auto& sec = filters[k + m]->sections[0];
-                    sections[static_cast<size_t> (m)] = { sec.b0,
-                                                          sec.b1,
-                                                          sec.b2,
-                                                          sec.a1,
-                                                          sec.a2,
-                                                          { sec.s1[0], sec.s1[1] },
-                                                          { sec.s2[0], sec.s2[1] } };
+                    sections[static_cast<size_t> (m)] =
+                        StereoSection::of (filters[k + m]->sections[0]);
                 }
                 DetectionEnergies::measure (sections.data(), n, block.getReadPointer (0),
                                             block.getReadPointer (1), block.getNumSamples(),
@@ -1026,11 +1020,7 @@ public:
                 {
                     auto& f = *filters[k + m];
                     auto& sec = f.sections[0];
-                    const auto& done = sections[static_cast<size_t> (m)];
-                    sec.s1[0] = done.s1[0];
-                    sec.s1[1] = done.s1[1];
-                    sec.s2[0] = done.s2[0];
-                    sec.s2[1] = done.s2[1];
+                    sections[static_cast<size_t> (m)].storeStatesIn (sec);
                     // As statesAreFinite, for the one section of two channels measured here.
                     if (sec.s1[0] * 0.0 + sec.s2[0] * 0.0 + sec.s1[1] * 0.0 + sec.s2[1] * 0.0
                         != 0.0)

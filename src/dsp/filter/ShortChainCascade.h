@@ -7,17 +7,13 @@
 // Threads: the audio thread only; nothing allocates, locks or waits.
 #pragma once
 
+#include "dsp/filter/StereoSection.h"
+
 namespace qvdsp::filter
 {
 struct ShortChainCascade
 {
-    /** One section: its coefficients (direct form, a0 = 1) and the states of its two channels
-        as the transposed direct form II keeps them. */
-    struct Section
-    {
-        double b0, b1, b2, a1, a2;
-        double s1[2], s2[2];
-    };
+    using Section = StereoSection;
 
     /** Runs count sections, in order, over n samples of left and right in place and updates
         their states. */
