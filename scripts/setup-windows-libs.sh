@@ -21,7 +21,7 @@ gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 declare -A stamps=(
   [libpng1.6]="$prefix/.stamp-libpng-r1"
   [libjpeg-turbo]="$prefix/.stamp-libjpeg-turbo-r1"
-  [fftw3]="$prefix/.stamp-fftw3f-r1"
+  [fftw3]="$prefix/.stamp-fftw3f-r2"
   [googletest]="$prefix/.stamp-googletest-${gtest_version}-r1"
 )
 
@@ -126,6 +126,32 @@ fetch_source() {
   return 1
 }
 
+# The product plans forward real-to-complex transforms only. FFTW's codelets for backward
+# transforms (its complex-to-real ones, and the SIMD set's backward complex ones, kept apart from
+# the forward ones) never serve those, so they are left out: removed from the source and from the
+# tables that register them. That is about 40 % of FFTW's code; the plans stay the same.
+drop_backward_codelets() { # fftw-source-dir
+  local src=$1 entry dir codlist names file count
+  for entry in \
+    "rdft/scalar/r2cb rdft/scalar/r2cb/codlist.c r2cb|r2cbIII|hb|hb2|hc2cb|hc2cb2|hc2cbdft|hc2cbdft2" \
+    "rdft/simd/sse2 rdft/simd/common/codlist.c hc2cbdftv" \
+    "dft/simd/sse2 dft/simd/common/codlist.c n1bv|n2bv|q1bv|t1buv|t1bv|t2bv|t3bv"; do
+    read -r dir codlist names <<<"$entry"
+    count=0
+    for file in "$src/$dir"/*.c; do
+      if [[ "$(basename "$file")" =~ ^($names)_[0-9]+\.c$ ]]; then
+        rm "$file"
+        count=$((count + 1))
+      fi
+    done
+    sed -E -i "/codelet_($names)_[0-9]+\)/d" "$src/$codlist"
+    if ((count == 0)) || grep -Eq "codelet_($names)_[0-9]" "$src/$codlist"; then
+      echo "FFTW's backward codelets in $dir are not where expected" >&2
+      return 1
+    fi
+  done
+}
+
 for lib in "${needed[@]}"; do
   case "$lib" in
     libpng1.6)
@@ -153,6 +179,7 @@ for lib in "${needed[@]}"; do
       # SSE2 only: GCC cannot keep the stack 32-byte aligned for AVX spills on Win64. MinGW
       # has no aligned malloc that FFTW knows, so it aligns its buffers itself.
       src=$(fetch_source fftw3)
+      drop_backward_codelets "$src"
       cross_build "$src" fftw3f -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTS=OFF -DENABLE_FLOAT=ON \
         -DENABLE_SSE=ON -DENABLE_SSE2=ON -DENABLE_THREADS=OFF -DDISABLE_FORTRAN=ON \
         -DCMAKE_C_FLAGS=-DWITH_OUR_MALLOC
