@@ -20,9 +20,9 @@ jobs=$(nproc)
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 declare -A stamps=(
   [libpng1.6]="$prefix/.stamp-libpng-r1"
-  [libjpeg-turbo]="$prefix/.stamp-libjpeg-turbo-r1"
-  [fftw3]="$prefix/.stamp-fftw3f-r1"
-  [googletest]="$prefix/.stamp-googletest-${gtest_version}-r1"
+  [libjpeg-turbo]="$prefix/.stamp-libjpeg-turbo-r2"
+  [fftw3]="$prefix/.stamp-fftw3f-r2"
+  [googletest]="$prefix/.stamp-googletest-${gtest_version}-r2"
 )
 
 find_needed() {
@@ -55,15 +55,20 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-cross_build() { # source-dir build-name cmake-options...
-  local src=$1 name=$2 log="$work/$2.log"
+# With --only, just that target is built and nothing installed (the caller copies the files).
+cross_build() { # source-dir build-name [--only target] cmake-options...
+  local src=$1 name=$2 log="$work/$2.log" only=""
   shift 2
+  if [[ "${1:-}" == --only ]]; then
+    only=$2
+    shift 2
+  fi
   if ! {
     cmake -S "$src" -B "$work/build-$name" -G Ninja -Wno-dev \
       -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DOSTRIVO_MINGW_PREFIX="$prefix" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "${launcher[@]}" "$@" &&
-      cmake --build "$work/build-$name" -j "$jobs" &&
-      cmake --install "$work/build-$name"
+      cmake --build "$work/build-$name" -j "$jobs" ${only:+--target "$only"} &&
+      if [[ -z "$only" ]]; then cmake --install "$work/build-$name"; fi
   } >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     echo "Building $name for MinGW-w64 failed" >&2
@@ -126,6 +131,32 @@ fetch_source() {
   return 1
 }
 
+# The product plans forward real-to-complex transforms only. FFTW's codelets for backward
+# transforms (its complex-to-real ones, and the SIMD set's backward complex ones, kept apart from
+# the forward ones) never serve those, so they are left out: removed from the source and from the
+# tables that register them. That is about 40 % of FFTW's code; the plans stay the same.
+drop_backward_codelets() { # fftw-source-dir
+  local src=$1 entry dir codlist names file count
+  for entry in \
+    "rdft/scalar/r2cb rdft/scalar/r2cb/codlist.c r2cb|r2cbIII|hb|hb2|hc2cb|hc2cb2|hc2cbdft|hc2cbdft2" \
+    "rdft/simd/sse2 rdft/simd/common/codlist.c hc2cbdftv" \
+    "dft/simd/sse2 dft/simd/common/codlist.c n1bv|n2bv|q1bv|t1buv|t1bv|t2bv|t3bv"; do
+    read -r dir codlist names <<<"$entry"
+    count=0
+    for file in "$src/$dir"/*.c; do
+      if [[ "$(basename "$file")" =~ ^($names)_[0-9]+\.c$ ]]; then
+        rm "$file"
+        count=$((count + 1))
+      fi
+    done
+    sed -E -i "/codelet_($names)_[0-9]+\)/d" "$src/$codlist"
+    if ((count == 0)) || grep -Eq "codelet_($names)_[0-9]" "$src/$codlist"; then
+      echo "FFTW's backward codelets in $dir are not where expected" >&2
+      return 1
+    fi
+  done
+}
+
 for lib in "${needed[@]}"; do
   case "$lib" in
     libpng1.6)
@@ -136,9 +167,15 @@ for lib in "${needed[@]}"; do
       [[ -e "$prefix/lib/libpng.a" ]] || cp "$prefix/lib/libpng16.a" "$prefix/lib/libpng.a"
       ;;
     libjpeg-turbo)
+      # The library alone, without its command-line tools. The plug-in's pictures are PNG and
+      # SVG: no JPEG is ever decoded, so the code need not be fast either.
       src=$(fetch_source libjpeg-turbo)
-      cross_build "$src" libjpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
-        -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
+      cross_build "$src" libjpeg --only jpeg-static -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+        -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG"
+      mkdir -p "$prefix/include" "$prefix/lib"
+      cp "$work/build-libjpeg/libjpeg.a" "$prefix/lib/"
+      cp "$work/build-libjpeg/jconfig.h" "$src/jerror.h" "$src/jmorecfg.h" "$src/jpeglib.h" \
+        "$prefix/include/"
       # JUCE compiles its JPEG code with JPEG_INTERNALS, which needs the internal header. It
       # includes libjpeg inside a namespace of its own and names the boolean type there; once
       # windows.h (rpcndr.h) has declared boolean globally, the guard would leave it out.
@@ -153,13 +190,16 @@ for lib in "${needed[@]}"; do
       # SSE2 only: GCC cannot keep the stack 32-byte aligned for AVX spills on Win64. MinGW
       # has no aligned malloc that FFTW knows, so it aligns its buffers itself.
       src=$(fetch_source fftw3)
+      drop_backward_codelets "$src"
       cross_build "$src" fftw3f -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTS=OFF -DENABLE_FLOAT=ON \
         -DENABLE_SSE=ON -DENABLE_SSE2=ON -DENABLE_THREADS=OFF -DDISABLE_FORTRAN=ON \
         -DCMAKE_C_FLAGS=-DWITH_OUR_MALLOC
       ;;
     googletest)
-      # The Windows host tests use GoogleTest alone (no GoogleMock).
-      cross_build /usr/src/googletest googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
+      # The Windows host tests use GoogleTest alone (no GoogleMock). A test framework need not
+      # be fast, so it compiles at -O1.
+      cross_build /usr/src/googletest googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
+        "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG"
       ;;
   esac
   touch "${stamps[$lib]}"
