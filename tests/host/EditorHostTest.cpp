@@ -21,14 +21,15 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
-/** Dispatches until nothing has arrived for quietMs (an editor that is not showing posts
-    nothing of its own). The host's window embedding answers some X
-    events with a callback that it posts with a plain pointer to itself, so a hosted editor is
-    deleted only once the window system has gone quiet. */
-void pumpUntilQuiet (int quietMs = 150)
+/** Dispatches until nothing has arrived for quietMs, or for limitMs at most: the plug-in's
+    timers go on posting while it lives, so the queue may never go quiet, and the window
+    system's answers to a hidden or closed window arrive within a few milliseconds. The host's
+    window embedding answers some X events with a callback that it posts with a plain pointer
+    to itself, so a hosted editor is deleted only once those answers have been dispatched. */
+void pumpUntilQuiet (int quietMs = 150, int limitMs = 1500)
 {
     auto quietSince = juce::Time::getMillisecondCounter();
-    const auto limit = quietSince + 5000;
+    const auto limit = quietSince + juce::uint32 (limitMs);
     while (juce::Time::getMillisecondCounter() - quietSince < juce::uint32 (quietMs)
            && juce::Time::getMillisecondCounter() < limit)
     {
