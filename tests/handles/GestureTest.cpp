@@ -155,3 +155,42 @@ TEST_F (HandleRig, ShiftDragsFineAndControlDragsAlongOneAxis)
     }
 }
 } // namespace
+
+namespace
+{
+using namespace handletest;
+
+TEST_F (HandleRig, SensitivitiesOfZeroLeaveTheValuesWhereTheyWere)
+{
+    // Set before the pop-up is built, which takes its drag distance from it.
+    ui->setDragSensitivity (0.0f);
+    ui->setDragFineSensitivity (0.0f);
+    useBand (1, 1000.0f, 0.0f, 0.0f);
+    open (1);
+    window->move (mainHandle (1));
+    ASSERT_TRUE (pumpUntil ([this] { return band (1).buttonPopUp.isShowing(); }));
+    auto& value = band (1).buttonPopUp.getBackground().getFreqSlider().getValueLabel();
+    const auto label = panel->getLocalPoint (&value, value.getLocalBounds().getCentre()).toFloat();
+    struct Case
+    {
+        const char* what;
+        juce::Point<float> from;
+        juce::ModifierKeys keys;
+    };
+    const Case cases[] = {
+        { "a fine drag of the main handle", mainHandle (1), juce::ModifierKeys::shiftModifier },
+        { "a drag of the pop-up's frequency", label, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        window->setModifiers (c.keys);
+        window->press (c.from);
+        window->dragTo (c.from.translated (60.0f, -60.0f), 6);
+        window->release();
+        window->setModifiers ({});
+        EXPECT_NEAR (raw (id ("freq", 1)), 1000.0f, 10.0f);
+        EXPECT_NEAR (raw (id ("gain", 1)), 0.0f, 0.05f);
+    }
+}
+} // namespace
