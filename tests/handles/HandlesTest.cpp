@@ -395,9 +395,14 @@ TEST_F (HandleRig, ReplacingTheMainAttachmentMidDragClosesItsGestures)
     settle();
     EXPECT_FALSE (freq.inGesture());
     EXPECT_FALSE (target.inGesture());
+    // The drag goes on through the new attachment, within a gesture of its own.
+    window->dragTo (start.translated (40.0f, -40.0f), 2);
     window->release();
     EXPECT_FALSE (freq.inGesture());
     EXPECT_EQ (freq.begins, freq.ends);
+    EXPECT_EQ (target.begins, target.ends);
+    EXPECT_EQ (freq.changesOutsideGesture, 0);
+    EXPECT_EQ (target.changesOutsideGesture, 0);
 }
 
 TEST_F (HandleRig, ReplacingTheTargetAndSideAttachmentsMidDragClosesTheirGestures)
@@ -428,9 +433,14 @@ TEST_F (HandleRig, ReplacingTheTargetAndSideAttachmentsMidDragClosesTheirGesture
         settle();
         for (const auto& counter : counters)
             EXPECT_FALSE (counter->inGesture());
+        // The drag goes on through the new attachment, within a gesture of its own.
+        window->dragTo (start.translated (40.0f, 40.0f), 2);
         window->release();
         for (const auto& counter : counters)
+        {
             EXPECT_EQ (counter->begins, counter->ends);
+            EXPECT_EQ (counter->changesOutsideGesture, 0);
+        }
     }
 }
 } // namespace
@@ -554,6 +564,8 @@ TEST_F (HandleRig, PictureOfThreeLassoSelectedBandsWithThePopUp)
     useBand (0, 120.0f, 6.0f, 0.0f, false, 1);
     useBand (1, 900.0f, -5.0f, 3.0f, true);
     useBand (2, 6000.0f, 4.0f, 0.0f);
+    for (size_t b = 3; b < qvp::kBandNum; ++b)
+        setRaw (id ("active", b), 0.0f); // only the three bands in the picture
     open (1);
     window->drag ({ 2.0f, 2.0f }, { float (kWidth) - 2.0f, float (kHeight) - 2.0f });
     ASSERT_TRUE (pumpUntil ([this] { return buttons().hasLassoSelection.load(); }));
