@@ -155,3 +155,135 @@ TEST_F (HandleRig, ShiftDragsFineAndControlDragsAlongOneAxis)
     }
 }
 } // namespace
+
+namespace
+{
+using namespace handletest;
+
+TEST_F (HandleRig, SensitivitiesOfZeroLeaveTheValuesWhereTheyWere)
+{
+    // Set before the pop-up is built, which takes its drag distance from it.
+    ui->setDragSensitivity (0.0f);
+    ui->setDragFineSensitivity (0.0f);
+    useBand (1, 1000.0f, 0.0f, 0.0f);
+    open (1);
+    window->move (mainHandle (1));
+    ASSERT_TRUE (pumpUntil ([this] { return band (1).buttonPopUp.isShowing(); }));
+    auto& value = band (1).buttonPopUp.getBackground().getFreqSlider().getValueLabel();
+    const auto label = panel->getLocalPoint (&value, value.getLocalBounds().getCentre()).toFloat();
+    struct Case
+    {
+        const char* what;
+        juce::Point<float> from;
+        juce::ModifierKeys keys;
+    };
+    const Case cases[] = {
+        { "a fine drag of the main handle", mainHandle (1), juce::ModifierKeys::shiftModifier },
+        { "a drag of the pop-up's frequency", label, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        window->setModifiers (c.keys);
+        window->press (c.from);
+        window->dragTo (c.from.translated (60.0f, -60.0f), 6);
+        window->release();
+        window->setModifiers ({});
+        EXPECT_NEAR (raw (id ("freq", 1)), 1000.0f, 10.0f);
+        EXPECT_NEAR (raw (id ("gain", 1)), 0.0f, 0.05f);
+    }
+}
+} // namespace
+
+namespace
+{
+using namespace handletest;
+
+TEST_F (HandleRig, AClickedMainOrTargetHandleComesOverTheOther)
+{
+    // A low band whose target gain is 1 dB under its gain: the two handles overlap by a few
+    // pixels, and the pop-up of the hovered handle stands above it.
+    useBand (1, 1000.0f, -8.0f, -9.0f, true);
+    open (1);
+    auto& f = band (1);
+    ASSERT_TRUE (f.targetDragger.isVisible());
+    const float half = 0.5f * float (f.mainDragger.getButton().getHeight());
+    struct Case
+    {
+        const char* clicked;
+        bool gainMoves; // a drag where the handles overlap moves the main handle
+    };
+    const Case cases[] = { { "target", false }, { "main", true }, { "target", false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.clicked);
+        setRaw (id ("gain", 1), -8.0f);
+        setRaw (id ("target_gain", 1), -9.0f);
+        settle();
+        const auto main = mainHandle (1), target = f.targetDragger.getButtonTranslation();
+        ASSERT_GT (target.y - main.y, 4.0f);
+        ASSERT_LT (target.y - main.y, 2.0f * half - 4.0f) << "the handles overlap";
+        // A point of the clicked handle alone, on its far side from the other.
+        const bool onTarget = juce::String (c.clicked) == "target";
+        // Off the handles until the pop-up has gone: it comes back by the handle hovered next.
+        window->move ({ 30.0f, 30.0f });
+        ASSERT_TRUE (pumpUntil ([&] { return !f.buttonPopUp.isVisible(); }));
+        window->click (onTarget ? target.translated (0.0f, half - 4.0f)
+                                : main.translated (0.0f, 4.0f - half));
+        const float gain = raw (id ("gain", 1)), targetGain = raw (id ("target_gain", 1));
+        const juce::Point<float> overlap (main.x, 0.5f * (main.y + target.y));
+        window->drag (overlap, overlap.translated (0.0f, -30.0f));
+        EXPECT_GT (raw (id ("target_gain", 1)), targetGain + 0.5f);
+        EXPECT_EQ (raw (id ("gain", 1)) > gain + 0.5f, c.gainMoves);
+    }
+}
+} // namespace
+
+namespace
+{
+using namespace handletest;
+
+TEST_F (HandleRig, TheWheelEditsWhatLiesUnderThePointer)
+{
+    useBand (1, 1000.0f, 6.0f, -6.0f, true);
+    open (1);
+    auto& f = band (1);
+    ASSERT_TRUE (f.targetDragger.isVisible());
+    struct Case
+    {
+        const char* over;
+        juce::Point<float> at;
+        bool q, targetQ;
+    };
+    const Case cases[] = {
+        { "main handle", mainHandle (1), true, false },
+        { "target handle", f.targetDragger.getButtonTranslation(), false, true },
+        { "empty curve area", { 30.0f, 30.0f }, true, true }, // the band hovered last
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.over);
+        const float q = raw (id ("Q", 1)), targetQ = raw (id ("target_Q", 1)),
+                    sideQ = raw (id ("side_Q", 1));
+        window->wheel (c.at, 0.2f);
+        EXPECT_EQ (raw (id ("Q", 1)) > q, c.q);
+        EXPECT_EQ (raw (id ("target_Q", 1)) > targetQ, c.targetQ);
+        EXPECT_EQ (raw (id ("side_Q", 1)), sideQ);
+    }
+}
+
+TEST_F (HandleRig, PressingTheSideHandleOnUnlinksTheSideChainFilter)
+{
+    useBand (3, 1000.0f, 6.0f, -3.0f, true);
+    setRaw (id ("single_dyn_link", 3), 1.0f);
+    open (3);
+    auto& side = band (3).sideDragger;
+    ASSERT_FALSE (side.getButton().getToggleState());
+    GestureCounter link (param (id ("single_dyn_link", 3)));
+    window->click (side.getButtonTranslation().translated (3.0f, 0.0f));
+    EXPECT_TRUE (side.getButton().getToggleState());
+    EXPECT_EQ (raw (id ("single_dyn_link", 3)), 0.0f);
+    EXPECT_TRUE (link.oneGesture());
+    EXPECT_FALSE (band (3).mainDragger.getButton().getToggleState()) << "the side handle is on";
+}
+} // namespace

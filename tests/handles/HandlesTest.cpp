@@ -308,37 +308,56 @@ TEST_F (HandleRig, TheMouseButtonOfAHandleDragChoosesRatioOrOffsetForLinkedGains
 
 TEST_F (HandleRig, PresetLoadWithLassoSelectedBandsLeavesThePresetsValues)
 {
+    // The same trees brought in as a preset and as the host's saved state.
+    PluginProcessor reference;
+    reference.presetManager.loadPreset ("4 Peak Cut Ducker");
+    juce::MemoryBlock saved;
+    reference.getStateInformation (saved);
+    const std::pair<const char*, std::function<void()>> loads[] = {
+        { "preset", [this] { processor->presetManager.loadPreset ("4 Peak Cut Ducker"); } },
+        { "host state", [this, &saved]
+          { processor->setStateInformation (saved.getData(), int (saved.getSize())); } },
+    };
     for (size_t b = 0; b < 3; ++b)
         useBand (b, 200.0f * float (b + 1), 4.0f + float (b), -3.0f);
     open (0);
-    for (size_t b = 0; b < 3; ++b)
-        buttons().selectedBands.addToSelection (b);
-    ASSERT_TRUE (pumpUntil ([this] { return buttons().hasLassoSelection.load(); }));
-
-    PluginProcessor reference;
-    reference.presetManager.loadPreset ("4 Peak Cut Ducker");
-    processor->presetManager.loadPreset ("4 Peak Cut Ducker");
-    testsupport::pumpMessagesFor (100);
-    settle();
-    testsupport::pumpMessagesFor (100);
-
-    for (size_t b = 0; b < qvp::kBandNum; ++b)
-        for (const auto* stem : { "freq", "gain", "Q", "target_gain", "target_Q" })
-        {
-            auto* expected = reference.parameters.getParameter (id (stem, b));
-            EXPECT_FLOAT_EQ (param (id (stem, b)).getValue(), expected->getValue()) << id (stem, b);
-        }
-
-    // Afterwards linked edits work again, against the loaded values.
-    if (ui->getIsBandSelected (0) && ui->getIsBandSelected (1))
+    for (const auto& [name, load] : loads)
     {
-        const float f1 = raw (id ("freq", 1)), f0 = raw (id ("freq", 0));
+        SCOPED_TRACE (name);
+        buttons().selectedBands.deselectAll();
+        ASSERT_TRUE (pumpUntil ([this] { return !buttons().hasLassoSelection.load(); }));
         setRaw ("selected_band_idx", 0.0f);
+        for (size_t b = 0; b < 3; ++b)
+            useBand (b, 200.0f * float (b + 1), 4.0f + float (b), -3.0f);
         settle();
-        setRaw (id ("freq", 0), f0 * 1.5f);
-        const float linked = std::min (20000.0f, f1 * 1.5f);
-        pumpUntil ([&] { return std::abs (raw (id ("freq", 1)) - linked) <= f1 * 0.02f; });
-        EXPECT_NEAR (raw (id ("freq", 1)), linked, f1 * 0.02f);
+        for (size_t b = 0; b < 3; ++b)
+            buttons().selectedBands.addToSelection (b);
+        ASSERT_TRUE (pumpUntil ([this] { return ui->getIsBandSelected (2); }));
+
+        load();
+        testsupport::pumpMessagesFor (100);
+        settle();
+        testsupport::pumpMessagesFor (100);
+
+        for (size_t b = 0; b < qvp::kBandNum; ++b)
+            for (const auto* stem : { "freq", "gain", "Q", "target_gain", "target_Q" })
+            {
+                auto* expected = reference.parameters.getParameter (id (stem, b));
+                EXPECT_FLOAT_EQ (param (id (stem, b)).getValue(), expected->getValue())
+                    << id (stem, b);
+            }
+
+        // Afterwards linked edits work again, against the loaded values.
+        if (ui->getIsBandSelected (0) && ui->getIsBandSelected (1))
+        {
+            const float f1 = raw (id ("freq", 1)), f0 = raw (id ("freq", 0));
+            setRaw ("selected_band_idx", 0.0f);
+            settle();
+            setRaw (id ("freq", 0), f0 * 1.5f);
+            const float linked = std::min (20000.0f, f1 * 1.5f);
+            pumpUntil ([&] { return std::abs (raw (id ("freq", 1)) - linked) <= f1 * 0.02f; });
+            EXPECT_NEAR (raw (id ("freq", 1)), linked, f1 * 0.02f);
+        }
     }
 }
 
@@ -376,9 +395,53 @@ TEST_F (HandleRig, ReplacingTheMainAttachmentMidDragClosesItsGestures)
     settle();
     EXPECT_FALSE (freq.inGesture());
     EXPECT_FALSE (target.inGesture());
+    // The drag goes on through the new attachment, within a gesture of its own.
+    window->dragTo (start.translated (40.0f, -40.0f), 2);
     window->release();
     EXPECT_FALSE (freq.inGesture());
     EXPECT_EQ (freq.begins, freq.ends);
+    EXPECT_EQ (target.begins, target.ends);
+    EXPECT_EQ (freq.changesOutsideGesture, 0);
+    EXPECT_EQ (target.changesOutsideGesture, 0);
+}
+
+TEST_F (HandleRig, ReplacingTheTargetAndSideAttachmentsMidDragClosesTheirGestures)
+{
+    struct Case
+    {
+        const char* handle;
+        std::vector<const char*> stems; // the parameters the handle's drag holds in a gesture
+    };
+    const Case cases[] = { { "target", { "freq", "target_gain" } }, { "side", { "side_freq" } } };
+    useBand (1, 1000.0f, 6.0f, -3.0f, true);
+    open (1);
+    float span = 1.0f; // "maximum_db": a new gain span rebuilds both attachments at the next tick
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.handle);
+        auto& dragger =
+            juce::String (c.handle) == "side" ? band (1).sideDragger : band (1).targetDragger;
+        ASSERT_TRUE (dragger.isVisible());
+        std::vector<std::unique_ptr<GestureCounter>> counters;
+        for (const auto* stem : c.stems)
+            counters.push_back (std::make_unique<GestureCounter> (param (id (stem, 1))));
+        const auto start = dragger.getButtonTranslation().translated (3.0f, 3.0f);
+        window->press (start);
+        window->dragTo (start.translated (20.0f, 20.0f), 2);
+        span = 3.0f - span;
+        setNA ("maximum_db", span);
+        settle();
+        for (const auto& counter : counters)
+            EXPECT_FALSE (counter->inGesture());
+        // The drag goes on through the new attachment, within a gesture of its own.
+        window->dragTo (start.translated (40.0f, 40.0f), 2);
+        window->release();
+        for (const auto& counter : counters)
+        {
+            EXPECT_EQ (counter->begins, counter->ends);
+            EXPECT_EQ (counter->changesOutsideGesture, 0);
+        }
+    }
 }
 } // namespace
 
@@ -436,6 +499,20 @@ TEST_F (HandleRig, PopUpPlacementFollowsTypeAndHeightWithHysteresis)
     }
 }
 
+TEST_F (HandleRig, TheFrameThatSeesANewSelectionPlacesThatBandsPopUpByItsOwnHandle)
+{
+    useBand (1, 100.0f, 6.0f, 0.0f);
+    useBand (5, 5000.0f, -6.0f, 0.0f);
+    open (1);
+    ASSERT_TRUE (band (5).buttonPopUp.getPopUpBounds().isEmpty()) << "never placed so far";
+    setRaw ("selected_band_idx", 5.0f);
+    clock += 0.1;
+    panel->repaintCallBack (clock);
+    const auto r = band (5).buttonPopUp.getPopUpBounds();
+    const float x = juce::jlimit (148.0f, float (kWidth) - 148.0f, mainHandle (5).x);
+    EXPECT_NEAR (float (r.getCentreX()), x, 1.0f);
+}
+
 TEST_F (HandleRig, PopUpShownDuringItsFadeOutStaysShown)
 {
     useBand (1, 1000.0f, 6.0f, 0.0f);
@@ -487,6 +564,8 @@ TEST_F (HandleRig, PictureOfThreeLassoSelectedBandsWithThePopUp)
     useBand (0, 120.0f, 6.0f, 0.0f, false, 1);
     useBand (1, 900.0f, -5.0f, 3.0f, true);
     useBand (2, 6000.0f, 4.0f, 0.0f);
+    for (size_t b = 3; b < qvp::kBandNum; ++b)
+        setRaw (id ("active", b), 0.0f); // only the three bands in the picture
     open (1);
     window->drag ({ 2.0f, 2.0f }, { float (kWidth) - 2.0f, float (kHeight) - 2.0f });
     ASSERT_TRUE (pumpUntil ([this] { return buttons().hasLassoSelection.load(); }));

@@ -4,6 +4,7 @@
 
 #include "gui/multilingual/Labels.h"
 
+#include <atomic>
 #include <thread>
 
 namespace
@@ -80,9 +81,21 @@ TEST_F (PopUpRig, PassFiltersLockTheTypeBoxUntilTheTypeHasAGainAgain)
     EXPECT_NEAR (box.getAlpha(), 0.5f, 0.01f);
 
     // Back to a peak from another thread: the components change on the message thread.
+    struct ThreadProbe : juce::ComponentListener
+    {
+        std::atomic<int> elsewhere{ 0 };
+        void componentEnablementChanged (juce::Component&) override
+        {
+            if (!juce::MessageManager::existsAndIsCurrentThread())
+                ++elsewhere;
+        }
+    } probe;
+    box.getBox().addComponentListener (&probe);
     std::thread host ([this] { setRaw (id ("f_type", 1), 0.0f); });
     host.join();
     ASSERT_TRUE (pumpUntil ([&] { return box.getBox().isEnabled(); }));
+    box.getBox().removeComponentListener (&probe);
+    EXPECT_EQ (probe.elsewhere.load(), 0) << "the type box was switched on the host's thread";
     EXPECT_EQ (box.getTooltip(), label (qvgui::multilingual::Labels::filterType));
     EXPECT_EQ (&box.getBox().getLookAndFeel(), &box.getFilterLookAndFeel());
     EXPECT_TRUE (gainLabel.isEnabled());

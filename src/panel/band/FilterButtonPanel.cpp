@@ -38,8 +38,9 @@ FilterButtonPanel::FilterButtonPanel (size_t bandIndex, PluginProcessor& p, qvgu
     selectedBandRaw = parametersNARef.getRawParameterValue ("selected_band_idx");
 
     mainDragger.addMouseListener (this, true);
-    mainDragger.getButton().setBroughtToFrontOnMouseClick (true);
-    targetDragger.getButton().setBroughtToFrontOnMouseClick (true);
+    // A click on the main or target handle brings its whole dragger over the other one.
+    mainDragger.setBroughtToFrontOnMouseClick (true);
+    targetDragger.setBroughtToFrontOnMouseClick (true);
     mainDragger.getLAF().setShape (0);
     sideDragger.getLAF().setShape (1);
     targetDragger.getLAF().setShape (2);

@@ -11,6 +11,14 @@ GestureDraggerAttach::~GestureDraggerAttach()
     }
 }
 
+void GestureDraggerAttach::draggerValueChanged (Dragger* d)
+{
+    // A move without a start: this attachment replaced another in the middle of the drag.
+    if (!dragging)
+        dragStarted (d);
+    DraggerParameterAttach::draggerValueChanged (d);
+}
+
 void GestureDraggerAttach::dragStarted (Dragger* d)
 {
     if (dragging)
@@ -50,7 +58,7 @@ GainDraggerParameterAttach::~GainDraggerParameterAttach()
 
 void GainDraggerParameterAttach::draggerValueChanged (Dragger* d)
 {
-    DraggerParameterAttach::draggerValueChanged (d);
+    GestureDraggerAttach::draggerValueChanged (d);
     if (isZEnabled.load() && !zHeldThisDrag)
         writeProportion (zParameter, zRange, d->getYPortion() - yAtDragStart + zAtDragStart);
 }

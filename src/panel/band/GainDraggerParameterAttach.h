@@ -1,6 +1,7 @@
 // Handle attachments of the band handles. GestureDraggerAttach is the two-parameter dragger
 // attachment that never leaves a gesture open: when it is replaced in the middle of a drag (a type
-// change, a new gain span, a preset load), its destructor ends the gestures its drag began.
+// change, a new gain span, a preset load), its destructor ends the gestures its drag began, and the
+// attachment that replaces it opens its own at the drag's next move.
 // GainDraggerParameterAttach ties a band's main handle to frequency, gain and, during a drag, the
 // target gain, which follows the vertical movement from its value at the drag's start. A drag
 // begun with Alt held moves the gain alone, so that a target handle lying under the main handle
@@ -18,6 +19,7 @@ public:
     using DraggerParameterAttach::DraggerParameterAttach;
     ~GestureDraggerAttach() override;
 
+    void draggerValueChanged (Dragger* d) override;
     void dragStarted (Dragger* d) override;
     void dragEnded (Dragger* d) override;
 
