@@ -35,8 +35,13 @@
 namespace qvdsp
 {
 template <typename FloatType>
+struct RestingDetectors;
+
+template <typename FloatType>
 class DynamicBand
 {
+    friend struct RestingDetectors<FloatType>;
+
 public:
     /** params: the band's static filter settings (its static gain and Q); it must outlive the
         band. The band starts with the engine's initial values (threshold -18 dB, ratio 2, knee
@@ -744,11 +749,22 @@ private:
 
         updateAutoTimes (partialPeakDB, static_cast<float> (reduction));
 
+        follow (reduction);
+        moveGain();
+    }
+
+    /** The follower's step towards the sub-block's gain reduction (dB). */
+    void follow (double reduction) noexcept
+    {
         if (reduction >= followerOut)
             followerOut = attackCoeff * followerOut + attackComplement * reduction;
         else
             followerOut = releaseCoeff * followerOut + releaseComplement * reduction;
+    }
 
+    /** Moves the main filter's gain to the static gain and the follower's reduction. */
+    void moveGain() noexcept
+    {
         const double staticGain = mainParams != nullptr ? mainParams->gain.load() : 0.0;
         const double g = juce::jlimit (
             -30.0, 30.0, isBoomCopy ? staticGain + followerOut : staticGain - followerOut);
@@ -795,6 +811,12 @@ private:
         treats alike). While the ring fills, the sum is still divided by the window. */
     double pushEnergy (double energy) noexcept
     {
+        pushToRing (energy);
+        return rmsSum > 0.0 ? levelOf (rmsSum / static_cast<double> (rmsWindow)) : -120.0;
+    }
+
+    void pushToRing (double energy) noexcept
+    {
         const size_t capacity = rmsRing.size();
         while (rmsCount > 0 && rmsCount >= rmsWindow)
             dropOldest();
@@ -802,10 +824,11 @@ private:
         rmsIndex = rmsIndex + 1 == capacity ? 0 : rmsIndex + 1;
         rmsCount = std::min (rmsCount + 1, capacity);
         rmsSum += energy;
+    }
 
-        if (!(rmsSum > 0.0))
-            return -120.0;
-        const double meanSquare = rmsSum / static_cast<double> (rmsWindow);
+    /** The level in dB of a positive mean square over the window (see pushEnergy). */
+    double levelOf (double meanSquare) const noexcept
+    {
         // Clearly below the knee, where the curve leaves the level alone: no logarithm needed.
         if (meanSquare < quietMeanSquare)
             return lowerKnee;
@@ -837,10 +860,16 @@ private:
     static float peakLevel (const juce::AudioBuffer<FloatType>& block, int start,
                             int count) noexcept
     {
+        return peakLevel (block.getArrayOfReadPointers(), block.getNumChannels(), start, count);
+    }
+
+    static float peakLevel (const FloatType* const* channels, int numChannels, int start,
+                            int count) noexcept
+    {
         float peakSquared = 0.0f;
-        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        for (int ch = 0; ch < numChannels; ++ch)
         {
-            const FloatType* x = block.getReadPointer (ch, start);
+            const FloatType* x = channels[ch] + start;
             for (int i = 0; i < count; ++i)
             {
                 const float v = static_cast<float> (x[i]);
