@@ -85,9 +85,8 @@ struct RestingDetectors
                 const double reduction = band.computeReduction (levels[i]);
                 band.updateAutoTimes (band.partialPeakDB, static_cast<float> (reduction));
                 band.follow (reduction);
-                band.moveGain();
                 band.dropPartialBlock();
-                band.logRest (n);
+                band.moveGainAndLogRest (n);
                 if (!last)
                     chore::takeFlag (band.sideFilter.toReset);
             }

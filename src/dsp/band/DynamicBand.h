@@ -463,20 +463,50 @@ private:
     void logRest (int n) noexcept
     {
         if (n > 0)
+            appendRest (n, mainFilter.getGlide());
+        mainFilter.rest (n);
+    }
+
+    /** Where the main filter's ramps stand (glide) as a block of n samples would run it:
+        catchUpMain starts each missed block from there. */
+    void appendRest (int n, const typename filter::IIRFilter<FloatType>::Glide& glide) noexcept
+    {
+        const size_t capacity = restLog.size();
+        if (restCount == capacity)
         {
-            // Where the main filter's ramps stand as this block would run it: catchUpMain starts
-            // each missed block from there.
-            const size_t capacity = restLog.size();
-            if (restCount == capacity)
-            {
-                restFirst = restFirst + 1 == capacity ? 0 : restFirst + 1;
-                --restCount;
-            }
-            // Positions stay below twice the capacity: one subtraction wraps them.
-            const size_t next = restFirst + restCount;
-            restLog[next >= capacity ? next - capacity : next] = { n, mainFilter.getGlide() };
-            ++restCount;
+            restFirst = restFirst + 1 == capacity ? 0 : restFirst + 1;
+            --restCount;
         }
+        // Positions stay below twice the capacity: one subtraction wraps them.
+        const size_t next = restFirst + restCount;
+        restLog[next >= capacity ? next - capacity : next] = { n, glide };
+        ++restCount;
+    }
+
+    /** moveGain and logRest (n) of a resting band. In the HQ form the record of the ramps is made
+        from the values the gain's glide starts with, as rampGainTo sets them, instead of being
+        read back from the filter the moment they are stored. */
+    void moveGainAndLogRest (int n) noexcept
+    {
+        if (!isHQCopy || n <= 0)
+        {
+            moveGain();
+            logRest (n);
+            return;
+        }
+        auto glide = mainFilter.getGlide();
+        moveGain();
+        const FloatType gain = mainFilter.targetGain;
+        glide.targetGain = gain;
+        if (std::abs (glide.currentGain - gain) < FloatType (1e-10))
+            glide.gainRampCount = 0;
+        else
+        {
+            glide.gainStep =
+                (gain - glide.currentGain) / static_cast<FloatType> (mainFilter.rampLength);
+            glide.gainRampCount = mainFilter.rampLength;
+        }
+        appendRest (n, glide);
         mainFilter.rest (n);
     }
 
