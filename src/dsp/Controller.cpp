@@ -1,5 +1,6 @@
 #include "dsp/Controller.h"
 
+#include "dsp/RestingDetectors.h"
 #include "dsp/chore/TakeFlag.h"
 #include "processor/ParameterStateDocument.h"
 
@@ -819,20 +820,13 @@ void Controller<FloatType>::runDeferredDetectors (bool keepsCurrent) noexcept
             if (!filter.statesAreFinite())
                 filter.clearAllStates();
         }
-        for (int j = 0; j < m; ++j)
-        {
-            FloatType* channels[]{ deferredLefts[size_t (j)], deferredRights[size_t (j)] };
-            referTo (deferredView, channels, 0, k);
-            for (size_t i = 0; i < count; ++i)
-            {
-                auto& band = bands[together[i]];
-                band.endDetectOnly (deferredView, deferredEnergies[size_t (j) * count + i]);
-                // The next sub-block's update would take a restart asked for here; the states
-                // have restarted already.
-                if (j + 1 < m)
-                    qvdsp::chore::takeFlag (band.sideFilter.toReset);
-            }
-        }
+        // Their dynamics step through the sub-blocks side by side.
+        std::array<Band*, group> stepping{};
+        for (size_t i = 0; i < count; ++i)
+            stepping[i] = &bands[together[i]];
+        qvdsp::RestingDetectors<FloatType>::run (stepping.data(), count, deferredLefts.data(),
+                                                 deferredRights.data(), m, k,
+                                                 deferredEnergies.data());
     }
 
     if (numDeferredSubBlocks > 0)

@@ -35,8 +35,13 @@
 namespace qvdsp
 {
 template <typename FloatType>
+struct RestingDetectors;
+
+template <typename FloatType>
 class DynamicBand
 {
+    friend struct RestingDetectors<FloatType>;
+
 public:
     /** params: the band's static filter settings (its static gain and Q); it must outlive the
         band. The band starts with the engine's initial values (threshold -18 dB, ratio 2, knee
@@ -458,20 +463,50 @@ private:
     void logRest (int n) noexcept
     {
         if (n > 0)
+            appendRest (n, mainFilter.getGlide());
+        mainFilter.rest (n);
+    }
+
+    /** Where the main filter's ramps stand (glide) as a block of n samples would run it:
+        catchUpMain starts each missed block from there. */
+    void appendRest (int n, const typename filter::IIRFilter<FloatType>::Glide& glide) noexcept
+    {
+        const size_t capacity = restLog.size();
+        if (restCount == capacity)
         {
-            // Where the main filter's ramps stand as this block would run it: catchUpMain starts
-            // each missed block from there.
-            const size_t capacity = restLog.size();
-            if (restCount == capacity)
-            {
-                restFirst = restFirst + 1 == capacity ? 0 : restFirst + 1;
-                --restCount;
-            }
-            // Positions stay below twice the capacity: one subtraction wraps them.
-            const size_t next = restFirst + restCount;
-            restLog[next >= capacity ? next - capacity : next] = { n, mainFilter.getGlide() };
-            ++restCount;
+            restFirst = restFirst + 1 == capacity ? 0 : restFirst + 1;
+            --restCount;
         }
+        // Positions stay below twice the capacity: one subtraction wraps them.
+        const size_t next = restFirst + restCount;
+        restLog[next >= capacity ? next - capacity : next] = { n, glide };
+        ++restCount;
+    }
+
+    /** moveGain and logRest (n) of a resting band. In the HQ form the record of the ramps is made
+        from the values the gain's glide starts with, as rampGainTo sets them, instead of being
+        read back from the filter the moment they are stored. */
+    void moveGainAndLogRest (int n) noexcept
+    {
+        if (!isHQCopy || n <= 0)
+        {
+            moveGain();
+            logRest (n);
+            return;
+        }
+        auto glide = mainFilter.getGlide();
+        moveGain();
+        const FloatType gain = mainFilter.targetGain;
+        glide.targetGain = gain;
+        if (std::abs (glide.currentGain - gain) < FloatType (1e-10))
+            glide.gainRampCount = 0;
+        else
+        {
+            glide.gainStep =
+                (gain - glide.currentGain) / static_cast<FloatType> (mainFilter.rampLength);
+            glide.gainRampCount = mainFilter.rampLength;
+        }
+        appendRest (n, glide);
         mainFilter.rest (n);
     }
 
@@ -744,11 +779,22 @@ private:
 
         updateAutoTimes (partialPeakDB, static_cast<float> (reduction));
 
+        follow (reduction);
+        moveGain();
+    }
+
+    /** The follower's step towards the sub-block's gain reduction (dB). */
+    void follow (double reduction) noexcept
+    {
         if (reduction >= followerOut)
             followerOut = attackCoeff * followerOut + attackComplement * reduction;
         else
             followerOut = releaseCoeff * followerOut + releaseComplement * reduction;
+    }
 
+    /** Moves the main filter's gain to the static gain and the follower's reduction. */
+    void moveGain() noexcept
+    {
         const double staticGain = mainParams != nullptr ? mainParams->gain.load() : 0.0;
         const double g = juce::jlimit (
             -30.0, 30.0, isBoomCopy ? staticGain + followerOut : staticGain - followerOut);
@@ -795,6 +841,12 @@ private:
         treats alike). While the ring fills, the sum is still divided by the window. */
     double pushEnergy (double energy) noexcept
     {
+        pushToRing (energy);
+        return rmsSum > 0.0 ? levelOf (rmsSum / static_cast<double> (rmsWindow)) : -120.0;
+    }
+
+    void pushToRing (double energy) noexcept
+    {
         const size_t capacity = rmsRing.size();
         while (rmsCount > 0 && rmsCount >= rmsWindow)
             dropOldest();
@@ -802,10 +854,11 @@ private:
         rmsIndex = rmsIndex + 1 == capacity ? 0 : rmsIndex + 1;
         rmsCount = std::min (rmsCount + 1, capacity);
         rmsSum += energy;
+    }
 
-        if (!(rmsSum > 0.0))
-            return -120.0;
-        const double meanSquare = rmsSum / static_cast<double> (rmsWindow);
+    /** The level in dB of a positive mean square over the window (see pushEnergy). */
+    double levelOf (double meanSquare) const noexcept
+    {
         // Clearly below the knee, where the curve leaves the level alone: no logarithm needed.
         if (meanSquare < quietMeanSquare)
             return lowerKnee;
@@ -837,10 +890,16 @@ private:
     static float peakLevel (const juce::AudioBuffer<FloatType>& block, int start,
                             int count) noexcept
     {
+        return peakLevel (block.getArrayOfReadPointers(), block.getNumChannels(), start, count);
+    }
+
+    static float peakLevel (const FloatType* const* channels, int numChannels, int start,
+                            int count) noexcept
+    {
         float peakSquared = 0.0f;
-        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        for (int ch = 0; ch < numChannels; ++ch)
         {
-            const FloatType* x = block.getReadPointer (ch, start);
+            const FloatType* x = channels[ch] + start;
             for (int i = 0; i < count; ++i)
             {
                 const float v = static_cast<float> (x[i]);
