@@ -468,7 +468,21 @@ void Controller<FloatType>::processQuietBlock (int n) noexcept
     const int waiting = delayRing.getWaitingSamples();
     // With the effect off, each sub-block that completes is kept for the bands' catching up as it
     // would have been, the input as the lookahead hands it on; with the effect on nothing runs.
-    if (!isEffectOnCopy)
+    const int completed = (waiting + n) / k;
+    const FloatType* kept[2]{};
+    if (!isEffectOnCopy && completed > 0)
+        for (size_t ch = 0; ch < 2; ++ch)
+            kept[ch] = mixer.viewBack (ch, n + waiting + lookahead, completed * k);
+    if (kept[0] != nullptr && kept[1] != nullptr)
+    {
+        // What skipBands does with each (the editor is closed, the side chain off, no mid/side
+        // pass), for every completed sub-block at once: they lie one after another in the line.
+        if (anyBandListed())
+            effectOffHistory.recordPieces (kept, 2, k, completed);
+        else
+            effectOffHistory.clear();
+    }
+    else if (!isEffectOnCopy)
         for (int start = -waiting; start + k <= n; start += k)
         {
             // The sub-block's first sample is `back` samples before the dry line's newest end.
