@@ -173,7 +173,7 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
     sideTail.setSize (2, k);
     bandScratch.setSize (4, k);
 
-    skippedCopies = false;
+    skippedCopies = skippedLine = false;
     quietSamples = samplesSinceLookaheadMoved = 0;
     steadyLookahead = -1;
 
@@ -353,9 +353,16 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
                              && samplesSinceLookaheadMoved >= lookahead + k
                              && n <= int (delayRing.getHostSpec().maximumBlockSize)
                              && n + lookahead + k <= mixer.getLineLength();
-    if (!skipsCopies && skippedCopies)
-        restoreSkippedCopies (n);
+    // The lookahead alone: while its delay holds, its output is the dry line's input of that
+    // many samples before, and its line need not be written either.
+    const bool skipsLine =
+        skipsCopies
+        || (skipsQuietCopies && lookahead > 0 && samplesSinceLookaheadMoved >= lookahead
+            && n <= int (delayRing.getHostSpec().maximumBlockSize)
+            && n + lookahead <= mixer.getLineLength());
+    restoreSkippedCopies (n, !skipsLine && skippedLine, !skipsCopies && skippedCopies);
     skippedCopies = skipsCopies;
+    skippedLine = skipsLine;
     skippedLookahead = lookahead;
     quietSamples = quiet ? std::min (quietSamples + n, 1 << 30) : 0;
     samplesSinceLookaheadMoved = std::min (samplesSinceLookaheadMoved + n, 1 << 30);
@@ -382,7 +389,14 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         for (int ch = 0; ch < 2; ++ch)
             sideView.copyFrom (ch, 0, mainView, ch, 0, n);
 
-    lookaheadDelay.process (juce::dsp::AudioBlock<FloatType> (mainView));
+    if (skipsLine)
+    {
+        lookaheadDelay.skip (n);
+        for (size_t ch = 0; ch < 2; ++ch)
+            mixer.readBack (ch, n + lookahead, mainView.getWritePointer (int (ch)), n);
+    }
+    else
+        lookaheadDelay.process (juce::dsp::AudioBlock<FloatType> (mainView));
 
     if (zeroLatency != isZeroLatencyCopy)
     {
@@ -512,8 +526,10 @@ void Controller<FloatType>::processQuietBlock (int n) noexcept
 }
 
 template <typename FloatType>
-void Controller<FloatType>::restoreSkippedCopies (int n) noexcept
+void Controller<FloatType>::restoreSkippedCopies (int n, bool lookaheadLine, bool adapter) noexcept
 {
+    if (!lookaheadLine && !adapter)
+        return;
     // What the lookahead and the adapter would hold had they made their copies (the dry line's
     // newest end is this block's last input sample): the lookahead its newest inputs, the
     // adapter's main channels the last sub-block of the delayed input and its side channels the
@@ -522,10 +538,12 @@ void Controller<FloatType>::restoreSkippedCopies (int n) noexcept
     const int waiting = delayRing.getWaitingSamples();
     for (size_t ch = 0; ch < 2; ++ch)
     {
-        if (skippedLookahead > 0)
+        if (lookaheadLine && skippedLookahead > 0)
             lookaheadDelay.rewriteNewest (ch, lookaheadDelay.getMaximumDelayInSamples(),
                                           [&] (FloatType* destination, int back, int count)
                                           { mixer.readBack (ch, n + back, destination, count); });
+        if (!adapter)
+            continue;
         auto* scratch = bandScratch.getWritePointer (int (ch));
         mixer.readBack (ch, n + k + skippedLookahead, scratch, k);
         delayRing.rewriteNewest (int (ch), scratch, k);

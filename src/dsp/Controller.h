@@ -245,8 +245,9 @@ private:
     /** A quiet block whose copies are skipped: the effect-off sub-blocks are kept from the dry
         line, the lookahead and the adapter move on, and the output is read from the dry line. */
     void processQuietBlock (int n) noexcept;
-    /** Writes back what the lookahead and the adapter skipped, before a block that needs it. */
-    void restoreSkippedCopies (int n) noexcept;
+    /** Writes back what the lookahead's line and (or) the adapter skipped, before a block that
+        needs it. */
+    void restoreSkippedCopies (int n, bool lookaheadLine, bool adapter) noexcept;
 
     void feedAnalyzers (Buffer& main) noexcept;
     void adoptSolo() noexcept;
@@ -283,9 +284,10 @@ private:
     size_t numRestingDetectors = 0;
     Buffer replayMain, replaySide, bandReplayMain, bandReplaySide;
 
-    // Quiet blocks: whether the last one skipped its copies and at which lookahead, how many
-    // samples in a row were quiet, and how long the lookahead has held its delay.
-    bool skippedCopies = false;
+    // Quiet blocks: whether the last block skipped the adapter's and the lookahead's copies (or
+    // the lookahead's alone) and at which lookahead, how many samples in a row were quiet, and
+    // how long the lookahead has held its delay.
+    bool skippedCopies = false, skippedLine = false;
     int skippedLookahead = 0, quietSamples = 0, samplesSinceLookaheadMoved = 0,
         steadyLookahead = -1;
 
