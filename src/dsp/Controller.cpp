@@ -174,6 +174,10 @@ void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
     sideTail.setSize (2, k);
     bandScratch.setSize (4, k);
 
+    skippedCopies = skippedLine = false;
+    quietSamples = samplesSinceLookaheadMoved = 0;
+    steadyLookahead = -1;
+
     isLayoutChanged.exchange (true);
     triggerAsyncUpdate();
 }
@@ -329,6 +333,56 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     lookaheadDelay.adoptDelay();
     const bool sideFromMain =
         !isSideChainOnCopy && !zeroLatency && lookaheadDelay.getCurrentDelay() == 0;
+
+    const int lookahead = lookaheadDelay.getCurrentDelay();
+    if (lookahead != steadyLookahead)
+    {
+        steadyLookahead = lookahead;
+        samplesSinceLookaheadMoved = 0;
+    }
+    // A quiet block: none of its sub-blocks changes a sample (the effect plays without a band or
+    // a solo at unity output gain, or it is off and every band is skipped without a mid/side
+    // pass), and nothing reads their side channels. Once the adapter holds only such sub-blocks
+    // and the lookahead holds only input at its present delay, the block's output is its input
+    // delayed by the latency, which the dry line holds already: the lookahead and the adapter
+    // then move on without their copies (and have theirs written back when a block needs them).
+    const bool quiet =
+        skipsQuietCopies && sideUnread && !zeroLatency && !isZeroLatencyCopy
+        && (isEffectOnCopy ? !isSoloOnCopy && !anyBandListed() && outputGain.leavesBlocksAlone()
+                           : skipsAllBands && !useMS);
+    const bool skipsCopies = quiet && quietSamples >= k
+                             && samplesSinceLookaheadMoved >= lookahead + k
+                             && n <= int (delayRing.getHostSpec().maximumBlockSize)
+                             && n + lookahead + k <= mixer.getLineLength();
+    // The lookahead alone: while its delay holds, its output is the dry line's input of that
+    // many samples before, and its line need not be written either.
+    const bool skipsLine =
+        skipsCopies
+        || (skipsQuietCopies && lookahead > 0 && samplesSinceLookaheadMoved >= lookahead
+            && n <= int (delayRing.getHostSpec().maximumBlockSize)
+            && n + lookahead <= mixer.getLineLength());
+    restoreSkippedCopies (n, !skipsLine && skippedLine, !skipsCopies && skippedCopies);
+    skippedCopies = skipsCopies;
+    skippedLine = skipsLine;
+    skippedLookahead = lookahead;
+    quietSamples = quiet ? std::min (quietSamples + n, 1 << 30) : 0;
+    samplesSinceLookaheadMoved = std::min (samplesSinceLookaheadMoved + n, 1 << 30);
+    if (skipsCopies)
+    {
+        processQuietBlock (n);
+        if (isPhaseFlip.load())
+            mainView.applyGain (FloatType (-1));
+        mixer.setWetMixProportion (currentMix());
+        mixer.mixWetSamples (juce::dsp::AudioBlock<FloatType> (mainView));
+        if (runsDynamics)
+            for (const auto b : dynamicList)
+            {
+                idealFilters[b].setGainIfMoved (double (bands[b].mainFilter.currentGain));
+                idealFilters[b].setQIfMoved (double (bands[b].mainFilter.currentQ));
+            }
+        return;
+    }
+
     if (sideUnread)
         for (int ch = 0; ch < 2; ++ch)
             sideTail.copyFrom (ch, 0, mainView, ch, n - tail, tail);
@@ -336,7 +390,14 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         for (int ch = 0; ch < 2; ++ch)
             sideView.copyFrom (ch, 0, mainView, ch, 0, n);
 
-    lookaheadDelay.process (juce::dsp::AudioBlock<FloatType> (mainView));
+    if (skipsLine)
+    {
+        lookaheadDelay.skip (n);
+        for (size_t ch = 0; ch < 2; ++ch)
+            mixer.readBack (ch, n + lookahead, mainView.getWritePointer (int (ch)), n);
+    }
+    else
+        lookaheadDelay.process (juce::dsp::AudioBlock<FloatType> (mainView));
 
     if (zeroLatency != isZeroLatencyCopy)
     {
@@ -346,6 +407,8 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         for (auto& band : bands)
             band.restartSubBlocks();
     }
+
+    staticChain.stepsLoneSections = stepsLoneSections && !zeroLatency;
 
     if (zeroLatency)
     {
@@ -401,6 +464,93 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
             idealFilters[b].setGainIfMoved (double (bands[b].mainFilter.currentGain));
             idealFilters[b].setQIfMoved (double (bands[b].mainFilter.currentQ));
         }
+}
+
+template <typename FloatType>
+bool Controller<FloatType>::anyBandListed() const noexcept
+{
+    for (const auto& list : groupLists)
+        if (list.count > 0)
+            return true;
+    return false;
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processQuietBlock (int n) noexcept
+{
+    const int k = delayRing.getSubBlockSize();
+    const int lookahead = skippedLookahead;
+    const int waiting = delayRing.getWaitingSamples();
+    // With the effect off, each sub-block that completes is kept for the bands' catching up as it
+    // would have been, the input as the lookahead hands it on; with the effect on nothing runs.
+    const int completed = (waiting + n) / k;
+    const FloatType* kept[2]{};
+    if (!isEffectOnCopy && completed > 0)
+        for (size_t ch = 0; ch < 2; ++ch)
+            kept[ch] = mixer.viewBack (ch, n + waiting + lookahead, completed * k);
+    if (kept[0] != nullptr && kept[1] != nullptr)
+    {
+        // What skipBands does with each (the editor is closed, the side chain off, no mid/side
+        // pass), for every completed sub-block at once: they lie one after another in the line.
+        if (anyBandListed())
+            effectOffHistory.recordPieces (kept, 2, k, completed);
+        else
+            effectOffHistory.clear();
+    }
+    else if (!isEffectOnCopy)
+        for (int start = -waiting; start + k <= n; start += k)
+        {
+            // The sub-block's first sample is `back` samples before the dry line's newest end.
+            const int back = n - start + lookahead;
+            FloatType* sub[2];
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                const FloatType* inPlace = mixer.viewBack (ch, back, k);
+                if (inPlace == nullptr)
+                {
+                    mixer.readBack (ch, back, bandScratch.getWritePointer (int (ch)), k);
+                    inPlace = bandScratch.getReadPointer (int (ch));
+                }
+                sub[ch] = const_cast<FloatType*> (inPlace);
+            }
+            referTo (mainChunk, sub, 0, k);
+            referTo (sideChunk, sub, 0, k);
+            dispatch (mainChunk, sideChunk);
+        }
+    runDeferredDetectors();
+    delayRing.skip (n);
+    lookaheadDelay.skip (n);
+
+    // The output: the input, delayed by the lookahead and the adapter.
+    for (size_t ch = 0; ch < 2; ++ch)
+        mixer.readBack (ch, n + lookahead + k, mainView.getWritePointer (int (ch)), n);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::restoreSkippedCopies (int n, bool lookaheadLine, bool adapter) noexcept
+{
+    if (!lookaheadLine && !adapter)
+        return;
+    // What the lookahead and the adapter would hold had they made their copies (the dry line's
+    // newest end is this block's last input sample): the lookahead its newest inputs, the
+    // adapter's main channels the last sub-block of the delayed input and its side channels the
+    // input samples that wait for the next sub-block.
+    const int k = delayRing.getSubBlockSize();
+    const int waiting = delayRing.getWaitingSamples();
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        if (lookaheadLine && skippedLookahead > 0)
+            lookaheadDelay.rewriteNewest (ch, lookaheadDelay.getMaximumDelayInSamples(),
+                                          [&] (FloatType* destination, int back, int count)
+                                          { mixer.readBack (ch, n + back, destination, count); });
+        if (!adapter)
+            continue;
+        auto* scratch = bandScratch.getWritePointer (int (ch));
+        mixer.readBack (ch, n + k + skippedLookahead, scratch, k);
+        delayRing.rewriteNewest (int (ch), scratch, k);
+        mixer.readBack (ch, n + waiting, scratch, waiting);
+        delayRing.rewriteNewest (2 + int (ch), scratch, waiting);
+    }
 }
 
 template <typename FloatType>

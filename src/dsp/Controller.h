@@ -167,11 +167,21 @@ public:
     /** Whether consecutive static bands of the stereo group run as one cascade (StaticChain).
         Tests switch it off, before processing, to compare with the bands running one by one. */
     bool fusesStaticBands = true;
+    /** Whether a static row of a single section steps four samples at a time where the processor
+        can (StaticChain; within rounding of the sample-by-sample form, not to the bit). Only with
+        zero latency off: the rows then always run on whole 1 ms sub-blocks, so the output does not
+        depend on the host's block size. Tests switch it off, before processing, to compare the
+        sample-by-sample form bit for bit. */
+    bool stepsLoneSections = true;
     /** Whether the detectors of skipped dynamic bands of the stereo group run once per host block,
         over every sub-block it completed, instead of once per sub-block (see deferDetection).
         Tests switch it off, before processing, to compare with the detectors run sub-block by
         sub-block. */
     bool batchesRestingDetectors = true;
+    /** Whether quiet blocks (no sub-block changes a sample) take their output from the dry line
+        while the lookahead and the sub-block adapter skip their copies (see process). Tests
+        switch it off, before processing, to compare with the copies made every block. */
+    bool skipsQuietCopies = true;
 
 private:
     void dispatch (Buffer& main, Buffer& side) noexcept;
@@ -231,6 +241,14 @@ private:
     /** Runs whatever runList has gathered, static or dynamic (only one kind waits at a time). */
     void runGathered (Buffer& main, const Buffer& side) noexcept;
 
+    bool anyBandListed() const noexcept;
+    /** A quiet block whose copies are skipped: the effect-off sub-blocks are kept from the dry
+        line, the lookahead and the adapter move on, and the output is read from the dry line. */
+    void processQuietBlock (int n) noexcept;
+    /** Writes back what the lookahead's line and (or) the adapter skipped, before a block that
+        needs it. */
+    void restoreSkippedCopies (int n, bool lookaheadLine, bool adapter) noexcept;
+
     void feedAnalyzers (Buffer& main) noexcept;
     void adoptSolo() noexcept;
     /** The wet proportion that "globalMix" holds, 0 ... 1. */
@@ -265,6 +283,13 @@ private:
     std::array<size_t, kBandNum> restingDetectors{};
     size_t numRestingDetectors = 0;
     Buffer replayMain, replaySide, bandReplayMain, bandReplaySide;
+
+    // Quiet blocks: whether the last block skipped the adapter's and the lookahead's copies (or
+    // the lookahead's alone) and at which lookahead, how many samples in a row were quiet, and
+    // how long the lookahead has held its delay.
+    bool skippedCopies = false, skippedLine = false;
+    int skippedLookahead = 0, quietSamples = 0, samplesSinceLookaheadMoved = 0,
+        steadyLookahead = -1;
 
     // Skipped dynamic bands of the stereo group whose detectors wait for the end of the host block
     // (while the side channels of its sub-blocks stay untouched in the adapter), the side channels

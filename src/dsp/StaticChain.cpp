@@ -1,5 +1,7 @@
 #include "dsp/StaticChain.h"
 
+#include "dsp/chore/CpuFeatures.h"
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -112,6 +114,69 @@ void runChainSections (const ChainSection* c, __m128d* s1, __m128d* s2, size_t c
 }
 } // namespace
 
+StaticChain::StaticChain() noexcept
+    : canStepFour (chore::hasAVX2AndFMA())
+{
+}
+
+LoneSectionSteps LoneSectionSteps::of (double b0, double b1, double b2, double a1,
+                                       double a2) noexcept
+{
+    // The states s = (s1, s2) move as s' = A s + B x with A = [-a1 1; -a2 0] and
+    // B = (b1 - a1 b0, b2 - a2 b0); each output is y = s1 + b0 x.
+    auto times = [&] (const double (&v)[2]) -> std::array<double, 2> {
+        return { -a1 * v[0] + v[1], -a2 * v[0] };
+    };
+    LoneSectionSteps k{};
+    k.b0 = b0;
+    k.b1 = b1;
+    k.b2 = b2;
+    k.a1 = a1;
+    k.a2 = a2;
+
+    // Output j reads the first row of A^j: (r0, r1) -> (-a1 r0 - a2 r1, r0).
+    double row[2]{ 1.0, 0.0 };
+    double impulse[4]{ b0, 0.0, 0.0, 0.0 };
+    const double input[2]{ b1 - a1 * b0, b2 - a2 * b0 };
+    for (int j = 0; j < 4; ++j)
+    {
+        k.fromS1[j] = row[0];
+        k.fromS2[j] = row[1];
+        if (j < 3)
+            impulse[j + 1] = row[0] * input[0] + row[1] * input[1];
+        const double next[2]{ -a1 * row[0] - a2 * row[1], row[0] };
+        row[0] = next[0];
+        row[1] = next[1];
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            k.taps[i][j] = j >= i ? impulse[j - i] : 0.0;
+
+    // The states after four samples: A^4 s, and A^(3 - i) B for input i.
+    double column1[2]{ 1.0, 0.0 }, column2[2]{ 0.0, 1.0 }, fed[2]{ input[0], input[1] };
+    for (int i = 3; i >= 0; --i)
+    {
+        k.toS1[i] = fed[0];
+        k.toS2[i] = fed[1];
+        const auto a = times (fed);
+        fed[0] = a[0];
+        fed[1] = a[1];
+    }
+    for (int step = 0; step < 4; ++step)
+    {
+        const auto c1 = times (column1), c2 = times (column2);
+        column1[0] = c1[0];
+        column1[1] = c1[1];
+        column2[0] = c2[0];
+        column2[1] = c2[1];
+    }
+    k.next[0] = column1[0];
+    k.next[1] = column2[0];
+    k.next[2] = column1[1];
+    k.next[3] = column2[1];
+    return k;
+}
+
 bool StaticChain::canRun (const Filter& f) noexcept
 {
     return f.structure == filter::serialMode && !f.isParallelForm && !f.isDeferredInParallel
@@ -141,7 +206,23 @@ void StaticChain::run (double* left, double* right, int n) noexcept
         }
     }
 
-    if (count == 1)
+    if (count == 1 && canStepFour && stepsLoneSections)
+    {
+        const auto& s = filters[0]->sections[0];
+        if (!hasLoneSteps || s.b0 != loneSteps.b0 || s.b1 != loneSteps.b1 || s.b2 != loneSteps.b2
+            || s.a1 != loneSteps.a1 || s.a2 != loneSteps.a2)
+        {
+            loneSteps = FourSteps::of (s.b0, s.b1, s.b2, s.a1, s.a2);
+            hasLoneSteps = true;
+        }
+        alignas (16) double states[4];
+        _mm_store_pd (states, s1[0]);
+        _mm_store_pd (states + 2, s2[0]);
+        detail::runFourStepsAVX2 (loneSteps, states, left, right, n);
+        s1[0] = _mm_load_pd (states);
+        s2[0] = _mm_load_pd (states + 2);
+    }
+    else if (count == 1)
         runChainOneSection (coeffs[0], s1[0], s2[0], left, right, n);
     else if (count > 1)
         for (int offset = 0; offset < n; offset += kChainPiece)

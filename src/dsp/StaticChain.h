@@ -3,10 +3,14 @@
 // sample passes through all of them in one pass, left and right side by side in one SSE2 register
 // (the channels share the coefficients). Each channel sees the same operations in the same order
 // as the band filter's own fixed-coefficient loop, so the output and the states are the same to
-// the bit.
+// the bit. The one exception is a chain of a single section where the processor has AVX2 and FMA:
+// its recursion then steps four samples at a time in state-space form (the same states, within
+// rounding of the sample-by-sample form), so that a lone band does not wait for each output
+// before the next.
 // Threads: the audio thread only (the engine owns one); nothing allocates, locks or waits.
 #pragma once
 
+#include "dsp/StaticChainSteps.h"
 #include "dsp/filter/IIRFilter.h"
 
 #include <emmintrin.h>
@@ -27,6 +31,8 @@ public:
         serial direct form (no glide, no pending design, not the parallel form) on two channels. */
     static bool canRun (const Filter& filter) noexcept;
 
+    StaticChain() noexcept;
+
     /** Appends the filter's sections behind those already gathered. At most kMaxFilters. */
     void add (Filter& filter) noexcept;
 
@@ -43,6 +49,12 @@ public:
         __m128d b0, b1, b2, a1, a2;
     };
 
+    using FourSteps = LoneSectionSteps;
+
+    /** Whether a lone section steps four samples at a time where the processor can (on by
+        default). Tests switch it off to run the sample-by-sample form. */
+    bool stepsLoneSections = true;
+
     static constexpr size_t kMaxChainSections = kMaxFilters * filter::kMaxSections;
     /** Samples interleaved at a time (left and right of a sample in one register). */
     static constexpr int kPiece = 64;
@@ -54,5 +66,10 @@ private:
     Section coeffs[kMaxChainSections];
     __m128d s1[kMaxChainSections], s2[kMaxChainSections];
     __m128d piece[kPiece];
+    // The four-sample step of the last lone section, and whether the processor runs it.
+    FourSteps loneSteps{};
+    bool hasLoneSteps = false;
+    bool canStepFour = false;
 };
+
 } // namespace qvdsp

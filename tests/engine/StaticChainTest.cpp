@@ -87,6 +87,9 @@ TEST_P (StaticChain, SameOutputAsBandsRunOneByOne)
     {
         Rig rig;
         rig.processor.controller.fusesStaticBands = fusing;
+        // The sample-by-sample form of a row of one section, to compare bit for bit (its
+        // four-sample steps are compared within -120 dB in LoneBandTest).
+        rig.processor.controller.stepsLoneSections = false;
         setUpBands (rig, c);
         rig.prepare (48000.0, 512);
         Buffer output (2, n);

@@ -63,6 +63,34 @@ public:
             append (source, numChannels, 0, n);
     }
 
+    /** Appends count pieces of pieceLength samples each, which lie one after another from
+        source on: the same as recording each in turn, with one copy. */
+    void recordPieces (const SampleType* const* source, int numChannels, int pieceLength,
+                       int count) noexcept
+    {
+        numChannels = std::min (numChannels, channelsMax);
+        const int total = pieceLength * count;
+        if (pieceLength <= 0 || count <= 0 || total > capacity || numChannels > 8)
+        {
+            for (int p = 0; p < count; ++p)
+            {
+                const SampleType* piece[8]{};
+                for (int ch = 0; ch < std::min (numChannels, 8); ++ch)
+                    piece[ch] = source[ch] + p * pieceLength;
+                record (piece, std::min (numChannels, 8), pieceLength);
+            }
+            return;
+        }
+        if (numChannels != channels)
+        {
+            clear();
+            channels = numChannels;
+        }
+        copyIn (source, numChannels, 0, total);
+        for (int p = 0; p < count; ++p)
+            notePiece (pieceLength);
+    }
+
     /** Calls visit (back, n) for each piece held, oldest first: it starts back samples before the
         newest end and is n samples long. */
     template <typename Visitor>
@@ -107,6 +135,14 @@ public:
 private:
     void append (const SampleType* const* source, int numChannels, int offset, int n) noexcept
     {
+        copyIn (source, numChannels, offset, n);
+        if (n > 0)
+            notePiece (n);
+    }
+
+    /** Writes n samples at the write position and moves it on. */
+    void copyIn (const SampleType* const* source, int numChannels, int offset, int n) noexcept
+    {
         const int first = std::min (n, capacity - writePosition);
         for (int ch = 0; ch < numChannels; ++ch)
         {
@@ -118,9 +154,11 @@ private:
         writePosition += n;
         if (writePosition >= capacity)
             writePosition -= capacity;
+    }
 
-        if (n <= 0)
-            return;
+    /** Counts a piece of n samples (n > 0) just written, dropping the oldest beyond capacity. */
+    void notePiece (int n) noexcept
+    {
         if (pieces == capacity) // only when each piece is one sample and the ring is full
             dropOldest (1);
         lengths[static_cast<size_t> ((firstPiece + pieces) % capacity)] = n;

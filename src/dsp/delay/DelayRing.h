@@ -133,6 +133,18 @@ public:
         }
     }
 
+    /** Audio thread: takes in a block of numSamples samples (at most the host's maximum) as
+        process does, without copying it in or out and without handing sub-blocks over: for a
+        caller whose sub-blocks would leave the samples as they are and who writes what the ring
+        must hold (rewriteNewest) before it is read again. */
+    void skip (int numSamples) noexcept
+    {
+        const int k = getSubBlockSize();
+        const int length = std::min (numSamples, ringSize);
+        writePosition = (writePosition + length) % ringSize;
+        waiting = (waiting + length) % k;
+    }
+
     /** Audio thread: how many samples wait for the next sub-block (fewer than a sub-block). */
     int getWaitingSamples() const noexcept { return waiting; }
 

@@ -98,6 +98,37 @@ public:
     /** Audio thread: the delay the line applies to the next block, after adoptDelay. */
     int getCurrentDelay() const noexcept { return currentDelay; }
 
+    /** Audio thread: moves on by a block of n samples (n <= the prepared block) as process would,
+        without writing it: the caller writes what the line must hold with rewriteNewest before
+        it is read. A delay of 0 moves nothing, as in process. */
+    void skip (int n) noexcept
+    {
+        adoptDelay();
+        if (currentDelay == 0)
+            return;
+        for (auto& write : writePositions)
+            write = qvdsp::ring::advance (write, std::min (n, ringSize), ringSize);
+    }
+
+    /** Audio thread: replaces the newest count samples (count <= the line's length) of channel
+        ch that the line took in: fill (destination, back, n) writes the n samples that start
+        back samples before the newest end. */
+    template <typename Fill>
+    void rewriteNewest (size_t ch, int count, Fill&& fill) noexcept
+    {
+        if (ch >= writePositions.size() || count <= 0)
+            return;
+        count = std::min (count, ringSize);
+        int start = writePositions[ch] - count;
+        if (start < 0)
+            start += ringSize;
+        SampleType* line = ring.data() + ch * static_cast<size_t> (ringSize);
+        const int first = std::min (count, ringSize - start);
+        fill (line + start, count, first);
+        if (first < count)
+            fill (line, count - first, count - first);
+    }
+
 private:
     static int toSamples (double seconds, double rate) noexcept
     {

@@ -171,6 +171,28 @@ public:
                                                        wetGain, length - withDry);
     }
 
+    /** Audio thread: how many samples the dry line holds behind its newest one (the input of
+        every processed block, silence before the first). */
+    int getLineLength() const noexcept { return ringSize; }
+
+    /** Audio thread: copies n dry samples of channel ch, starting back samples before the newest
+        end of the line (n <= back <= getLineLength()). */
+    template <typename Out>
+    void readBack (size_t ch, int back, Out* out, int n) const noexcept
+    {
+        qvdsp::ring::readDelayed (line (ch), ringSize, writePosition, back, out, n);
+    }
+
+    /** Audio thread: the n dry samples of channel ch from back samples before the newest end, in
+        place, or nullptr where they wrap around the end of the line. */
+    const SampleType* viewBack (size_t ch, int back, int n) const noexcept
+    {
+        int start = writePosition - back;
+        if (start < 0)
+            start += ringSize;
+        return start + n <= ringSize ? line (ch) + start : nullptr;
+    }
+
 private:
     void build (int maximumWetLatency)
     {
@@ -185,6 +207,10 @@ private:
     }
 
     SampleType* line (size_t ch) noexcept
+    {
+        return ring.data() + ch * static_cast<size_t> (ringSize);
+    }
+    const SampleType* line (size_t ch) const noexcept
     {
         return ring.data() + ch * static_cast<size_t> (ringSize);
     }

@@ -40,6 +40,14 @@ public:
     void setGain (SampleType linearGain) noexcept { gain.exchange (linearGain); }
     SampleType getGain() const noexcept { return gain.load(); }
 
+    /** Audio thread: takes the set gain as process does and tells whether process would leave
+        a block as it is (the factor in use and the one set are unity). */
+    bool leavesBlocksAlone() noexcept
+    {
+        target = validTarget (gain.load(), target);
+        return current == SampleType (1) && target == SampleType (1);
+    }
+
     /** Audio thread: the factor in use. */
     SampleType getCurrentGain() const noexcept { return current; }
 
