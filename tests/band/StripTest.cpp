@@ -71,6 +71,11 @@ struct StripRig : public ::testing::Test
     /** The strip on a window, attached to band, with that band in use and dynamic. */
     void openStrip (size_t band)
     {
+        // The first write of a band's automatic-time switch reaches its listener even when the
+        // value stays, and switching automatic attack or release off brings the manual time back
+        // some 20 ms later: on a loaded machine that write could land after a test began
+        // counting. The set-up schedules none, as the preset box does around a load.
+        processor->filtersAttach.skipManualRestore = true;
         for (auto b : { size_t (0), band })
         {
             setRaw (id ("bypass", b), 0.0f);
@@ -79,6 +84,7 @@ struct StripRig : public ::testing::Test
             setRaw (id ("autoAttack", b), 0.0f);
             setRaw (id ("autoRelease", b), 0.0f);
         }
+        processor->filtersAttach.skipManualRestore = false;
         selectBand (0);
         strip = std::make_unique<qvpanel::ControlPanel> (*processor, *ui);
         window = std::make_unique<TestWindow> (*strip, 1100, 135);
