@@ -367,9 +367,9 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     skippedLookahead = lookahead;
     quietSamples = quiet ? std::min (quietSamples + n, 1 << 30) : 0;
     samplesSinceLookaheadMoved = std::min (samplesSinceLookaheadMoved + n, 1 << 30);
-    if (skipsCopies)
+    // Phase flip, dry/wet mix and the display's copy of the moving gains and Qs end every block.
+    const auto finishBlock = [&]
     {
-        processQuietBlock (n);
         if (isPhaseFlip.load())
             mainView.applyGain (FloatType (-1));
         mixer.setWetMixProportion (currentMix());
@@ -380,6 +380,11 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
                 idealFilters[b].setGainIfMoved (double (bands[b].mainFilter.currentGain));
                 idealFilters[b].setQIfMoved (double (bands[b].mainFilter.currentQ));
             }
+    };
+    if (skipsCopies)
+    {
+        processQuietBlock (n);
+        finishBlock();
         return;
     }
 
@@ -452,18 +457,7 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         }
     }
 
-    if (isPhaseFlip.load())
-        mainView.applyGain (FloatType (-1));
-
-    mixer.setWetMixProportion (currentMix());
-    mixer.mixWetSamples (juce::dsp::AudioBlock<FloatType> (mainView));
-
-    if (runsDynamics)
-        for (const auto b : dynamicList)
-        {
-            idealFilters[b].setGainIfMoved (double (bands[b].mainFilter.currentGain));
-            idealFilters[b].setQIfMoved (double (bands[b].mainFilter.currentQ));
-        }
+    finishBlock();
 }
 
 template <typename FloatType>
