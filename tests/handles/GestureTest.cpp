@@ -19,18 +19,40 @@ TEST_F (HandleRig, LeavingAHandleFadesItsPopUpAfterAQuarterSecondInAboutOneHundr
     window->move (mainHandle (1));
     ASSERT_TRUE (pumpUntil ([&] { return popUp.isShowing(); }));
 
+    // The moment the pop-up is hidden, and whether a fade runs then, are noted by a listener: on
+    // a loaded machine one turn of the message loop can hold the hiding and the whole fade.
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    struct HideWatch : juce::ComponentListener
+    {
+        juce::ComponentAnimator& animator;
+        double hiddenAt = 0.0;
+        bool fadingWhenHidden = false;
+        explicit HideWatch (juce::ComponentAnimator& a)
+            : animator (a)
+        {
+        }
+        void componentVisibilityChanged (juce::Component& c) override
+        {
+            if (c.isVisible() || hiddenAt > 0.0)
+                return;
+            hiddenAt = nowMs();
+            fadingWhenHidden = animator.isAnimating (&c);
+        }
+    } watch (animator);
+    popUp.addComponentListener (&watch);
+
     // Off the handle and the pop-up, onto empty curve area.
     const double left = nowMs();
     window->move ({ 30.0f, 30.0f });
     ASSERT_TRUE (pumpUntil ([&] { return !popUp.isVisible(); }));
-    const double hidden = nowMs();
+    popUp.removeComponentListener (&watch);
+    ASSERT_GT (watch.hiddenAt, 0.0);
     // The framework's timers may fire a little early; far more than the 150 ms of the fade.
-    EXPECT_GE (hidden - left, 200.0) << "the pop-up waits 250 ms before it fades";
+    EXPECT_GE (watch.hiddenAt - left, 200.0) << "the pop-up waits 250 ms before it fades";
 
-    auto& animator = juce::Desktop::getInstance().getAnimator();
-    EXPECT_TRUE (animator.isAnimating (&popUp)) << "it fades out rather than vanishing";
+    EXPECT_TRUE (watch.fadingWhenHidden) << "it fades out rather than vanishing";
     ASSERT_TRUE (pumpUntil ([&] { return !animator.isAnimating (&popUp); }));
-    EXPECT_GE (nowMs() - hidden, 100.0) << "the fade takes 150 ms";
+    EXPECT_GE (nowMs() - watch.hiddenAt, 100.0) << "the fade takes 150 ms";
 }
 
 TEST_F (HandleRig, APopUpWaitsItsQuarterSecondAlsoAfterTheMessageThreadWasHeldUp)
