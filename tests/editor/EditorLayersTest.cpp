@@ -177,13 +177,25 @@ TEST_F (EditorLayers, PictureWithSpectraAndAConflict)
                      100.0 * double (used) / double (3 * ticksPerSecond));
     }
 
-    const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
     ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("editor-spectra-conflict-1000x700.png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    const auto save = [&] (const juce::String& name)
+    {
+        const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        const auto file = folder.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    };
+    save ("editor-spectra-conflict-1000x700.png");
+
+    // The smallest size, once the display has followed it.
+    e.setBoundsConstrained ({ 0, 0, 500, 350 });
+    ASSERT_EQ (e.getWidth(), 500);
+    const int passes = curves.repaintTracker.getCompletedPasses();
+    EXPECT_TRUE (testsupport::pumpMessagesUntil (
+        [&] { return curves.repaintTracker.getCompletedPasses() > passes + 10; }, 10000));
+    save ("editor-spectra-conflict-500x350.png");
 }
 } // namespace
