@@ -80,8 +80,11 @@ inline float binPowerToDB (float p) noexcept
     // The larger of dB and the (negative) floor: a negative float is the larger the smaller its
     // bits read as a signed integer.
     const std::int32_t levelBits = dBBits >= 0 || dBBits < floorBits ? dBBits : floorBits;
-    const std::int32_t outBits =
-        bits == infinityBits ? infinityBits : (bits > infinityBits ? floorBits : levelBits);
+    // (A NaN may carry a sign.)
+    const std::int32_t magnitudeBits = bits & 0x7fffffff;
+    const std::int32_t outBits = magnitudeBits == infinityBits
+                                     ? infinityBits
+                                     : (magnitudeBits > infinityBits ? floorBits : levelBits);
     float out = 0.0f;
     std::memcpy (&out, &outBits, sizeof (out));
     return out;
