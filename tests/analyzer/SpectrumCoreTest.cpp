@@ -276,6 +276,24 @@ TEST (SpectrumCore, SilenceAfterAResetStaysFinite)
     }
 }
 
+TEST (SpectrumCore, NaNSamplesShowNoLevel)
+{
+    // A bin whose power is not a number reads the floor, whatever the NaN's sign.
+    for (const double nan : { std::nan (""), -std::nan ("") })
+    {
+        SpectrumCore<2> core (12);
+        makeRaw (core, 48000.0);
+        const std::vector<double> samples (2048, nan);
+        feed<2> (core, { samples, samples });
+        ASSERT_TRUE (core.consumeOutput (0));
+        for (const float v : core.consumerDBs[0])
+        {
+            ASSERT_TRUE (std::isfinite (v)) << nan;
+            ASSERT_LE (v, -200.0f) << nan;
+        }
+    }
+}
+
 TEST (SpectrumCore, DecayKeepsTheFallPerSecondAcrossRefreshRates)
 {
     const float base = 0.9f;

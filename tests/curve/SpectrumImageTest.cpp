@@ -121,6 +121,31 @@ TEST (SpectrumImage, ComposedPassByPassAsComposedAtOnce)
     EXPECT_EQ (countDifferingPixels (snapshot (steps), snapshot (once), 0), 0);
 }
 
+TEST (SpectrumImage, SpectraSwitchedOffLeaveNothingBehind)
+{
+    // Old spectra must not stay in the picture once every input is off.
+    ComposeRig shown, none;
+    for (size_t i = 0; i < 3; ++i)
+        none.panel->fftPanel.analyzer.setInputOn (i, false);
+    for (auto* rig : { &shown, &none })
+    {
+        rig->pass();
+        rig->firstFrame();
+        rig->pass();
+        rig->panel->repaintCallBack (rig->clock += 1.0);
+    }
+    const auto snapshot = [] (ComposeRig& rig)
+    { return testsupport::snapshot (rig.backdrop, 1.0f); };
+    ASSERT_TRUE (shown.panel->fftPanel.isComposing());
+    ASSERT_GT (countDifferingPixels (snapshot (shown), snapshot (none), 3), 1000);
+
+    for (size_t i = 0; i < 3; ++i)
+        shown.panel->fftPanel.analyzer.setInputOn (i, false);
+    shown.pass();
+    shown.panel->repaintCallBack (shown.clock += 1.0);
+    EXPECT_EQ (countDifferingPixels (snapshot (shown), snapshot (none), 0), 0);
+}
+
 TEST (SpectrumImage, ThePictureBelowWaitsForTheFirstPaint)
 {
     // Frames before the panel's first paint compose nothing: the parent's picture is made

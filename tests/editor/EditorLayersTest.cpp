@@ -84,6 +84,46 @@ TEST_F (EditorLayers, ClosingTheEditorEndsSolo)
     EXPECT_EQ (processor->parameters.getRawParameterValue ("side_solo03")->load(), 0.0f);
 }
 
+TEST_F (EditorLayers, TheAnalyzersAreFedOnlyWhileAnEditorIsOpen)
+{
+    processor->prepareToPlay (48000.0, 512);
+    auto& controller = processor->controller;
+    juce::AudioBuffer<float> block (processor->getTotalNumInputChannels(), 512);
+    juce::MidiBuffer midi;
+    const auto play = [&]
+    {
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                block.setSample (ch, i, 0.1f * float ((i * 7 + ch) % 13 - 6));
+        processor->processBlock (block, midi);
+    };
+    const auto queued = [&]
+    {
+        return controller.prePostAnalyzer.core.abstractFifo.getNumReady()
+               + controller.conflictAnalyzer.core.abstractFifo.getNumReady();
+    };
+
+    open();
+    // The workers stopped, so that nothing drains the queues while the test reads them.
+    controller.prePostAnalyzer.stopThread (-1);
+    controller.conflictAnalyzer.stopThread (-1);
+    controller.prePostAnalyzer.setON (true);
+    controller.conflictAnalyzer.setON (true);
+    play();
+    EXPECT_GT (controller.prePostAnalyzer.core.abstractFifo.getNumReady(), 0) << "open";
+    EXPECT_GT (controller.conflictAnalyzer.core.abstractFifo.getNumReady(), 0) << "open";
+
+    editor.reset();
+    testsupport::pumpMessagesFor (50);
+    // Even with both analyzers still switched on, a closed editor takes nothing from the blocks.
+    controller.prePostAnalyzer.setON (true);
+    controller.conflictAnalyzer.setON (true);
+    const int before = queued();
+    for (int n = 0; n < 4; ++n)
+        play();
+    EXPECT_EQ (queued(), before) << "closed";
+}
+
 TEST_F (EditorLayers, PictureWithSpectraAndAConflict)
 {
     processor->prepareToPlay (48000.0, 512);
@@ -137,13 +177,25 @@ TEST_F (EditorLayers, PictureWithSpectraAndAConflict)
                      100.0 * double (used) / double (3 * ticksPerSecond));
     }
 
-    const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
     ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("editor-spectra-conflict-1000x700.png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    const auto save = [&] (const juce::String& name)
+    {
+        const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        const auto file = folder.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    };
+    save ("editor-spectra-conflict-1000x700.png");
+
+    // The smallest size, once the display has followed it.
+    e.setBoundsConstrained ({ 0, 0, 500, 350 });
+    ASSERT_EQ (e.getWidth(), 500);
+    const int passes = curves.repaintTracker.getCompletedPasses();
+    EXPECT_TRUE (testsupport::pumpMessagesUntil (
+        [&] { return curves.repaintTracker.getCompletedPasses() > passes + 10; }, 10000));
+    save ("editor-spectra-conflict-500x350.png");
 }
 } // namespace

@@ -46,17 +46,15 @@ void fillHannWindow (std::vector<float>& window, std::size_t size, float scale)
     series in t = (x - 1) / (x + 1), whose terms beyond t^9 stay below 1e-9. */
 inline float powerToDB (float p) noexcept
 {
-    std::uint32_t bits = 0;
+    std::int32_t bits = 0;
     std::memcpy (&bits, &p, sizeof (bits));
-    auto exponent = static_cast<float> (static_cast<std::int32_t> ((bits >> 23) & 0xffu) - 127);
-    const std::uint32_t mantissaBits = (bits & 0x007fffffu) | 0x3f800000u;
+    // A mantissa above sqrt 2 is halved into the next octave (selected on the bits, so that the
+    // loop over the bins keeps no branch).
+    const std::int32_t high = (bits & 0x007fffff) > 0x3504f3 ? 1 : 0;
+    const auto exponent = static_cast<float> (((bits >> 23) & 0xff) - 127 + high);
+    const std::int32_t mantissaBits = (bits & 0x007fffff) | ((0x7f - high) << 23);
     float x = 0.0f;
     std::memcpy (&x, &mantissaBits, sizeof (x));
-    if (x > 1.4142135f)
-    {
-        x *= 0.5f;
-        exponent += 1.0f;
-    }
     const float t = (x - 1.0f) / (x + 1.0f);
     const float t2 = t * t;
     const float lnX =
@@ -65,6 +63,68 @@ inline float powerToDB (float p) noexcept
            + t2 * (1.0f / 3.0f + t2 * (1.0f / 5.0f + t2 * (1.0f / 7.0f + t2 * (1.0f / 9.0f)))));
     // 10 / ln 10 and 10 log10 (2)
     return 4.3429448f * lnX + 3.0103f * exponent;
+}
+
+/** The level in dB of a bin's power p (a sum of squares, so never negative): 10 log10 (p), at
+    least kFloorDB; infinity for an infinite power and kFloorDB for a NaN. The choices are made on
+    the bits, so that the loop over the bins keeps no branch and runs over several at once. */
+inline float binPowerToDB (float p) noexcept
+{
+    constexpr std::int32_t infinityBits = 0x7f800000;
+    std::int32_t bits = 0, floorBits = 0;
+    std::memcpy (&bits, &p, sizeof (bits));
+    std::memcpy (&floorBits, &kFloorDB, sizeof (floorBits));
+    const float dB = powerToDB (p); // zero and denormals come out below the floor
+    std::int32_t dBBits = 0;
+    std::memcpy (&dBBits, &dB, sizeof (dBBits));
+    // The larger of dB and the (negative) floor: a negative float is the larger the smaller its
+    // bits read as a signed integer.
+    const std::int32_t levelBits = dBBits >= 0 || dBBits < floorBits ? dBBits : floorBits;
+    // (A NaN may carry a sign.)
+    const std::int32_t magnitudeBits = bits & 0x7fffffff;
+    const std::int32_t outBits = magnitudeBits == infinityBits
+                                     ? infinityBits
+                                     : (magnitudeBits > infinityBits ? floorBits : levelBits);
+    float out = 0.0f;
+    std::memcpy (&out, &outBits, sizeof (out));
+    return out;
+}
+
+/** 2^(dB / 10 log10 (2)), the power of a level in dB, within about 2e-7 of the library's
+    exp2, in plain arithmetic that runs over several bins at once: the nearest integer n of the
+    exponent goes into the bits, 2^f of the rest f (at most 0.5) comes from its series, whose
+    terms beyond the eighth stay below 1e-8. Levels of 382 dB and more give infinity. */
+inline float dBToPower (float dB) noexcept
+{
+    float x = dB * 0.33219281f;
+    std::int32_t xBits = 0;
+    std::memcpy (&xBits, &x, sizeof (xBits));
+    xBits = std::min (xBits, std::int32_t (0x43000000)); // 128 (positive floats order as bits)
+    std::memcpy (&x, &xBits, sizeof (x));
+    const float shifted = x + 12582912.0f; // 1.5 * 2^23: n lands in the low bits
+    const float f = x - (shifted - 12582912.0f);
+    std::int32_t shiftedBits = 0;
+    std::memcpy (&shiftedBits, &shifted, sizeof (shiftedBits));
+    const std::int32_t scaleBits = (shiftedBits - 0x4b400000 + 127) * (1 << 23);
+    float scale = 0.0f;
+    std::memcpy (&scale, &scaleBits, sizeof (scale));
+    const float t = f * 0.69314718f;
+    const float series =
+        1.0f
+        + t
+              * (1.0f
+                 + t
+                       * (0.5f
+                          + t
+                                * (1.0f / 6.0f
+                                   + t
+                                         * (1.0f / 24.0f
+                                            + t
+                                                  * (1.0f / 120.0f
+                                                     + t
+                                                           * (1.0f / 720.0f
+                                                              + t * (1.0f / 5040.0f)))))));
+    return series * scale;
 }
 
 /** The output point nearest to freqHz on the logarithmic axis, or kPointNum outside the axis
@@ -77,6 +137,30 @@ std::size_t pointOf (double freqHz) noexcept
                                  / static_cast<double> (kOutputOctaves));
     return j >= 0.0 && j < static_cast<double> (kPointNum) ? static_cast<std::size_t> (j)
                                                            : kPointNum;
+}
+/** pointOf (freqHz), found by walking from a nearby point (`guess`) over the edges halfway
+    between the points: no logarithm, and only a step or two above a few hundred hertz. */
+std::size_t pointNear (double freqHz, std::size_t guess) noexcept
+{
+    // Edge m lies half a point spacing below point m; edge kPointNum half a spacing above the
+    // last point.
+    static const auto edges = []
+    {
+        std::array<double, kPointNum + 1> e{};
+        for (std::size_t m = 0; m <= kPointNum; ++m)
+            e[m] = std::exp2 (std::log2 (10.0)
+                              + (static_cast<double> (m) - 0.5)
+                                    * static_cast<double> (kOutputOctaves) / 250.0);
+        return e;
+    }();
+    if (!(freqHz > edges[0] && freqHz < edges[kPointNum]))
+        return kPointNum;
+    std::size_t j = std::min (guess, kPointNum - 1);
+    while (j > 0 && freqHz < edges[j])
+        --j;
+    while (j + 1 < kPointNum && freqHz >= edges[j + 1])
+        ++j;
+    return j;
 }
 } // namespace
 
@@ -280,18 +364,17 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
             buffer[k] = circular[k] * window[k];
 
         fft.forward (buffer);
-        // The level of bin k lands at index k <= 2k, so ascending order reads each pair before it
-        // is overwritten. The window divides by the transform size: the squares overflow only
-        // for samples beyond 1e19.
-        for (std::size_t k = 0; k <= size / 2; ++k)
+        // The transform fills size + 2 floats; the levels of the binNum bins that are analysed
+        // (at most size / 2 + 1) go behind them, so that the loop reads and writes apart and runs
+        // over several bins at once. The window divides by the transform size: the squares
+        // overflow only for samples beyond 1e19.
+        const float* spectrum = buffer;
+        float* const levels = buffer + size + 2;
+        for (std::size_t k = 0; k < binNum; ++k)
         {
             // 20 log10 of the magnitude, as 10 log10 of the power.
-            const float re = buffer[2 * k], im = buffer[2 * k + 1];
-            const float p = re * re + im * im;
-            buffer[k] = p > 0.0f ? (p <= std::numeric_limits<float>::max()
-                                        ? std::max (powerToDB (p), kFloorDB)
-                                        : std::numeric_limits<float>::infinity())
-                                 : kFloorDB;
+            const float re = spectrum[2 * k], im = spectrum[2 * k + 1];
+            levels[k] = binPowerToDB (re * re + im * im);
         }
 
         const float decay = decays[i].load();
@@ -302,19 +385,22 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
         // Rises are taken at once; falls approach the new level by the factor decay per pass.
         for (std::size_t k = 0; k < binNum; ++k)
         {
-            const float level = buffer[k];
+            const float level = levels[k];
             float& s = smoothed[k];
             s = level < s ? s * decay + (1.0f - decay) * level : level;
         }
 
         // A group's level is that of its mean power: a loud bin among quiet ones keeps its
         // weight, where a mean of the dB values would bury a pure tone in a wide group.
+        // The bins' powers go where their levels were: the transform's levels are no longer needed.
+        // (The floor, 1e-24, is still a normal float.)
+        for (std::size_t k = 0; k < binNum; ++k)
+            buffer[k] = dBToPower (smoothed[k]);
         for (std::size_t g = 0; g < groupDBs.size(); ++g)
         {
-            // 10^(dB / 10) as 2^(dB log2 (10) / 10): the floor, 1e-24, is still a normal float.
             float power = 0.0f;
             for (std::size_t k = groupStarts[g]; k < groupEnds[g]; ++k)
-                power += std::exp2 (smoothed[k] * 0.33219281f);
+                power += buffer[k];
             power /= static_cast<float> (groupEnds[g] - groupStarts[g]);
             groupDBs[g] =
                 power > 0.0f ? std::max (3.0103f * std::log2 (power), kFloorDB) : kFloorDB;
@@ -329,22 +415,41 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
         // least the loudest bin on its share of the axis; a bin that tops both neighbours stands
         // for a spectral peak, placed and levelled by a parabola through the three (in dB), so a
         // tone reads its level on the point nearest to it wherever it falls between bins.
+        // Bins in ascending order fall on ascending points, many on the same one: the loudest of
+        // a run of bins on one point is kept aside and written once, when the run ends.
         const double width = static_cast<double> (binWidth.load());
+        std::size_t runPoint = kPointNum;
+        float runMax = 0.0f;
+        const auto endRun = [&]
+        {
+            if (runPoint < kPointNum)
+                interpolated[runPoint] = std::max (interpolated[runPoint], runMax);
+        };
         for (std::size_t k = 1; k + 1 < binNum; ++k)
         {
             const float below = smoothed[k - 1], level = smoothed[k], above = smoothed[k + 1];
-            std::size_t j = binPoints[k];
-            float peak = level;
             const float curvature = below - 2.0f * level + above;
             if (level > below && level >= above && curvature < 0.0f)
             {
                 const float shift = 0.5f * (below - above) / curvature; // within +-0.5 bin
-                peak = level - 0.25f * (below - above) * shift;
-                j = pointOf ((static_cast<double> (k) + static_cast<double> (shift)) * width);
+                const float peak = level - 0.25f * (below - above) * shift;
+                const std::size_t j = pointNear (
+                    (static_cast<double> (k) + static_cast<double> (shift)) * width, binPoints[k]);
+                if (j < kPointNum)
+                    interpolated[j] = std::max (interpolated[j], peak);
+                continue;
             }
-            if (j < kPointNum)
-                interpolated[j] = std::max (interpolated[j], peak);
+            const std::size_t j = binPoints[k];
+            if (j != runPoint)
+            {
+                endRun();
+                runPoint = j;
+                runMax = level;
+            }
+            else
+                runMax = std::max (runMax, level);
         }
+        endRun();
     }
 
     // The tilt pivots on the middle output point and spans `total` dB over the output range.
