@@ -182,6 +182,10 @@ public:
         while the lookahead and the sub-block adapter skip their copies (see process). Tests
         switch it off, before processing, to compare with the copies made every block. */
     bool skipsQuietCopies = true;
+    /** Whether, while the lookahead's line is skipped, the adapter takes the delayed main input
+        straight from the dry line (see process) instead of from the main channels it was copied
+        into. Tests switch it off, before processing, to compare with the copy made first. */
+    bool readsLineIntoAdapter = true;
 
 private:
     void dispatch (Buffer& main, Buffer& side) noexcept;
