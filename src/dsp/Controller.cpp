@@ -554,12 +554,19 @@ void Controller<FloatType>::restoreSkippedCopies (int n, bool lookaheadLine, boo
 }
 
 template <typename FloatType>
-FloatType Controller<FloatType>::currentMix() const noexcept
+FloatType Controller<FloatType>::currentMix() noexcept
 {
-    const float mix = globalMixParam != nullptr
-                          ? globalMixParam->convertFrom0to1 (globalMixParam->getValue())
-                          : 1.0f;
-    return FloatType (juce::jlimit (0.0f, 1.0f, mix));
+    if (globalMixParam == nullptr)
+        return FloatType (1);
+    // The conversion is made again only when the parameter moved.
+    const float value = globalMixParam->getValue();
+    if (!(value == mixValue))
+    {
+        mixValue = value;
+        mixProportion =
+            FloatType (juce::jlimit (0.0f, 1.0f, globalMixParam->convertFrom0to1 (value)));
+    }
+    return mixProportion;
 }
 
 template <typename FloatType>

@@ -31,6 +31,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <vector>
 
 namespace qvp
@@ -256,7 +257,11 @@ private:
     void feedAnalyzers (Buffer& main) noexcept;
     void adoptSolo() noexcept;
     /** The wet proportion that "globalMix" holds, 0 ... 1. */
-    FloatType currentMix() const noexcept;
+    FloatType currentMix() noexcept;
+    // The parameter's value the wet proportion was last converted from (NaN: not yet), and that
+    // proportion.
+    float mixValue = std::numeric_limits<float>::quiet_NaN();
+    FloatType mixProportion = FloatType (1);
 
     // Views of the work buffer; their channel pointer arrays hold no memory of their own.
     Buffer mainView, sideView, mainChunk, sideChunk;
