@@ -395,11 +395,15 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         for (int ch = 0; ch < 2; ++ch)
             sideView.copyFrom (ch, 0, mainView, ch, 0, n);
 
+    // With the lookahead's line skipped, its output is read from the dry line: straight into the
+    // adapter's ring where the adapter takes it in, instead of through the main channels.
+    const bool linesIntoAdapter = skipsLine && !zeroLatency && readsLineIntoAdapter;
     if (skipsLine)
     {
         lookaheadDelay.skip (n);
-        for (size_t ch = 0; ch < 2; ++ch)
-            mixer.readBack (ch, n + lookahead, mainView.getWritePointer (int (ch)), n);
+        if (!linesIntoAdapter)
+            for (size_t ch = 0; ch < 2; ++ch)
+                mixer.readBack (ch, n + lookahead, mainView.getWritePointer (int (ch)), n);
     }
     else
         lookaheadDelay.process (juce::dsp::AudioBlock<FloatType> (mainView));
@@ -445,7 +449,9 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
                 dispatch (mainChunk, sideChunk);
             },
             // The side channels are scratch from here on.
-            2, sideUnread ? 2 : 4, sideFromMain ? kSideFromMain : nullptr);
+            2, sideUnread ? 2 : 4, sideFromMain ? kSideFromMain : nullptr, linesIntoAdapter ? 2 : 0,
+            [&] (int ch, FloatType* destination, int offset, int count)
+            { mixer.readBack (size_t (ch), n + lookahead - offset, destination, count); });
         runDeferredDetectors();
         defersDetection = false;
         if (sideUnread)
@@ -548,12 +554,19 @@ void Controller<FloatType>::restoreSkippedCopies (int n, bool lookaheadLine, boo
 }
 
 template <typename FloatType>
-FloatType Controller<FloatType>::currentMix() const noexcept
+FloatType Controller<FloatType>::currentMix() noexcept
 {
-    const float mix = globalMixParam != nullptr
-                          ? globalMixParam->convertFrom0to1 (globalMixParam->getValue())
-                          : 1.0f;
-    return FloatType (juce::jlimit (0.0f, 1.0f, mix));
+    if (globalMixParam == nullptr)
+        return FloatType (1);
+    // The conversion is made again only when the parameter moved.
+    const float value = globalMixParam->getValue();
+    if (!(value == mixValue))
+    {
+        mixValue = value;
+        mixProportion =
+            FloatType (juce::jlimit (0.0f, 1.0f, globalMixParam->convertFrom0to1 (value)));
+    }
+    return mixProportion;
 }
 
 template <typename FloatType>

@@ -31,6 +31,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <vector>
 
 namespace qvp
@@ -182,6 +183,10 @@ public:
         while the lookahead and the sub-block adapter skip their copies (see process). Tests
         switch it off, before processing, to compare with the copies made every block. */
     bool skipsQuietCopies = true;
+    /** Whether, while the lookahead's line is skipped, the adapter takes the delayed main input
+        straight from the dry line (see process) instead of from the main channels it was copied
+        into. Tests switch it off, before processing, to compare with the copy made first. */
+    bool readsLineIntoAdapter = true;
 
 private:
     void dispatch (Buffer& main, Buffer& side) noexcept;
@@ -252,7 +257,11 @@ private:
     void feedAnalyzers (Buffer& main) noexcept;
     void adoptSolo() noexcept;
     /** The wet proportion that "globalMix" holds, 0 ... 1. */
-    FloatType currentMix() const noexcept;
+    FloatType currentMix() noexcept;
+    // The parameter's value the wet proportion was last converted from (NaN: not yet), and that
+    // proportion.
+    float mixValue = std::numeric_limits<float>::quiet_NaN();
+    FloatType mixProportion = FloatType (1);
 
     // Views of the work buffer; their channel pointer arrays hold no memory of their own.
     Buffer mainView, sideView, mainChunk, sideChunk;

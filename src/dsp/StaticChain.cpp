@@ -192,6 +192,29 @@ void StaticChain::add (Filter& f) noexcept
 
 void StaticChain::run (double* left, double* right, int n) noexcept
 {
+    if (numFilters == 1 && filters[0]->numSections == 1 && canStepFour && stepsLoneSections)
+    {
+        // A lone section steps four samples at a time on its own states, in place.
+        auto* band = filters[0];
+        auto& s = band->sections[0];
+        if (!hasLoneSteps || s.b0 != loneSteps.b0 || s.b1 != loneSteps.b1 || s.b2 != loneSteps.b2
+            || s.a1 != loneSteps.a1 || s.a2 != loneSteps.a2)
+        {
+            loneSteps = FourSteps::of (s.b0, s.b1, s.b2, s.a1, s.a2);
+            hasLoneSteps = true;
+        }
+        double states[4]{ s.s1[0], s.s1[1], s.s2[0], s.s2[1] };
+        detail::runFourStepsAVX2 (loneSteps, states, left, right, n);
+        s.s1[0] = states[0];
+        s.s1[1] = states[1];
+        s.s2[0] = states[2];
+        s.s2[1] = states[3];
+        if (!band->statesAreFinite())
+            band->clearAllStates();
+        numFilters = 0;
+        return;
+    }
+
     size_t count = 0;
     for (size_t f = 0; f < numFilters; ++f)
     {

@@ -75,38 +75,38 @@ void change (Rig& rig, int step)
     }
 }
 
-TEST_P (QuietBlocks, SameOutputAsWithEveryCopyMade)
+/** The script's output, in blocks of hostBlock samples. */
+Buffer render (int hostBlock, bool skips, bool linesIntoAdapter)
 {
-    const int hostBlock = GetParam();
     constexpr int steps = 12, stepLength = 4000;
     auto input = silence (4, steps * stepLength);
     addNoise (input, 0.5, 21);
     for (int ch = 0; ch < 4; ++ch)
         addTone (input, ch, 220.0 * (ch + 1), 48000.0, 0.3);
 
-    auto render = [&] (bool skips)
+    Rig rig;
+    rig.processor.controller.skipsQuietCopies = skips;
+    rig.processor.controller.readsLineIntoAdapter = linesIntoAdapter;
+    for (size_t b = 0; b < qvp::kBandNum; ++b)
+        rig.setNA (qvp::appendSuffix ("active", b), 0.0f);
+    rig.prepare (48000.0, 512);
+    Buffer output (2, steps * stepLength);
+    for (int step = 0; step < steps; ++step)
     {
-        Rig rig;
-        rig.processor.controller.skipsQuietCopies = skips;
-        for (size_t b = 0; b < qvp::kBandNum; ++b)
-            rig.setNA (qvp::appendSuffix ("active", b), 0.0f);
-        rig.prepare (48000.0, 512);
-        Buffer output (2, steps * stepLength);
-        for (int step = 0; step < steps; ++step)
-        {
-            change (rig, step);
-            Buffer piece (4, stepLength);
-            for (int ch = 0; ch < 4; ++ch)
-                piece.copyFrom (ch, 0, input, ch, step * stepLength, stepLength);
-            const auto out = rig.run (piece, hostBlock);
-            for (int ch = 0; ch < 2; ++ch)
-                output.copyFrom (ch, step * stepLength, out, ch, 0, stepLength);
-        }
-        return output;
-    };
+        change (rig, step);
+        Buffer piece (4, stepLength);
+        for (int ch = 0; ch < 4; ++ch)
+            piece.copyFrom (ch, 0, input, ch, step * stepLength, stepLength);
+        const auto out = rig.run (piece, hostBlock);
+        for (int ch = 0; ch < 2; ++ch)
+            output.copyFrom (ch, step * stepLength, out, ch, 0, stepLength);
+    }
+    return output;
+}
 
-    const auto reference = render (false);
-    const auto skipping = render (true);
+void expectSameBits (const Buffer& reference, const Buffer& skipping)
+{
+    constexpr int stepLength = 4000;
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < reference.getNumSamples(); ++i)
         {
@@ -115,6 +115,18 @@ TEST_P (QuietBlocks, SameOutputAsWithEveryCopyMade)
                 << "channel " << ch << ", sample " << i << " (piece " << i / stepLength
                 << "): " << a << " instead of " << b;
         }
+}
+
+TEST_P (QuietBlocks, SameOutputAsWithEveryCopyMade)
+{
+    expectSameBits (render (GetParam(), false, false), render (GetParam(), true, true));
+}
+
+// While the lookahead's line is skipped in blocks that bands change, the adapter takes the delayed
+// input straight from the dry line.
+TEST_P (QuietBlocks, LineReadIntoTheAdapterAsThroughTheMainChannels)
+{
+    expectSameBits (render (GetParam(), true, false), render (GetParam(), true, true));
 }
 
 INSTANTIATE_TEST_SUITE_P (Engine, QuietBlocks, testing::Values (512, 37, 1));

@@ -86,6 +86,19 @@ public:
                   SubBlockProcessor&& processSubBlock, int outputChannels = 1 << 30,
                   int inputChannels = 1 << 30, const int* inputSources = nullptr)
     {
+        process (buffer, numSamples, processSubBlock, outputChannels, inputChannels, inputSources,
+                 0, [] (int, SampleType*, int, int) {});
+    }
+
+    /** process, with the first filledChannels channels taken in from elsewhere instead of from
+        the buffer: fill (ch, destination, offset, count) writes the count input samples of channel
+        ch that start at offset in the block (for a caller that holds them already and would
+        otherwise copy them into the buffer first). */
+    template <typename SubBlockProcessor, typename Fill>
+    void process (juce::AudioBuffer<SampleType>& buffer, int numSamples,
+                  SubBlockProcessor&& processSubBlock, int outputChannels, int inputChannels,
+                  const int* inputSources, int filledChannels, Fill&& fill)
+    {
         const int k = getSubBlockSize();
         const int piece = std::max (1, static_cast<int> (hostSpec.maximumBlockSize));
         const int channels = std::min (buffer.getNumChannels(), ring.getNumChannels());
@@ -97,10 +110,17 @@ public:
 
             for (int ch = 0; ch < std::min (channels, inputChannels); ++ch)
             {
-                const SampleType* in =
-                    buffer.getReadPointer (inputSources != nullptr ? inputSources[ch] : ch, offset);
                 SampleType* store = ring.getWritePointer (ch);
                 const int first = std::min (length, ringSize - start);
+                if (ch < filledChannels)
+                {
+                    fill (ch, store + start, offset, first);
+                    if (first < length)
+                        fill (ch, store, offset + first, length - first);
+                    continue;
+                }
+                const SampleType* in =
+                    buffer.getReadPointer (inputSources != nullptr ? inputSources[ch] : ch, offset);
                 std::copy_n (in, first, store + start);
                 std::copy_n (in + first, length - first, store);
             }
