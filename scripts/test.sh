@@ -44,8 +44,10 @@ export -f phase children_cpu
 export phase_file run_start
 
 # The Windows build (its MinGW libraries, its configuration, its compilation) runs beside the Linux
-# builds, at a lower priority: each of them leaves cores idle at times (configuring, linking, the
-# last long units), which the other fills. Its output goes to a log, shown when it fails.
+# builds: each of them leaves cores idle at times (configuring, linking, the last long units),
+# which the other fills. Its output goes to a log, shown when it fails. (Where the kernel groups
+# processes by session for scheduling, as Linux does by default, the new session that setsid
+# starts takes about half of the cores while both build: its nice value only orders its own jobs.)
 windows_pid=""
 trap 'if [[ -n "$windows_pid" ]]; then kill -- "-$windows_pid" 2>/dev/null || true; fi' EXIT
 if [[ "${OSTRIVO_SKIP_WINDOWS:-0}" == 1 ]]; then
