@@ -19,28 +19,26 @@ phase_file="$PWD/build/phase-times.txt"
 : >"$phase_file"
 run_start=$EPOCHREALTIME
 phase() { # name command...
-  local name=$1 start=$EPOCHREALTIME cpu status=0
+  local name=$1 start=$EPOCHREALTIME status=0
   shift
-  children_cpu
-  cpu=$cpu_seconds
-  "$@" || status=$?
-  children_cpu
+  # In a subshell, whose "times" counts only the processes it ran (not a background build that
+  # this shell reaps meanwhile).
+  (
+    status=0
+    "$@" || status=$?
+    times >"$phase_file.cpu.$$"
+    exit "$status"
+  ) || status=$?
+  local user system
+  { read -r _ _ && read -r user system; } <"$phase_file.cpu.$$"
   awk -v name="$name" -v now="$EPOCHREALTIME" -v start="$start" -v t0="$run_start" \
-    -v cpu0="$cpu" -v cpu1="$cpu_seconds" 'BEGIN {
-      printf "%-34s %6.0f s wall %6.0f s CPU  (from %4.0f s)\n", name, now - start, cpu1 - cpu0,
-        start - t0 }' >>"$phase_file"
+    -v u="$user" -v s="$system" 'BEGIN {
+      split(u, a, /[ms]/); split(s, b, /[ms]/)
+      printf "%-34s %6.0f s wall %6.0f s CPU  (from %4.0f s)\n", name, now - start,
+        a[1] * 60 + a[2] + b[1] * 60 + b[2], start - t0 }' >>"$phase_file"
   return "$status"
 }
-# Sets cpu_seconds to the CPU time of the processes this shell has waited for (its "times", which
-# must run in this shell: a subshell starts from zero).
-children_cpu() {
-  local user system
-  times >"$phase_file.cpu.$$"
-  { read -r _ _ && read -r user system; } <"$phase_file.cpu.$$"
-  cpu_seconds=$(awk -v u="$user" -v s="$system" 'BEGIN {
-    split(u, a, /[ms]/); split(s, b, /[ms]/); print a[1] * 60 + a[2] + b[1] * 60 + b[2] }')
-}
-export -f phase children_cpu
+export -f phase
 export phase_file run_start
 
 # The Windows build (its MinGW libraries, its configuration, its compilation) runs beside the Linux
@@ -77,13 +75,17 @@ phase "tsan: configure" cmake --preset tsan
 phase "tsan: build" cmake --build --preset tsan -j "$jobs"
 
 if [[ -n "$windows_pid" ]]; then
-  if ! phase "waiting for the Windows build (its CPU)" wait "$windows_pid"; then
+  wait_start=$EPOCHREALTIME
+  if ! wait "$windows_pid"; then
     windows_pid=""
     tail -n 60 build/windows-build.log >&2
     echo "The Windows build failed (build/windows-build.log)" >&2
     exit 1
   fi
   windows_pid=""
+  awk -v now="$EPOCHREALTIME" -v start="$wait_start" -v t0="$run_start" 'BEGIN {
+    printf "%-34s %6.0f s wall            (from %4.0f s)\n", "waiting for the Windows build",
+      now - start, start - t0 }' >>"$phase_file"
   phase "release: register Windows tests" \
     cmake --preset release -DOSTRIVO_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
 fi
