@@ -84,6 +84,21 @@ function(ostrivo_fixed_address target)
   endif()
 endfunction()
 
+# Test and benchmark executables link with LLVM's linker where the compiler can use it (Debian's
+# lld, which scripts/setup.sh installs): it links them in about half the time of the default
+# linker, and a test build links some forty of them. The product's bundles keep the default one.
+# OSTRIVO_TEST_LINKER names another (bfd, gold, ...); empty: the default.
+set(OSTRIVO_TEST_LINKER "lld" CACHE STRING "Linker for test and benchmark executables (empty: default)")
+if(OSTRIVO_TEST_LINKER AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=${OSTRIVO_TEST_LINKER}" OSTRIVO_HAS_TEST_LINKER_${OSTRIVO_TEST_LINKER})
+endif()
+function(ostrivo_test_linker target)
+  if(OSTRIVO_TEST_LINKER AND OSTRIVO_HAS_TEST_LINKER_${OSTRIVO_TEST_LINKER})
+    target_link_options(${target} PRIVATE "-fuse-ld=${OSTRIVO_TEST_LINKER}")
+  endif()
+endfunction()
+
 function(ostrivo_own_sources)
   set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${OSTRIVO_WARNING_FLAGS}")
 endfunction()

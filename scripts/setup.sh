@@ -12,7 +12,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache lld
   juce-modules-source juce-tools
   libfftw3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -11,38 +11,71 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
 jobs=$(nproc)
 
+# Each phase's wall time and CPU time (user and system time of the processes it ran), listed before
+# the test run, so that a slow run shows where its time went. A phase run in the background writes
+# its line to a file that the list takes in.
+mkdir -p build
+phase_file="$PWD/build/phase-times.txt"
+: >"$phase_file"
+run_start=$EPOCHREALTIME
+phase() { # name command...
+  local name=$1 start=$EPOCHREALTIME status=0
+  shift
+  # In a subshell, whose "times" counts only the processes it ran (not a background build that
+  # this shell reaps meanwhile).
+  (
+    status=0
+    "$@" || status=$?
+    times >"$phase_file.cpu.$$"
+    exit "$status"
+  ) || status=$?
+  local user system
+  { read -r _ _ && read -r user system; } <"$phase_file.cpu.$$"
+  awk -v name="$name" -v now="$EPOCHREALTIME" -v start="$start" -v t0="$run_start" \
+    -v u="$user" -v s="$system" 'BEGIN {
+      split(u, a, /[ms]/); split(s, b, /[ms]/)
+      printf "%-34s %6.0f s wall %6.0f s CPU  (from %4.0f s)\n", name, now - start,
+        a[1] * 60 + a[2] + b[1] * 60 + b[2], start - t0 }' >>"$phase_file"
+  return "$status"
+}
+export -f phase
+export phase_file run_start
+
 # The Windows build (its MinGW libraries, its configuration, its compilation) runs beside the Linux
-# builds, at a lower priority: each of them leaves cores idle at times (configuring, linking, the
-# last long units), which the other fills. Its output goes to a log, shown when it fails.
+# builds: each of them leaves cores idle at times (configuring, linking, the last long units),
+# which the other fills. Its output goes to a log, shown when it fails. (Where the kernel groups
+# processes by session for scheduling, as Linux does by default, the new session that setsid
+# starts takes about half of the cores while both build: its nice value only orders its own jobs.)
 windows_pid=""
 trap 'if [[ -n "$windows_pid" ]]; then kill -- "-$windows_pid" 2>/dev/null || true; fi' EXIT
 if [[ "${OSTRIVO_SKIP_WINDOWS:-0}" == 1 ]]; then
-  bash scripts/setup.sh
+  phase "setup" bash scripts/setup.sh
 else
-  bash scripts/setup.sh --windows-packages
-  mkdir -p build
+  phase "setup" bash scripts/setup.sh --windows-packages
   echo "Building the Windows bundle beside the Linux builds (build/windows-build.log)"
-  setsid nice -n 10 bash -c 'bash scripts/setup-windows-libs.sh &&
-    cmake --preset windows && cmake --build --preset windows -j "$1"' \
+  setsid nice -n 10 bash -c 'phase "windows: MinGW libraries" bash scripts/setup-windows-libs.sh &&
+    phase "windows: configure" cmake --preset windows &&
+    phase "windows: build" cmake --build --preset windows -j "$1"' \
     windows-build "$(((jobs + 1) / 2 + 1))" >build/windows-build.log 2>&1 &
   windows_pid=$!
 fi
 
 # The Release build's host tests also load the sanitized Debug bundle that the asan build makes
 # (and the Windows build's, registered once that build is done).
-cmake --preset release -DOSTRIVO_WINDOWS_BUILD_DIR="" \
+phase "release: configure" cmake --preset release -DOSTRIVO_WINDOWS_BUILD_DIR="" \
   -DOSTRIVO_SANITIZED_BUNDLE="$PWD/build/asan/Ostrivo_artefacts/Debug/VST3/Ostrivo.vst3"
-cmake --build --preset release -j "$jobs"
+phase "release: build" cmake --build --preset release -j "$jobs"
 
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
+phase "asan: configure" cmake --preset asan
+phase "asan: build" cmake --build --preset asan -j "$jobs"
 
 # The tests where threads meet (analyzer workers, updaters, the engine under automation), once
 # more under ThreadSanitizer.
-cmake --preset tsan
-cmake --build --preset tsan -j "$jobs"
+phase "tsan: configure" cmake --preset tsan
+phase "tsan: build" cmake --build --preset tsan -j "$jobs"
 
 if [[ -n "$windows_pid" ]]; then
+  wait_start=$EPOCHREALTIME
   if ! wait "$windows_pid"; then
     windows_pid=""
     tail -n 60 build/windows-build.log >&2
@@ -50,8 +83,16 @@ if [[ -n "$windows_pid" ]]; then
     exit 1
   fi
   windows_pid=""
-  cmake --preset release -DOSTRIVO_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
+  awk -v now="$EPOCHREALTIME" -v start="$wait_start" -v t0="$run_start" 'BEGIN {
+    printf "%-34s %6.0f s wall            (from %4.0f s)\n", "waiting for the Windows build",
+      now - start, start - t0 }' >>"$phase_file"
+  phase "release: register Windows tests" \
+    cmake --preset release -DOSTRIVO_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
 fi
+
+echo "Phase times (wall, CPU time of the phase's processes, start after the script's):"
+cat "$phase_file"
+awk -v now="$EPOCHREALTIME" -v t0="$run_start" 'BEGIN { printf "Before the tests: %.0f s\n", now - t0 }'
 
 # One CTest run over the three builds, so that the output ends with a single summary.
 mkdir -p build/all
