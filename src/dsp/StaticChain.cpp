@@ -197,14 +197,8 @@ void StaticChain::run (double* left, double* right, int n) noexcept
         // A lone section steps four samples at a time on its own states, in place.
         auto* band = filters[0];
         auto& s = band->sections[0];
-        if (!hasLoneSteps || s.b0 != loneSteps.b0 || s.b1 != loneSteps.b1 || s.b2 != loneSteps.b2
-            || s.a1 != loneSteps.a1 || s.a2 != loneSteps.a2)
-        {
-            loneSteps = FourSteps::of (s.b0, s.b1, s.b2, s.a1, s.a2);
-            hasLoneSteps = true;
-        }
         double states[4]{ s.s1[0], s.s1[1], s.s2[0], s.s2[1] };
-        detail::runFourStepsAVX2 (loneSteps, states, left, right, n);
+        detail::runFourStepsAVX2 (loneStepsOf (s), states, left, right, n);
         s.s1[0] = states[0];
         s.s1[1] = states[1];
         s.s2[0] = states[2];
@@ -231,17 +225,10 @@ void StaticChain::run (double* left, double* right, int n) noexcept
 
     if (count == 1 && canStepFour && stepsLoneSections)
     {
-        const auto& s = filters[0]->sections[0];
-        if (!hasLoneSteps || s.b0 != loneSteps.b0 || s.b1 != loneSteps.b1 || s.b2 != loneSteps.b2
-            || s.a1 != loneSteps.a1 || s.a2 != loneSteps.a2)
-        {
-            loneSteps = FourSteps::of (s.b0, s.b1, s.b2, s.a1, s.a2);
-            hasLoneSteps = true;
-        }
         alignas (16) double states[4];
         _mm_store_pd (states, s1[0]);
         _mm_store_pd (states + 2, s2[0]);
-        detail::runFourStepsAVX2 (loneSteps, states, left, right, n);
+        detail::runFourStepsAVX2 (loneStepsOf (filters[0]->sections[0]), states, left, right, n);
         s1[0] = _mm_load_pd (states);
         s2[0] = _mm_load_pd (states + 2);
     }

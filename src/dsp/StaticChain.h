@@ -66,6 +66,20 @@ private:
     Section coeffs[kMaxChainSections];
     __m128d s1[kMaxChainSections], s2[kMaxChainSections];
     __m128d piece[kPiece];
+    /** The four-sample step of a lone section, made again only when its coefficients differ
+        from those of the last one. */
+    template <typename SectionType>
+    const FourSteps& loneStepsOf (const SectionType& s) noexcept
+    {
+        if (!hasLoneSteps || s.b0 != loneSteps.b0 || s.b1 != loneSteps.b1 || s.b2 != loneSteps.b2
+            || s.a1 != loneSteps.a1 || s.a2 != loneSteps.a2)
+        {
+            loneSteps = FourSteps::of (s.b0, s.b1, s.b2, s.a1, s.a2);
+            hasLoneSteps = true;
+        }
+        return loneSteps;
+    }
+
     // The four-sample step of the last lone section, and whether the processor runs it.
     FourSteps loneSteps{};
     bool hasLoneSteps = false;
