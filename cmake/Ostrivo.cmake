@@ -156,11 +156,14 @@ endif()
 
 # Batched compilation. Our source files compile in batches, one translation unit including several
 # of them, so that the JUCE headers are parsed (or their precompiled form loaded, a few seconds of
-# mapping each) once per batch instead of once per file. The tests' and benchmarks' files share
-# more of their instantiations (GoogleTest, the rigs) and cost little each, so their batches are
-# larger. A batch size of 1 compiles each file alone (that shows a file that misses an include).
-set(OSTRIVO_BATCH_SIZE 8 CACHE STRING "Source files of the product per compiled batch (1: each alone)")
-set(OSTRIVO_TEST_BATCH_SIZE 16 CACHE STRING
+# mapping each) once per batch instead of once per file. Each unit also instantiates and emits
+# anew the inline code its files share (JUCE's, the standard library's, GoogleTest's): a unit costs
+# several seconds before its files' own code, so the batches are large (the product's engine code
+# in one, the editor's in two; a Release build of the product takes about 40 % less CPU time than
+# with batches of 8). A batch size of 1 compiles each file alone (that shows a file that misses an
+# include).
+set(OSTRIVO_BATCH_SIZE 40 CACHE STRING "Source files of the product per compiled batch (1: each alone)")
+set(OSTRIVO_TEST_BATCH_SIZE 32 CACHE STRING
   "Test or benchmark files per compiled batch (1: each alone)")
 
 # Sets out_var to the translation units that compile the given .cpp files: the files themselves, or
@@ -186,13 +189,23 @@ function(ostrivo_batch_sources out_var name)
     set(content "")
     set(count 0)
     list(LENGTH sources remaining)
+    # As few batches as the size allows, of even sizes (a last small batch would cost a whole
+    # unit's start for a few files, and a large one would end the build alone).
+    math(EXPR batches "(${remaining} + ${size} - 1) / ${size}")
+    set(batch_size 0)
     foreach(source IN LISTS sources)
+      if(count EQUAL 0)
+        # This batch's share of the files left: spread over the batches left, the larger first.
+        list(LENGTH units made)
+        math(EXPR left "${batches} - ${made}")
+        math(EXPR batch_size "(${remaining} + ${left} - 1) / ${left}")
+      endif()
       # Relative, so that the batch reads the same in every checkout (for the compiler cache).
       file(RELATIVE_PATH path "${folder}" "${source}")
       string(APPEND content "#include \"${path}\"\n")
       math(EXPR count "${count} + 1")
       math(EXPR remaining "${remaining} - 1")
-      if(count EQUAL size OR remaining EQUAL 0)
+      if(count EQUAL batch_size OR remaining EQUAL 0)
         list(LENGTH units index)
         set(unit "${folder}/${name}_${index}.cpp")
         # Rewritten only when its list changes, so that a new configuration recompiles nothing.
