@@ -5,7 +5,6 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <iterator>
 
 namespace qvdsp
 {
@@ -201,14 +200,7 @@ void StaticChain::run (double* left, double* right, int n, int grid) noexcept
         auto& s = band->sections[0];
         const auto& steps = loneStepsOf (s);
         double states[4]{ s.s1[0], s.s1[1], s.s2[0], s.s2[1] };
-        for (int offset = 0; offset < n; offset += grid)
-        {
-            detail::runFourStepsAVX2 (steps, states, left + offset, right + offset,
-                                      std::min (grid, n - offset));
-            // As statesAreFinite and clearAllStates, for the section's four states.
-            if (states[0] * 0.0 + states[1] * 0.0 + states[2] * 0.0 + states[3] * 0.0 != 0.0)
-                std::fill (std::begin (states), std::end (states), 0.0);
-        }
+        detail::runFourStepsAVX2 (steps, states, left, right, n, grid);
         s.s1[0] = states[0];
         s.s1[1] = states[1];
         s.s2[0] = states[2];
