@@ -437,6 +437,11 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         defersDetection = batchesRestingDetectors && skipsUnheardBands && filterStructureCopy == 0
                           && !useMS && !sideUnread
                           && n <= int (delayRing.getHostSpec().maximumBlockSize);
+        // Only static bands of the stereo group that play: nothing in between the sub-blocks
+        // but their block updates, which find nothing to do while the bands stay steady.
+        const bool spansStatic = spansStaticSubBlocks && onlyPlayingStatic && fusesStaticBands
+                                 && !isEditorOnCopy && filterStructureCopy == 0 && !useLR && !useMS
+                                 && groupLists[stereo].count > 0 && outputGain.leavesBlocksAlone();
         delayRing.process (
             buffer, n,
             [this] (Buffer& sub)
@@ -451,7 +456,9 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
             // The side channels are scratch from here on.
             2, sideUnread ? 2 : 4, sideFromMain ? kSideFromMain : nullptr, linesIntoAdapter ? 2 : 0,
             [&] (int ch, FloatType* destination, int offset, int count)
-            { mixer.readBack (size_t (ch), n + lookahead - offset, destination, count); });
+            { mixer.readBack (size_t (ch), n + lookahead - offset, destination, count); },
+            [&] (Buffer& span, int count)
+            { return spansStatic ? runStaticSpan (span, count) : 0; });
         runDeferredDetectors();
         defersDetection = false;
         if (sideUnread)
@@ -712,6 +719,28 @@ void Controller<FloatType>::runList (size_t list, Buffer& main, Buffer& side) no
     runGathered (main, side);
     runRestingDetectors (side);
     sideKeptNow[list] = mainKeptNow[list] = 0;
+}
+
+template <typename FloatType>
+int Controller<FloatType>::runStaticSpan (Buffer& span, int count) noexcept
+{
+    const int k = delayRing.getSubBlockSize();
+    auto* const* channels = span.getArrayOfWritePointers();
+    // The block updates of the span's first sub-block (they do not read it).
+    referTo (mainChunk, channels, 0, k);
+    const auto& list = groupLists[stereo];
+    for (const auto b : list)
+    {
+        catchUpBand (b);
+        updateBand (b, mainChunk);
+    }
+    for (const auto b : list)
+        if (bands[b].isDynamicOnCopy || !qvdsp::StaticChain::canRun (bands[b].mainFilter))
+            return 0;
+    for (const auto b : list)
+        staticChain.add (bands[b].mainFilter);
+    staticChain.run (channels[0], channels[1], count * k, k);
+    return count;
 }
 
 template <typename FloatType>

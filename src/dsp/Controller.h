@@ -187,6 +187,12 @@ public:
         straight from the dry line (see process) instead of from the main channels it was copied
         into. Tests switch it off, before processing, to compare with the copy made first. */
     bool readsLineIntoAdapter = true;
+    /** Whether, while every listed band is a static one of the stereo group that plays, the
+        sub-blocks the adapter completes one after another run as one span (the bands' block
+        updates made once, the cascade gathered once and run sub-block by sub-block; see
+        runStaticSpan). Tests switch it off, before processing, to compare with the sub-blocks
+        handed over one by one. */
+    bool spansStaticSubBlocks = true;
 
 private:
     void dispatch (Buffer& main, Buffer& side) noexcept;
@@ -243,6 +249,14 @@ private:
     /** Runs the dynamic bands gathered in dynamicRow over the block: their detection filters
         side by side first, then each band's gain and main filter in turn. */
     void runDynamicRow (Buffer& main, const Buffer& side) noexcept;
+    /** A span of count whole sub-blocks, one after another, where every listed band is a static
+        one of the stereo group that plays, nothing reads the side channels or the analyzers'
+        copies and the output gain leaves blocks alone: the bands are updated as for the span's
+        first sub-block, and if each can then join the cascade it runs over the span, sub-block
+        by sub-block. Returns how many sub-blocks ran (0 or count): a band that glides or waits
+        for a design leaves the span to the sub-blocks one by one (whose block updates then find
+        nothing left to do). */
+    int runStaticSpan (Buffer& span, int count) noexcept;
     /** Runs whatever runList has gathered, static or dynamic (only one kind waits at a time). */
     void runGathered (Buffer& main, const Buffer& side) noexcept;
 

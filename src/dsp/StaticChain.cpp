@@ -190,15 +190,17 @@ void StaticChain::add (Filter& f) noexcept
         filters[numFilters++] = &f;
 }
 
-void StaticChain::run (double* left, double* right, int n) noexcept
+void StaticChain::run (double* left, double* right, int n, int grid) noexcept
 {
+    grid = std::max (1, grid);
     if (numFilters == 1 && filters[0]->numSections == 1 && canStepFour && stepsLoneSections)
     {
         // A lone section steps four samples at a time on its own states, in place.
         auto* band = filters[0];
         auto& s = band->sections[0];
+        const auto& steps = loneStepsOf (s);
         double states[4]{ s.s1[0], s.s1[1], s.s2[0], s.s2[1] };
-        detail::runFourStepsAVX2 (loneStepsOf (s), states, left, right, n);
+        detail::runFourStepsAVX2 (steps, states, left, right, n, grid);
         s.s1[0] = states[0];
         s.s1[1] = states[1];
         s.s2[0] = states[2];
@@ -223,30 +225,38 @@ void StaticChain::run (double* left, double* right, int n) noexcept
         }
     }
 
-    if (count == 1 && canStepFour && stepsLoneSections)
+    const bool loneFour = count == 1 && canStepFour && stepsLoneSections;
+    const FourSteps* steps = loneFour ? &loneStepsOf (filters[0]->sections[0]) : nullptr;
+    for (int start = 0; start < n; start += grid)
     {
-        alignas (16) double states[4];
-        _mm_store_pd (states, s1[0]);
-        _mm_store_pd (states + 2, s2[0]);
-        detail::runFourStepsAVX2 (loneStepsOf (filters[0]->sections[0]), states, left, right, n);
-        s1[0] = _mm_load_pd (states);
-        s2[0] = _mm_load_pd (states + 2);
-    }
-    else if (count == 1)
-        runChainOneSection (coeffs[0], s1[0], s2[0], left, right, n);
-    else if (count > 1)
-        for (int offset = 0; offset < n; offset += kChainPiece)
+        const int end = std::min (n, start + grid);
+        if (loneFour)
         {
-            const int length = std::min (kChainPiece, n - offset);
-            for (int i = 0; i < length; ++i)
-                piece[i] = _mm_set_pd (right[offset + i], left[offset + i]);
-            runChainSections (coeffs, s1, s2, count, piece, length);
-            for (int i = 0; i < length; ++i)
-            {
-                _mm_storel_pd (left + offset + i, piece[i]);
-                _mm_storeh_pd (right + offset + i, piece[i]);
-            }
+            alignas (16) double states[4];
+            _mm_store_pd (states, s1[0]);
+            _mm_store_pd (states + 2, s2[0]);
+            detail::runFourStepsAVX2 (*steps, states, left + start, right + start, end - start);
+            s1[0] = _mm_load_pd (states);
+            s2[0] = _mm_load_pd (states + 2);
         }
+        else if (count == 1)
+            runChainOneSection (coeffs[0], s1[0], s2[0], left + start, right + start, end - start);
+        else if (count > 1)
+            for (int offset = start; offset < end; offset += kChainPiece)
+            {
+                const int length = std::min (kChainPiece, end - offset);
+                for (int i = 0; i < length; ++i)
+                    piece[i] = _mm_set_pd (right[offset + i], left[offset + i]);
+                runChainSections (coeffs, s1, s2, count, piece, length);
+                for (int i = 0; i < length; ++i)
+                {
+                    _mm_storel_pd (left + offset + i, piece[i]);
+                    _mm_storeh_pd (right + offset + i, piece[i]);
+                }
+            }
+        if (end < n)
+            clearNonFiniteStates (count);
+    }
 
     count = 0;
     for (size_t f = 0; f < numFilters; ++f)
@@ -269,5 +279,28 @@ void StaticChain::run (double* left, double* right, int n) noexcept
             band->clearAllStates();
     }
     numFilters = 0;
+}
+
+void StaticChain::clearNonFiniteStates (size_t count) noexcept
+{
+    // As statesAreFinite: one test after the sum, then a test per filter only where it fails.
+    const __m128d zero = _mm_setzero_pd();
+    __m128d sum = zero;
+    for (size_t k = 0; k < count; ++k)
+        sum = _mm_add_pd (sum, _mm_add_pd (_mm_mul_pd (s1[k], zero), _mm_mul_pd (s2[k], zero)));
+    if (_mm_movemask_pd (_mm_cmpeq_pd (sum, zero)) == 3)
+        return;
+    size_t first = 0;
+    for (size_t f = 0; f < numFilters; ++f)
+    {
+        const size_t sections = filters[f]->numSections;
+        __m128d own = zero;
+        for (size_t k = first; k < first + sections; ++k)
+            own = _mm_add_pd (own, _mm_add_pd (_mm_mul_pd (s1[k], zero), _mm_mul_pd (s2[k], zero)));
+        if (_mm_movemask_pd (_mm_cmpeq_pd (own, zero)) != 3)
+            for (size_t k = first; k < first + sections; ++k)
+                s1[k] = s2[k] = zero;
+        first += sections;
+    }
 }
 } // namespace qvdsp

@@ -40,8 +40,11 @@ public:
 
     /** Runs every gathered section over n samples of the two channels in place, stores the
         states back in their filters, clears the states of a filter that the block left not
-        finite (as the filter itself does), and empties the chain. */
-    void run (double* left, double* right, int n) noexcept;
+        finite (as the filter itself does), and empties the chain. With a grid below n, the
+        samples are taken as blocks of grid samples run one after another (the last one
+        shorter), each as a run of its own would take it (a filter's states cleared after a
+        block that left them not finite), with the chain gathered once for all of them. */
+    void run (double* left, double* right, int n, int grid = 1 << 30) noexcept;
 
     /** One section's coefficients, each in both lanes. */
     struct Section
@@ -60,6 +63,10 @@ public:
     static constexpr int kPiece = 64;
 
 private:
+    /** Between the blocks of a gridded run: silences the gathered states of each filter whose
+        states are not all finite. */
+    void clearNonFiniteStates (size_t count) noexcept;
+
     std::array<Filter*, kMaxFilters> filters{};
     size_t numFilters = 0;
     // The gathered sections and their states, and the piece being filtered.

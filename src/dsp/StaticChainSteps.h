@@ -23,8 +23,11 @@ struct LoneSectionSteps
 namespace detail
 {
 /** The AVX2 and FMA kernel: runs the section over n samples of both channels in place, with the
-    states at states (left s1, right s1, left s2, right s2) before and after. */
+    states at states (left s1, right s1, left s2, right s2) before and after. The samples are taken
+    as blocks of grid samples (at least 1; the last one shorter), each stepped four at a time from
+    its own start, the states silenced after a block that left them not all finite (but the
+    last). */
 void runFourStepsAVX2 (const LoneSectionSteps& k, double* states, double* left, double* right,
-                       int n) noexcept;
+                       int n, int grid = 1 << 30) noexcept;
 } // namespace detail
 } // namespace qvdsp

@@ -1,6 +1,8 @@
 // Delays the main channels by the reported latency while the host bypasses the plug-in, so that
-// the host's latency compensation keeps the track in time. It hears the input in every block,
-// bypassed or not, so that switching bypass on continues the signal instead of replaying old audio.
+// the host's latency compensation keeps the track in time. It hears the input of every block,
+// bypassed or not, so that switching bypass on continues the signal instead of replaying old audio:
+// the bypassed blocks as they come, the others pushed block by block or recorded all at once from
+// where they are kept anyway, when the bypass begins.
 // Audio thread only, after prepare (which allocates).
 #pragma once
 
@@ -26,6 +28,29 @@ public:
     void push (const juce::AudioBuffer<Sample>& buffer, int numChannels) noexcept
     {
         run (const_cast<juce::AudioBuffer<Sample>&> (buffer), numChannels, -1);
+    }
+
+    /** Records, as push would have block by block, the newest count input samples of the first
+        numChannels channels (1 or 2), which readBack (ch, back, destination, n) copies from
+        elsewhere: n samples of channel ch from back samples before the newest one on. Only as
+        many as the ring keeps are read (the older ones it would have written over). */
+    template <typename ReadBack>
+    void recordFrom (int count, int numChannels, ReadBack&& readBack) noexcept
+    {
+        if (count <= 0)
+            return;
+        const int size = ring.getNumSamples();
+        const int kept = std::min (count, size);
+        const int position = qvdsp::ring::advance (writePosition, (count - kept) % size, size);
+        const int first = std::min (kept, size - position);
+        for (int ch = 0; ch < std::min (numChannels, ring.getNumChannels()); ++ch)
+        {
+            double* store = ring.getWritePointer (ch);
+            readBack (ch, kept, store + position, first);
+            if (first < kept)
+                readBack (ch, kept - first, store, kept - first);
+        }
+        writePosition = qvdsp::ring::advance (position, kept, size);
     }
 
     /** Records the block and replaces it by the input of delay samples earlier. */

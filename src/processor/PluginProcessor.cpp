@@ -145,6 +145,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     controller.prepare (sampleRate, samplesPerBlock);
     bypassDelay.prepare (controller.getMaximumLatencySamples());
+    unrecordedSamples = 0;
 
     layoutMode = 6;
     if (getBusCount (true) == 0)
@@ -180,7 +181,12 @@ void PluginProcessor::processHostBlock (juce::AudioBuffer<Sample>& buffer)
     if (buffer.getNumChannels() < kChannelsOfLayout[layoutMode])
         return;
 
-    bypassDelay.push (buffer, mainChannels());
+    // The engine's dry line keeps this block's main input as the bypass delay would: it records
+    // from there once a bypass begins (the line is longer than the delay's ring).
+    if (recordsBypassWhenItBegins)
+        unrecordedSamples = std::min (unrecordedSamples + n, 1 << 30);
+    else
+        bypassDelay.push (buffer, mainChannels());
 
     // The engine's buffers are sized for the prepared block: longer host blocks go in pieces.
     for (int start = 0; start < n; start += preparedBlockSize)
@@ -233,6 +239,10 @@ void PluginProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer)
 {
     if (layoutMode < 0 || layoutMode > 5)
         return;
+    bypassDelay.recordFrom (unrecordedSamples, mainChannels(),
+                            [this] (int ch, int back, double* destination, int count)
+                            { controller.mixer.readBack (size_t (ch), back, destination, count); });
+    unrecordedSamples = 0;
     bypassDelay.process (buffer, mainChannels(), controller.reportedLatency.load());
 }
 

@@ -76,6 +76,11 @@ public:
     qvp::ChoreAttach<double> choreAttach;
     juce::AudioBuffer<double> workBuffer;
     int layoutMode = 6;
+    /** Whether the bypass delay records the processed blocks only when a bypass begins, from the
+        engine's dry line (which keeps every processed block's main input), instead of block by
+        block. Tests switch it off, before processing, to compare with the recording made in every
+        block. */
+    bool recordsBypassWhenItBegins = true;
     std::shared_ptr<ApplicationSettings> settings;
 
 private:
@@ -91,6 +96,8 @@ private:
 
     BypassDelay bypassDelay;
     int preparedBlockSize = 0;
+    // Input samples processed since the bypass delay last recorded (see recordsBypassWhenItBegins).
+    int unrecordedSamples = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

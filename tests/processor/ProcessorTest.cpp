@@ -265,6 +265,62 @@ TEST (Processor, UnpreparedProcessorAndBypassLeaveAudioUntouched)
             ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i));
 }
 
+// The bypass delay records the processed blocks when a bypass begins, from the engine's dry line.
+// Beside the recording made block by block, every output is the same to the bit: mono and stereo,
+// both precisions, bypasses shorter and longer than the latency after processed stretches shorter
+// and longer than the delay's ring, host blocks longer than the prepared one, the latency moving.
+TEST (Processor, BypassRecordedWhenItBeginsAsBlockByBlock)
+{
+    const auto render = [] (auto sample, Set main, bool whenItBegins)
+    {
+        using Sample = decltype (sample);
+        PluginProcessor processor;
+        processor.recordsBypassWhenItBegins = whenItBegins;
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses = { main, Set::stereo() };
+        layout.outputBuses = { main };
+        EXPECT_TRUE (processor.setBusesLayout (layout));
+        processor.prepareToPlay (48000.0, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+        const int channels = main.size() + 2;
+        // Host blocks: length, bypassed; the lookahead moves (and with it the latency) halfway.
+        const std::pair<int, bool> blocks[]{ { 256, false },  { 256, true }, { 100, false },
+                                             { 37, true },    { 600, true }, { 256, false },
+                                             { 3000, false }, { 5, true },   { 256, true },
+                                             { 700, false },  { 256, true }, { 256, false } };
+        std::vector<Sample> output;
+        int index = 0;
+        for (const auto& [length, bypassed] : blocks)
+        {
+            if (++index == 7)
+            {
+                auto* lookahead = processor.parameters.getParameter ("dyn_lookahead");
+                lookahead->setValueNotifyingHost (lookahead->convertTo0to1 (3.0f));
+            }
+            // The latency report, which the message thread would deliver.
+            processor.controller.handleAsyncUpdate();
+            juce::AudioBuffer<Sample> block (channels, length);
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < length; ++i)
+                    block.setSample (ch, i, Sample (random.nextDouble() - 0.5));
+            if (bypassed)
+                processor.processBlockBypassed (block, midi);
+            else
+                processor.processBlock (block, midi);
+            for (int ch = 0; ch < main.size(); ++ch)
+                output.insert (output.end(), block.getReadPointer (ch),
+                               block.getReadPointer (ch) + length);
+        }
+        return output;
+    };
+    for (const auto& main : { Set::mono(), Set::stereo() })
+    {
+        EXPECT_EQ (render (0.0f, main, true), render (0.0f, main, false)) << main.getDescription();
+        EXPECT_EQ (render (0.0, main, true), render (0.0, main, false)) << main.getDescription();
+    }
+}
+
 TEST (Processor, EmptyBlockLeavesTheFloatingPointModeAsItWas)
 {
     Routed<float> r (Set::stereo(), Set::stereo(), 64, 0);

@@ -99,6 +99,21 @@ public:
                   SubBlockProcessor&& processSubBlock, int outputChannels, int inputChannels,
                   const int* inputSources, int filledChannels, Fill&& fill)
     {
+        process (buffer, numSamples, processSubBlock, outputChannels, inputChannels, inputSources,
+                 filledChannels, fill, [] (juce::AudioBuffer<SampleType>&, int) { return 0; });
+    }
+
+    /** process, with sub-blocks that lie one after another in the ring offered together first:
+        processSpan (span, count) receives a buffer of host-spec channels x count sub-blocks
+        (count at least 2) and returns how many of them, from the first on, it processed in place
+        as processSubBlock would have one by one (0 ... count); those left are handed over one at
+        a time as usual. */
+    template <typename SubBlockProcessor, typename Fill, typename SpanProcessor>
+    void process (juce::AudioBuffer<SampleType>& buffer, int numSamples,
+                  SubBlockProcessor&& processSubBlock, int outputChannels, int inputChannels,
+                  const int* inputSources, int filledChannels, Fill&& fill,
+                  SpanProcessor&& processSpan)
+    {
         const int k = getSubBlockSize();
         const int piece = std::max (1, static_cast<int> (hostSpec.maximumBlockSize));
         const int channels = std::min (buffer.getNumChannels(), ring.getNumChannels());
@@ -128,11 +143,25 @@ public:
             waiting += length;
 
             // Sub-blocks start at multiples of k, which the ring size is too: each lies whole.
+            bool offersSpan = true;
             while (waiting >= k)
             {
                 int from = writePosition - waiting;
                 if (from < 0)
                     from += ringSize;
+                // The whole sub-blocks from here up to the end of the ring.
+                const int together = std::min (waiting, ringSize - from) / k;
+                if (offersSpan && together >= 2)
+                {
+                    subBlock.setDataToReferTo (ring.getArrayOfWritePointers(),
+                                               ring.getNumChannels(), from, together * k);
+                    const int done = std::clamp (processSpan (subBlock, together), 0, together);
+                    waiting -= done * k;
+                    // Sub-blocks it left are handed over one by one up to the end of the ring.
+                    offersSpan = done == together;
+                    if (done > 0)
+                        continue;
+                }
                 subBlock.setDataToReferTo (ring.getArrayOfWritePointers(), ring.getNumChannels(),
                                            from, k);
                 processSubBlock (subBlock);
