@@ -3,8 +3,6 @@
 // side: sub-block by sub-block, each stage (the RMS ring, the level, the gain computer, the
 // follower, the gain and the record of where the main filter's ramps stood) for every band before
 // the next, so that the bands' divisions and logarithms overlap instead of waiting on each other.
-// The gain computer, the follower and the gain run two bands to an SSE2 register, every branch
-// worked out and the one the band takes kept, so that no band's level has a branch to guess.
 // Each band does exactly what its endDetectOnly does for each sub-block in turn, to the bit.
 // Threads: the audio thread only; nothing allocates, locks or waits.
 #pragma once
@@ -15,7 +13,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 namespace qvdsp
 {
@@ -44,30 +41,15 @@ struct RestingDetectors
         // The peak of the unfiltered sub-block is the same for every band that listens to it.
         std::array<bool, kMaxBands> needsPeak{};
         bool anyPeak = false;
-        // What the gain computer and the follower of each band hold for the whole host block, a
-        // band to a lane; the lanes past the last band run on zeros (over a window of one).
-        Lanes lanes{};
-        lanes.window.fill (1.0);
         for (size_t i = 0; i < count; ++i)
         {
             auto& band = *bands[i];
             needsPeak[i] = band.isAutoAttackCopy || band.isAutoReleaseCopy;
             anyPeak = anyPeak || needsPeak[i];
             band.isResting = true;
-            lanes.lowerKnee[i] = band.lowerKnee;
-            lanes.upperKnee[i] = band.upperKnee;
-            lanes.slope[i] = band.slope;
-            lanes.intercept[i] = band.intercept;
-            lanes.kneeCoeff[i] = band.kneeCoeff;
-            lanes.attackCoeff[i] = band.attackCoeff;
-            lanes.attackComplement[i] = band.attackComplement;
-            lanes.releaseCoeff[i] = band.releaseCoeff;
-            lanes.releaseComplement[i] = band.releaseComplement;
-            lanes.boost[i] = band.isBoomCopy ? 1.0 : -1.0;
-            lanes.followerOut[i] = band.followerOut;
-            lanes.window[i] = static_cast<double> (band.rmsWindow);
         }
 
+        std::array<double, kMaxBands> meanSquares{}, levels{};
         for (int j = 0; j < numPieces; ++j)
         {
             const double* energy = energies + static_cast<size_t> (j) * count;
@@ -90,96 +72,28 @@ struct RestingDetectors
                 band.partialPeakDB =
                     isFinite && needsPeak[i] ? std::max (-240.0f, peakDB) : -240.0f;
                 band.pushToRing (band.partialEnergy);
-                lanes.sum[i] = band.rmsSum;
-                lanes.staticGain[i] =
-                    band.mainParams != nullptr ? band.mainParams->gain.load() : 0.0;
+                meanSquares[i] = band.rmsSum / static_cast<double> (band.rmsWindow);
             }
-            lanes.meanSquares (count);
             for (size_t i = 0; i < count; ++i)
             {
                 const auto& band = *bands[i];
-                lanes.level[i] = band.rmsSum > 0.0 ? band.levelOf (lanes.meanSquare[i]) : -120.0;
+                levels[i] = band.rmsSum > 0.0 ? band.levelOf (meanSquares[i]) : -120.0;
             }
-            lanes.step (count);
             for (size_t i = 0; i < count; ++i)
             {
                 auto& band = *bands[i];
-                band.updateAutoTimes (band.partialPeakDB, static_cast<float> (lanes.reduction[i]));
+                const double reduction = band.computeReduction (levels[i]);
+                band.updateAutoTimes (band.partialPeakDB, static_cast<float> (reduction));
+                band.follow (reduction);
                 band.dropPartialBlock();
-                band.moveGainAndLogRest (n, lanes.gain[i]);
+                band.moveGainAndLogRest (n);
                 if (!last)
                     chore::takeFlag (band.sideFilter.toReset);
             }
         }
 
         for (size_t i = 0; i < count; ++i)
-        {
-            bands[i]->followerOut = lanes.followerOut[i];
             bands[i]->isResting = false;
-        }
     }
-
-private:
-    /** Two doubles: one SSE2 register, each lane computing what the band's own step does. */
-    typedef double Pair __attribute__ ((vector_size (16)));
-
-    /** The per-band values of the numeric part of a step, a band to a lane. */
-    struct Lanes
-    {
-        using Row = std::array<double, kMaxBands>;
-        Row lowerKnee, upperKnee, slope, intercept, kneeCoeff;
-        Row attackCoeff, attackComplement, releaseCoeff, releaseComplement, boost, followerOut;
-        Row staticGain, sum, window, meanSquare, level, reduction, gain;
-
-        static Pair at (const Row& a, size_t i) noexcept
-        {
-            Pair p;
-            std::memcpy (&p, a.data() + i, sizeof (Pair));
-            return p;
-        }
-
-        static void put (Row& a, size_t i, Pair p) noexcept
-        {
-            std::memcpy (a.data() + i, &p, sizeof (Pair));
-        }
-
-        /** For the first count bands: the mean square over the RMS window of each sum. */
-        void meanSquares (size_t count) noexcept
-        {
-            for (size_t i = 0; i < count; i += 2)
-                put (meanSquare, i, at (sum, i) / at (window, i));
-        }
-
-        /** For the first count bands, from the level each lane holds: the gain computer's
-            reduction, the follower's step towards it and the gain it moves the main filter to,
-            each with the arithmetic of DynamicBand's own step (computeReduction, follow,
-            gainFromFollower), every branch worked out and the taken one kept. */
-        void step (size_t count) noexcept
-        {
-            const Pair lowest{ -30.0, -30.0 }, highest{ 30.0, 30.0 }, zero{};
-            for (size_t i = 0; i < count; i += 2)
-            {
-                const Pair l = at (level, i), lower = at (lowerKnee, i);
-                const Pair d = l - lower;
-                const Pair knee = l + at (kneeCoeff, i) * d * d;
-                const Pair above = at (slope, i) * l + at (intercept, i);
-                const Pair out = l <= lower ? l : l >= at (upperKnee, i) ? above : knee;
-                const Pair r = l - out;
-
-                const Pair f = at (followerOut, i);
-                const Pair attacking = at (attackCoeff, i) * f + at (attackComplement, i) * r;
-                const Pair releasing = at (releaseCoeff, i) * f + at (releaseComplement, i) * r;
-                const Pair next = r >= f ? attacking : releasing;
-
-                const Pair s = at (staticGain, i);
-                const Pair moved = at (boost, i) > zero ? s + next : s - next;
-                const Pair g = moved < lowest ? lowest : highest < moved ? highest : moved;
-
-                put (reduction, i, r);
-                put (followerOut, i, next);
-                put (gain, i, g);
-            }
-        }
-    };
 };
 } // namespace qvdsp

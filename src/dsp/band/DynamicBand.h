@@ -486,19 +486,16 @@ private:
     /** moveGain and logRest (n) of a resting band. In the HQ form the record of the ramps is made
         from the values the gain's glide starts with, as rampGainTo sets them, instead of being
         read back from the filter the moment they are stored. */
-    void moveGainAndLogRest (int n) noexcept { moveGainAndLogRest (n, gainFromFollower()); }
-
-    /** The same with the gain it moves to (gainFromFollower) already worked out. */
-    void moveGainAndLogRest (int n, double g) noexcept
+    void moveGainAndLogRest (int n) noexcept
     {
         if (!isHQCopy || n <= 0)
         {
-            moveGainTo (g);
+            moveGain();
             logRest (n);
             return;
         }
         auto glide = mainFilter.getGlide();
-        moveGainTo (g);
+        moveGain();
         const FloatType gain = mainFilter.targetGain;
         glide.targetGain = gain;
         if (std::abs (glide.currentGain - gain) < FloatType (1e-10))
@@ -796,18 +793,11 @@ private:
     }
 
     /** Moves the main filter's gain to the static gain and the follower's reduction. */
-    void moveGain() noexcept { moveGainTo (gainFromFollower()); }
-
-    /** The static gain moved by the follower's reduction, within -30 ... 30 dB. */
-    double gainFromFollower() const noexcept
+    void moveGain() noexcept
     {
         const double staticGain = mainParams != nullptr ? mainParams->gain.load() : 0.0;
-        return juce::jlimit (-30.0, 30.0,
-                             isBoomCopy ? staticGain + followerOut : staticGain - followerOut);
-    }
-
-    void moveGainTo (double g) noexcept
-    {
+        const double g = juce::jlimit (
+            -30.0, 30.0, isBoomCopy ? staticGain + followerOut : staticGain - followerOut);
         if (isHQCopy)
             mainFilter.rampGainTo (static_cast<FloatType> (g));
         else if (isResting || defersDesign)
@@ -857,24 +847,13 @@ private:
 
     void pushToRing (double energy) noexcept
     {
-        // dropOldest's steps on copies held in registers (a store into the ring could otherwise
-        // be the sum itself, for all the compiler knows, and the sum would go through memory).
         const size_t capacity = rmsRing.size();
-        double* ring = rmsRing.data();
-        double sum = rmsSum;
-        size_t count = rmsCount;
-        while (count > 0 && count >= rmsWindow)
-        {
-            size_t oldest = rmsIndex + capacity - count;
-            if (oldest >= capacity)
-                oldest -= capacity;
-            sum -= ring[oldest];
-            --count;
-        }
-        ring[rmsIndex] = energy;
+        while (rmsCount > 0 && rmsCount >= rmsWindow)
+            dropOldest();
+        rmsRing[rmsIndex] = energy;
         rmsIndex = rmsIndex + 1 == capacity ? 0 : rmsIndex + 1;
-        rmsCount = std::min (count + 1, capacity);
-        rmsSum = sum + energy;
+        rmsCount = std::min (rmsCount + 1, capacity);
+        rmsSum += energy;
     }
 
     /** The level in dB of a positive mean square over the window (see pushEnergy). */
