@@ -7,7 +7,9 @@
 // stereo sample of the main block, refresh, detector and a 96-value block copy included;
 // gain_moves, the share of blocks after which the band's gain had changed. Eight such bands in
 // series (eightBands) are set beside the benchmarks' floor of eight plain sections.
+#include "dsp/RestingDetectors.h"
 #include "dsp/band/DynamicBand.h"
+#include "dsp/filter/DetectionEnergies.h"
 
 #include "BenchTime.h"
 #include "PlainCascade.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -209,7 +212,133 @@ void eightBands (benchmark::State& state)
     state.counters["floor_ns"] = floorNsPerSample();
     state.counters["ratio"] = own / floorNsPerSample();
 }
+
+/** The CPU time of the calling thread so far, in nanoseconds. */
+double threadCpuNs()
+{
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return double (now.tv_sec) * 1e9 + double (now.tv_nsec);
+}
+
+/** floorNsPerSample in the CPU time of the thread, which a busy machine disturbs far less. */
+double floorCpuNsPerSample()
+{
+    static const double best = []
+    {
+        PlainCascade plain (8, 2);
+        auto block = noiseBlock (0.1, 1);
+        double fastest = 1e30;
+        for (int run = 0; run < benchtime::repeats (5); ++run)
+        {
+            const int blocks = benchtime::repeats (20000);
+            const double start = threadCpuNs();
+            for (int b = 0; b < blocks; ++b)
+            {
+                plain.process (block);
+                benchmark::DoNotOptimize (block.getReadPointer (0));
+            }
+            fastest = std::min (fastest, (threadCpuNs() - start) / (double (blocks) * kBlock));
+        }
+        return fastest;
+    }();
+    return best;
+}
+
+/** Eight dynamic bands that rest (bypassed, or the effect off), as the engine runs the stereo
+    group's resting detectors once per host block of ten sub-blocks: their detection filters side
+    by side over the ten sub-blocks (band passes at 60 Hz ... 16 kHz), then their dynamics step
+    through them (RestingDetectors), "dyn_hq" on. This is what such bands cost while their
+    detectors keep running, with nothing around them. Counters: ns_per_sample (per stereo
+    sample), floor_ns, ratio = bands / floor, and cpu_ratio, the same in the thread's CPU time. */
+void restingBands (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    constexpr int pieces = 10;
+    constexpr double freqs[] = { 60.0, 150.0, 400.0, 1000.0, 2500.0, 5000.0, 10000.0, 16000.0 };
+    std::vector<FilterParams> params (8);
+    std::vector<std::unique_ptr<qvdsp::DynamicBand<double>>> bands;
+    std::array<qvdsp::DynamicBand<double>*, 8> pointers{};
+    for (size_t b = 0; b < 8; ++b)
+    {
+        params[b].gain = 3.0;
+        auto band = std::make_unique<qvdsp::DynamicBand<double>> (&params[b]);
+        band->prepare ({ kFs, static_cast<juce::uint32> (kBlock), 2 },
+                       static_cast<double> (40.0f / 1000.0f));
+        band->mainFilter.setOrder (2);
+        band->mainFilter.setFreq (freqs[b]);
+        band->sideFilter.setFreq (freqs[b]);
+        for (auto* f : { &band->mainFilter, &band->sideFilter })
+            f->currentFreq = f->targetFreq = freqs[b];
+        band->setDynamicOn (true);
+        band->setHQ (true);
+        band->setThreshold (-30.0);
+        band->setRatio (4.0);
+        band->setAttack (5.0);
+        band->setRelease (50.0);
+        band->setRmsSeconds (0.02);
+        pointers[b] = band.get();
+        bands.push_back (std::move (band));
+    }
+
+    // Sixteen host blocks of noise whose level jumps every 8 sub-blocks, then again.
+    constexpr int hostBlocks = 16;
+    juce::AudioBuffer<double> signal (2, hostBlocks * pieces * kBlock);
+    juce::Random random (4);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < signal.getNumSamples(); ++i)
+            signal.setSample (ch, i,
+                              (random.nextDouble() * 2.0 - 1.0)
+                                  * ((i / (8 * kBlock)) % 2 == 0 ? 0.5 : 0.005));
+
+    std::array<const double*, pieces> lefts{}, rights{};
+    std::array<qvdsp::filter::DetectionEnergies::Section, 8> sections{};
+    std::vector<double> energies (size_t (pieces) * 8);
+    juce::AudioBuffer<double> first;
+    const juce::ScopedNoDenormals noDenormals;
+    int h = 0;
+    const double cpuStart = threadCpuNs();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        const int offset = (h++ % hostBlocks) * pieces * kBlock;
+        for (int j = 0; j < pieces; ++j)
+        {
+            lefts[size_t (j)] = signal.getReadPointer (0, offset + j * kBlock);
+            rights[size_t (j)] = signal.getReadPointer (1, offset + j * kBlock);
+        }
+        double* firstChannels[]{ const_cast<double*> (lefts[0]), const_cast<double*> (rights[0]) };
+        first.setDataToReferTo (firstChannels, 2, kBlock);
+        for (size_t b = 0; b < 8; ++b)
+        {
+            auto& band = *pointers[b];
+            band.updateForBlock();
+            band.mainFilter.updateForBlock (first);
+            band.beginDetectOnly (first);
+            sections[b] = qvdsp::filter::StereoSection::of (band.sideFilter.sections[0]);
+        }
+        qvdsp::filter::DetectionEnergies::measurePieces (sections.data(), 8, lefts.data(),
+                                                         rights.data(), pieces, kBlock,
+                                                         double (kBlock), energies.data());
+        for (size_t b = 0; b < 8; ++b)
+            sections[b].storeStatesIn (pointers[b]->sideFilter.sections[0]);
+        qvdsp::RestingDetectors<double>::run (pointers.data(), 8, lefts.data(), rights.data(),
+                                              pieces, kBlock, energies.data());
+        benchmark::DoNotOptimize (pointers[0]->followerOut);
+    }
+    const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
+    const double cpu = threadCpuNs() - cpuStart;
+    const double samples = double (state.iterations()) * pieces * kBlock;
+    state.SetItemsProcessed (int64_t (samples));
+    const double own = t.count() / samples;
+    state.counters["ns_per_sample"] = own;
+    state.counters["floor_ns"] = floorNsPerSample();
+    state.counters["ratio"] = own / floorNsPerSample();
+    state.counters["cpu_ratio"] = cpu / samples / floorCpuNsPerSample();
+}
 } // namespace
+
+BENCHMARK (restingBands)->MinTime (benchtime::minTime (0.3));
 
 BENCHMARK (eightBands)
     ->ArgNames ({ "hq", "moving", "together" })

@@ -3,7 +3,8 @@
 // sub-block in turn: the RMS ring, the follower, the main filter's glide, every record of where
 // its ramps stood, and the detection filter's restart flag. The energies are handed over as
 // given, so the table can hold what a detection filter rarely gives: silence, a jump by 100 dB,
-// a NaN and an infinity, in the middle or at the end of a host block.
+// a NaN and an infinity, in the middle or at the end of a host block, and levels that drive the
+// gain against its limits of -30 and 30 dB.
 #include "dsp/RestingDetectors.h"
 #include "BandRig.h"
 
@@ -73,6 +74,8 @@ double energyAt (int h, int j, size_t b)
         return std::numeric_limits<double>::infinity(); // the last of a host block
     if (h == 7)
         return 0.0; // silence
+    if (h == 9 && (b == 0 || b == 3))
+        return 1.0e3; // loud enough to push the gain past -30 dB (and the "BOOM" band past 30)
     const double level = (t / 5) % 3 == 0 ? 1e-6 : (t / 5) % 3 == 1 ? 0.3 : 1e-3;
     return level * (1.0 + 0.1 * double ((t * 7 + int (b) * 3) % 11));
 }
@@ -142,6 +145,12 @@ TEST (RestingDetectors, StepSideBySideAsEachBandThroughEachSubBlockInTurn)
                 EXPECT_TRUE (same (p.glide.gainStep, q.glide.gainStep)) << "record " << r;
                 EXPECT_EQ (p.glide.gainRampCount, q.glide.gainRampCount) << "record " << r;
             }
+        }
+        if (h == 9)
+        {
+            // Both limits are reached: band 0 ducks to -30 dB, the "BOOM" band 3 rises to 30 dB.
+            EXPECT_EQ (together.rigs[0]->band.mainFilter.targetGain, -30.0);
+            EXPECT_EQ (together.rigs[3]->band.mainFilter.targetGain, 30.0);
         }
         ++h;
     }
