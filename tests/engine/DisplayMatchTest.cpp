@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <complex>
 #include <iostream>
 #include <vector>
 
@@ -34,20 +34,43 @@ void PrintTo (const MatchCase& c, std::ostream* os)
     *os << c.name;
 }
 
-/** |H| in dB of the impulse response h at angular frequency w (radians per sample). */
+/** |H| in dB of the impulse response h at angular frequency w (radians per sample). The sum
+    runs in plain doubles (std::complex's product checks every step for infinities, which costs
+    more than the sum itself in the unoptimised sanitizer build). */
 double measuredDB (const std::vector<double>& h, double w)
 {
-    std::complex<double> sum (0.0, 0.0);
-    const std::complex<double> step = std::polar (1.0, -w);
-    std::complex<double> z (1.0, 0.0);
-    for (size_t n = 0; n < h.size(); ++n)
+    double re = 0.0, im = 0.0;
+    const double stepRe = std::cos (w), stepIm = -std::sin (w);
+    double zRe = 1.0, zIm = 0.0;
+    const size_t size = h.size();
+    for (size_t n = 0; n < size; ++n)
     {
-        sum += h[n] * z;
-        z *= step;
+        re += h[n] * zRe;
+        im += h[n] * zIm;
+        const double nextRe = zRe * stepRe - zIm * stepIm;
+        zIm = zRe * stepIm + zIm * stepRe;
+        zRe = nextRe;
         if ((n & 1023) == 1023)
-            z = std::polar (1.0, -w * double (n + 1)); // keep the phasor on the unit circle
+        {
+            // Keep the phasor on the unit circle.
+            zRe = std::cos (w * double (n + 1));
+            zIm = -std::sin (w * double (n + 1));
+        }
     }
-    return dB (std::abs (sum));
+    return dB (std::hypot (re, im));
+}
+
+/** h without its tail from where every sample lies below 1e-20 of its peak: the tail adds less
+    than 1e-15 of the peak to any sum, far below the lowest level compared. */
+void dropSilentTail (std::vector<double>& h)
+{
+    double peak = 0.0;
+    for (const double x : h)
+        peak = std::max (peak, std::abs (x));
+    size_t end = h.size();
+    while (end > 0 && std::abs (h[end - 1]) < 1e-20 * peak)
+        --end;
+    h.resize (end);
 }
 
 void displayCurve (const IdealFilter& mirror, IdealFilter& curve);
@@ -73,6 +96,7 @@ std::vector<double> engineImpulseResponse (int type, int slope, const Setting& s
     for (int i = 0; i < length; ++i)
         h[size_t (i)] = output.getSample (0, settle + latency + i);
     displayCurve (rig.processor.controller.idealFilters[0], curve);
+    dropSilentTail (h);
     return h;
 }
 
