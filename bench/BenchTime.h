@@ -24,4 +24,11 @@ inline int repeats (int count) noexcept
 {
     return isSmokeRun() ? 1 : count;
 }
+
+/** How many host blocks a benchmark processes to settle before it times: its own count, or a
+    few in a smoke run (enough to carry state from one block into the next). */
+inline int settlingBlocks (int count) noexcept
+{
+    return isSmokeRun() ? (count < 4 ? count : 4) : count;
+}
 } // namespace benchtime

@@ -27,6 +27,14 @@ struct PaintRig
         panel->setBounds (0, 0, 1000, 700);
         // One painted repaint wakes the builder; the next paints show its paths.
         panel->repaintCallBack (100.0);
+        if (benchtime::isSmokeRun())
+        {
+            // A smoke run only shows that the paints run through: the builder's pass is made
+            // here (that paint is at scale 1, the builder's own until a paint says otherwise),
+            // with no paint to wake it and no wait for it.
+            panel->buildCurves();
+            return;
+        }
         panel->createComponentSnapshot (panel->getLocalBounds(), false);
         juce::Thread::sleep (200);
     }

@@ -3,6 +3,7 @@
 // (at its place in the main panel, through the editor's scale), at the design size 1000 x 700 and
 // at 2000 x 1400, for the renderer that strokes at paint time and the one that fills the
 // builder's outlines. The builder has made every path before the timing starts.
+#include "editor/EditorGeometry.h"
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
@@ -26,6 +27,16 @@ struct EditorRig
         curves.uiBase.setIsRenderingHardware (hardware);
         // One painted repaint at this size wakes the builder; the next paints show its paths.
         curves.repaintCallBack (100.0);
+        if (benchtime::isSmokeRun())
+        {
+            // A smoke run only shows that the paints run through: the builder's pass is made
+            // here, at the pixel scale that paint would have given it, with no paint to wake it
+            // and no wait for it.
+            if (!hardware)
+                curves.physicalPixelScale.store (qvpanel::editorScale (width));
+            curves.buildCurves();
+            return;
+        }
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
         juce::Graphics g (image);
         editor->paintEntireComponent (g, true);

@@ -191,7 +191,7 @@ void engine (benchmark::State& state)
     juce::AudioBuffer<double> block (4, kBlock);
     juce::MidiBuffer midi;
     // Warm up: ramps to their targets, detectors filled.
-    for (int b = 0; b < kBlocks; ++b)
+    for (int b = 0; b < benchtime::settlingBlocks (kBlocks); ++b)
     {
         fillBlock (block, b);
         processor.processBlock (block, midi);

@@ -21,7 +21,7 @@ gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 declare -A stamps=(
   [libpng1.6]="$prefix/.stamp-libpng-r1"
   [libjpeg-turbo]="$prefix/.stamp-libjpeg-turbo-r2"
-  [fftw3]="$prefix/.stamp-fftw3f-r2"
+  [fftw3]="$prefix/.stamp-fftw3f-r3"
   [googletest]="$prefix/.stamp-googletest-${gtest_version}-r2"
 )
 
@@ -157,6 +157,53 @@ drop_backward_codelets() { # fftw-source-dir
   done
 }
 
+# Its transforms are all of a power-of-two size (2^order points). A codelet of radix r serves
+# only a size that r divides, so those of any other radix (3, 5, 6, 7, 10, 12, 15, 20, 25, ...)
+# can never serve them: they are left out too, in every family (scalar and SIMD, complex and
+# real), and every power-of-two codelet stays. A quarter less to compile; the same plans.
+drop_codelets_of_other_sizes() { # fftw-source-dir
+  local src=$1 entry dir codlist file base size count dropped
+  for entry in \
+    "dft/scalar/codelets dft/scalar/codelets/codlist.c" \
+    "rdft/scalar/r2cf rdft/scalar/r2cf/codlist.c" \
+    "dft/simd/sse2 dft/simd/common/codlist.c" \
+    "rdft/simd/sse2 rdft/simd/common/codlist.c"; do
+    read -r dir codlist <<<"$entry"
+    count=0
+    dropped=()
+    for file in "$src/$dir"/*.c; do
+      base=$(basename "$file" .c)
+      [[ "$base" =~ ^[A-Za-z0-9]+_([0-9]+)$ ]] || continue
+      size=${BASH_REMATCH[1]}
+      if ((size & (size - 1))); then
+        rm "$file"
+        dropped+=("$base")
+        count=$((count + 1))
+      fi
+    done
+    if ((count > 0)); then
+      sed -E -i "/codelet_($(
+        IFS='|'
+        echo "${dropped[*]}"
+      ))\)/d" "$src/$codlist"
+    fi
+    # What the table still registers: every entry a power of two, and its source still there.
+    local listed=0 odd=0 name
+    while read -r name; do
+      listed=$((listed + 1))
+      size=${name##*_}
+      if ((size & (size - 1))) || [[ ! -e "$src/$dir/$name.c" ]]; then
+        odd=$((odd + 1))
+      fi
+    done < <(grep -Eo 'codelet_[A-Za-z0-9]+_[0-9]+\)' "$src/$codlist" |
+      sed -E 's/^codelet_//; s/\)$//' | sort -u)
+    if ((count == 0 || listed == 0 || odd > 0)); then
+      echo "FFTW's codelets in $dir are not laid out as expected" >&2
+      return 1
+    fi
+  done
+}
+
 for lib in "${needed[@]}"; do
   case "$lib" in
     libpng1.6)
@@ -191,6 +238,7 @@ for lib in "${needed[@]}"; do
       # has no aligned malloc that FFTW knows, so it aligns its buffers itself.
       src=$(fetch_source fftw3)
       drop_backward_codelets "$src"
+      drop_codelets_of_other_sizes "$src"
       cross_build "$src" fftw3f -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTS=OFF -DENABLE_FLOAT=ON \
         -DENABLE_SSE=ON -DENABLE_SSE2=ON -DENABLE_THREADS=OFF -DDISABLE_FORTRAN=ON \
         -DCMAKE_C_FLAGS=-DWITH_OUR_MALLOC
