@@ -463,8 +463,10 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         defersDetection = false;
         if (sideUnread)
         {
+            // (With nothing waiting there is nothing to rewrite: the read position would be the
+            // end of the tail, which the buffer's checks take for a read past it.)
             const int waiting = std::min (delayRing.getWaitingSamples(), tail);
-            for (int ch = 0; ch < 2; ++ch)
+            for (int ch = 0; ch < 2 && waiting > 0; ++ch)
                 delayRing.rewriteNewest (2 + ch, sideTail.getReadPointer (ch, tail - waiting),
                                          waiting);
         }
