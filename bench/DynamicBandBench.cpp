@@ -99,30 +99,55 @@ void dynamicBand (benchmark::State& state)
     state.counters["gain_moves"] = double (gainMoves) / double (state.iterations());
 }
 
-/** Nanoseconds per stereo sample of the plain cascade of eight sections on the same blocks,
-    best of a few timed runs (kept for the process). */
+/** The CPU time of the calling thread so far, in nanoseconds. */
+double threadCpuNs()
+{
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return double (now.tv_sec) * 1e9 + double (now.tv_nsec);
+}
+
+/** The steady clock, in nanoseconds. */
+double wallNs()
+{
+    return std::chrono::duration<double, std::nano> (
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/** Nanoseconds per stereo sample of the plain cascade of eight sections on the same blocks, best
+    of a few timed runs on the given clock. */
+double fastestFloorNs (double (*clock)())
+{
+    PlainCascade plain (8, 2);
+    auto block = noiseBlock (0.1, 1);
+    double fastest = 1e30;
+    for (int run = 0; run < benchtime::repeats (5); ++run)
+    {
+        const int blocks = benchtime::repeats (20000);
+        const double start = clock();
+        for (int b = 0; b < blocks; ++b)
+        {
+            plain.process (block);
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+        }
+        fastest = std::min (fastest, (clock() - start) / (double (blocks) * kBlock));
+    }
+    return fastest;
+}
+
+/** fastestFloorNs in wall-clock time (kept for the process). */
 double floorNsPerSample()
 {
-    static const double best = []
-    {
-        PlainCascade plain (8, 2);
-        auto block = noiseBlock (0.1, 1);
-        double fastest = 1e30;
-        for (int run = 0; run < benchtime::repeats (5); ++run)
-        {
-            const int blocks = benchtime::repeats (20000);
-            const auto start = std::chrono::steady_clock::now();
-            for (int b = 0; b < blocks; ++b)
-            {
-                plain.process (block);
-                benchmark::DoNotOptimize (block.getReadPointer (0));
-            }
-            const std::chrono::duration<double, std::nano> t =
-                std::chrono::steady_clock::now() - start;
-            fastest = std::min (fastest, t.count() / (double (blocks) * kBlock));
-        }
-        return fastest;
-    }();
+    static const double best = fastestFloorNs (wallNs);
+    return best;
+}
+
+/** fastestFloorNs in the CPU time of the thread, which a busy machine disturbs far less (kept for
+    the process). */
+double floorCpuNsPerSample()
+{
+    static const double best = fastestFloorNs (threadCpuNs);
     return best;
 }
 
@@ -211,38 +236,6 @@ void eightBands (benchmark::State& state)
     state.counters["ns_per_sample"] = own;
     state.counters["floor_ns"] = floorNsPerSample();
     state.counters["ratio"] = own / floorNsPerSample();
-}
-
-/** The CPU time of the calling thread so far, in nanoseconds. */
-double threadCpuNs()
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return double (now.tv_sec) * 1e9 + double (now.tv_nsec);
-}
-
-/** floorNsPerSample in the CPU time of the thread, which a busy machine disturbs far less. */
-double floorCpuNsPerSample()
-{
-    static const double best = []
-    {
-        PlainCascade plain (8, 2);
-        auto block = noiseBlock (0.1, 1);
-        double fastest = 1e30;
-        for (int run = 0; run < benchtime::repeats (5); ++run)
-        {
-            const int blocks = benchtime::repeats (20000);
-            const double start = threadCpuNs();
-            for (int b = 0; b < blocks; ++b)
-            {
-                plain.process (block);
-                benchmark::DoNotOptimize (block.getReadPointer (0));
-            }
-            fastest = std::min (fastest, (threadCpuNs() - start) / (double (blocks) * kBlock));
-        }
-        return fastest;
-    }();
-    return best;
 }
 
 /** Eight dynamic bands that rest (bypassed, or the effect off), as the engine runs the stereo

@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace enginetest
 {
@@ -108,6 +109,23 @@ Buffer silence (int channels, int n)
     Buffer b (channels, n);
     b.clear();
     return b;
+}
+
+BitDifferences bitDifferences (const Buffer& a, const Buffer& b, int n)
+{
+    BitDifferences found;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+        {
+            const double x = a.getSample (ch, i), y = b.getSample (ch, i);
+            if (std::memcmp (&x, &y, sizeof (double)) != 0)
+            {
+                ++found.count;
+                if (found.firstAt < 0 || i < found.firstAt)
+                    found.firstAt = i;
+            }
+        }
+    return found;
 }
 
 void addTone (Buffer& buffer, int ch, double freq, double fs, double amplitude)

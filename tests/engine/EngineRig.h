@@ -66,6 +66,14 @@ struct Rig
 /** A buffer of channels x n samples of silence. */
 Buffer silence (int channels, int n);
 
+/** Where two renders differ in their bits over the first n samples of channels 0 and 1: how many
+    samples do, and the first of them (-1 where none does). */
+struct BitDifferences
+{
+    int count = 0, firstAt = -1;
+};
+BitDifferences bitDifferences (const Buffer& a, const Buffer& b, int n);
+
 /** Adds amplitude * sin(2 pi f i / fs) to channel ch (a negative amplitude inverts it). */
 void addTone (Buffer& buffer, int ch, double freq, double fs, double amplitude);
 

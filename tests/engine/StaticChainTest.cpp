@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -127,19 +126,8 @@ TEST_P (StaticChain, SameOutputAsBandsRunOneByOne)
 
     const auto reference = render (false);
     const auto fused = render (true);
-    int differing = 0, firstAt = -1;
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < n; ++i)
-        {
-            const double a = reference.getSample (ch, i), b = fused.getSample (ch, i);
-            if (std::memcmp (&a, &b, sizeof (double)) != 0)
-            {
-                ++differing;
-                if (firstAt < 0)
-                    firstAt = i;
-            }
-        }
-    EXPECT_EQ (differing, 0) << "first at sample " << firstAt;
+    const auto differing = bitDifferences (reference, fused, n);
+    EXPECT_EQ (differing.count, 0) << "first at sample " << differing.firstAt;
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 
 namespace
@@ -101,19 +100,8 @@ TEST_P (StaticSpans, SameOutputAsSubBlocksOneByOne)
 
     const auto reference = render (false);
     const auto spanned = render (true);
-    int differing = 0, firstAt = -1;
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < reference.getNumSamples(); ++i)
-        {
-            const double a = reference.getSample (ch, i), b = spanned.getSample (ch, i);
-            if (std::memcmp (&a, &b, sizeof (double)) != 0)
-            {
-                ++differing;
-                if (firstAt < 0)
-                    firstAt = i;
-            }
-        }
-    EXPECT_EQ (differing, 0) << "first at sample " << firstAt;
+    const auto differing = bitDifferences (reference, spanned, reference.getNumSamples());
+    EXPECT_EQ (differing.count, 0) << "first at sample " << differing.firstAt;
 }
 
 INSTANTIATE_TEST_SUITE_P (
