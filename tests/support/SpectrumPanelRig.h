@@ -1,5 +1,6 @@
-// A curve panel over an opaque backdrop, with three spectra set and its builder stopped, so that a
-// test makes the builder passes itself (the spectrum image tests). Message thread.
+// A curve panel over an opaque backdrop, with three spectra set and its builder and conflict
+// worker stopped, so that a test makes the builder passes and sets the conflicts itself (the
+// spectrum image tests). Message thread.
 #pragma once
 
 #include "panel/curve/CurvePanel.h"
@@ -30,6 +31,9 @@ struct SpectrumPanelRig
         ui.setIsRenderingHardware (false);
         panel = std::make_unique<qvpanel::CurvePanel> (p, ui);
         panel->stopThread (-1);
+        // The conflict worker would write its own strengths (of silence) whenever the panel wakes
+        // it, over those a test stores.
+        p.controller.conflictAnalyzer.stopThread (-1);
         backdrop.setBounds (0, 0, 900, 480);
         backdrop.addAndMakeVisible (*panel);
         panel->setBounds (20, 30, 860, 440);
