@@ -40,4 +40,10 @@ function(ostrivo_embed_assets target)
   target_include_directories(${target} PUBLIC "${folder}/include")
   # The assembler reads the files themselves: a change of one re-assembles the source.
   set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${arg_SOURCES}")
+  # Clang's own assembler cannot check an included file's length (it takes the distance between
+  # two labels around the bytes for unknown before layout): its builds hand the source to the
+  # system's assembler, as GCC does.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -fno-integrated-as)
+  endif()
 endfunction()

@@ -27,7 +27,8 @@ set(OSTRIVO_DEBUG_INFO "-g" CACHE STRING "Debug information flag for our own cod
 set(OSTRIVO_WARNING_FLAGS
   -Wall -Wextra -Wpedantic -Wstrict-aliasing -Wuninitialized -Wunused-parameter
   -Wsign-compare -Wsign-conversion -Wunreachable-code -Wcast-align -Wno-implicit-fallthrough
-  -Wno-maybe-uninitialized -Wno-ignored-qualifiers -Wswitch-enum -Wredundant-decls
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized> -Wno-ignored-qualifiers -Wswitch-enum
+  -Wredundant-decls
   -Wno-strict-overflow -Wshadow -Woverloaded-virtual -Wreorder -Wzero-as-null-pointer-constant
   # Debug information for our own code even where the build leaves it out for third-party code.
   $<$<CONFIG:Debug>:${OSTRIVO_DEBUG_INFO}>)
@@ -39,6 +40,13 @@ if(OSTRIVO_SANITIZE)
   list(APPEND OSTRIVO_WARNING_FLAGS -fsanitize=${OSTRIVO_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${OSTRIVO_SANITIZE})
 endif()
+# The sanitizer builds compile with Clang (their presets choose it): it compiles instrumented code
+# in about 60 % of GCC's time. Clang fuses a * b + c into one rounding by default where the target
+# has the instruction; GCC in ISO mode, which builds the product, never does. The same rounding
+# keeps every kernel's results, and the bit-for-bit comparisons between them, those of the product.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-ffp-contract=off)
+endif()
 # ThreadSanitizer must see the framework's atomics as well: a hand-over through an uninstrumented
 # one (a lock-free FIFO's indices) would look like a race to it. So there JUCE is instrumented too.
 if(OSTRIVO_SANITIZE MATCHES "thread")
@@ -47,10 +55,14 @@ endif()
 
 # At the sanitizer build's -O1, GCC 12 reports a write past the end in JUCE's reference counting
 # (an inlined atomic increment) that is not there; JUCE's own sources compile without that warning.
+set(OSTRIVO_JUCE_SANITIZED_OPTIONS)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(OSTRIVO_JUCE_SANITIZED_OPTIONS -Wno-stringop-overflow)
+endif()
 if(OSTRIVO_SANITIZE)
   file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/juce_*.cpp")
   set_source_files_properties(${juce_module_sources} PROPERTIES
-    COMPILE_OPTIONS -Wno-stringop-overflow)
+    COMPILE_OPTIONS "${OSTRIVO_JUCE_SANITIZED_OPTIONS}")
 endif()
 # The ThreadSanitizer build is headless (OSTRIVO_HEADLESS) and its tests open no window: JUCE's
 # graphics and GUI modules are linked (the plug-in framework refers to them) but never run, so they
@@ -59,7 +71,7 @@ if(OSTRIVO_SANITIZE MATCHES "thread")
   file(GLOB juce_gui_sources "${JUCE_MODULES_DIR}/juce_graphics/juce_*.cpp"
     "${JUCE_MODULES_DIR}/juce_gui_basics/juce_*.cpp" "${JUCE_MODULES_DIR}/juce_gui_extra/juce_*.cpp")
   set_source_files_properties(${juce_gui_sources} PROPERTIES
-    COMPILE_OPTIONS "-Wno-stringop-overflow;-fno-sanitize=thread;-O0")
+    COMPILE_OPTIONS "${OSTRIVO_JUCE_SANITIZED_OPTIONS};-fno-sanitize=thread;-O0")
 endif()
 
 # The optimisation of the tests' own code (and a sanitizer build's benchmarks), where it differs

@@ -13,6 +13,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache lld
+  clang libclang-rt-dev llvm
   juce-modules-source juce-tools
   libfftw3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -1,6 +1,11 @@
 // A lone static section four samples at a time, compiled for AVX2 with FMA; StaticChain calls it
 // only where the processor has both.
+// (Clang takes the target as an attribute of every function from here to the end.)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC target("avx2,fma")
+#endif
 
 #include "dsp/StaticChainSteps.h"
 
@@ -102,3 +107,7 @@ void runFourStepsAVX2 (const LoneSectionSteps& k, double* states, double* left, 
     _mm_storeu_pd (states + 2, s2);
 }
 } // namespace qvdsp::detail
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif

@@ -167,8 +167,8 @@ void OtherUISettingPanel::saveSetting()
 
 void OtherUISettingPanel::loadSetting()
 {
-    const auto async = juce::sendNotificationAsync;
-    auto select = [async] (qvgui::CompactCombobox& box, int index)
+    static constexpr auto async = juce::sendNotificationAsync;
+    auto select = [] (qvgui::CompactCombobox& box, int index)
     {
         auto& b = box.getBox();
         if (b.getNumItems() > 0)

@@ -319,7 +319,8 @@ TEST_F (Paint, EveryWidgetPaintsAtScaleOneAndTwo)
     WidgetSheet sheet (*ui);
     // Widgets outside their tables (knob type, button sets, handle shape) paint nothing but paint.
     qvgui::TwoValueRotarySlider oddKnob (7, "X", *ui, Labels::freq);
-    qvgui::ImageToggleButton oddButton (*ui, static_cast<qvgui::ImageToggleButton::ImageSet> (99),
+    // (63: past the last set, and still a value the enumeration holds.)
+    qvgui::ImageToggleButton oddButton (*ui, static_cast<qvgui::ImageToggleButton::ImageSet> (63),
                                         Labels::none);
     qvgui::Dragger oddDragger (*ui);
     oddDragger.getLAF().setShape (9);

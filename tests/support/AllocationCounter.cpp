@@ -16,7 +16,17 @@ inline void noteAllocation() noexcept
 }
 } // namespace
 
+// (GCC names a sanitizer build by a macro, Clang by a feature.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define OSTRIVO_SANITIZED_ALLOCATOR 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define OSTRIVO_SANITIZED_ALLOCATOR 1
+#endif
+
+#if defined(OSTRIVO_SANITIZED_ALLOCATOR)
 // The sanitizer owns malloc and operator new (a replacement here would hide allocations from it,
 // and ThreadSanitizer must see every one); its allocator reports every allocation to a hook.
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*,

@@ -1,7 +1,12 @@
 // The detection filters run together, compiled for AVX2 (without fused multiply-add, so that every
 // lane rounds as the baseline does); DetectionEnergies.cpp calls them only where the processor has
 // it.
+// (Clang takes the target as an attribute of every function from here to the end.)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC target("avx2")
+#endif
 
 #include "dsp/filter/DetectionEnergiesKernel.h"
 
@@ -22,3 +27,7 @@ void measureDetectionPiecesAVX2 (DetectionEnergies::Section* sections, int count
                               true);
 }
 } // namespace qvdsp::filter::detail
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
