@@ -43,9 +43,11 @@ export phase_file run_start
 
 # The Windows build (its MinGW libraries, its configuration, its compilation) runs beside the Linux
 # builds: each of them leaves cores idle at times (configuring, linking, the last long units),
-# which the other fills. Its output goes to a log, shown when it fails. (Where the kernel groups
-# processes by session for scheduling, as Linux does by default, the new session that setsid
-# starts takes about half of the cores while both build: its nice value only orders its own jobs.)
+# which the other fills. Its output goes to a log, shown when it fails. Every compiler and linker
+# of both takes one of as many slots as there are cores (scripts/job-slot.sh): each build may start
+# a job per core, and together they never run more than that.
+mkdir -p build/job-slots
+export OSTRIVO_JOB_SLOTS="$PWD/build/job-slots:$jobs"
 windows_pid=""
 trap 'if [[ -n "$windows_pid" ]]; then kill -- "-$windows_pid" 2>/dev/null || true; fi' EXIT
 if [[ "${OSTRIVO_SKIP_WINDOWS:-0}" == 1 ]]; then
@@ -56,7 +58,7 @@ else
   setsid nice -n 10 bash -c 'phase "windows: MinGW libraries" bash scripts/setup-windows-libs.sh &&
     phase "windows: configure" cmake --preset windows &&
     phase "windows: build" cmake --build --preset windows -j "$1"' \
-    windows-build "$(((jobs + 1) / 2 + 1))" >build/windows-build.log 2>&1 &
+    windows-build "$jobs" >build/windows-build.log 2>&1 &
   windows_pid=$!
 fi
 
