@@ -117,8 +117,18 @@ juce::PropertiesFile::Options ApplicationSettings::settingsFileOptions()
 
 void ApplicationSettings::setUpSettingsFile()
 {
-    properties.setStorageParameters (settingsFileOptions());
-    userSettings = properties.getUserSettings();
+    if (userSettingsFile == nullptr)
+    {
+        // The framework's properties file would read the file itself, following a document
+        // type's SYSTEM name and opening a FIFO in blocking mode: these read it through the gate.
+        auto options = settingsFileOptions();
+        options.commonToAllUsers = true;
+        commonSettingsFile = std::make_unique<qvstate::SettingsFile> (options);
+        options.commonToAllUsers = false;
+        userSettingsFile = std::make_unique<qvstate::SettingsFile> (options);
+        userSettingsFile->setFallbackPropertySet (commonSettingsFile.get());
+        userSettings = userSettingsFile.get();
+    }
     presetFolder = userSettings->getFile().getParentDirectory().getChildFile ("Presets");
     (void) presetFolder.createDirectory();
 }

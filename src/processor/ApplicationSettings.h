@@ -3,6 +3,8 @@
 // destroyed when the last holder lets go; get() may be called from any thread.
 #pragma once
 
+#include "processor/SettingsFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
@@ -16,7 +18,7 @@ extern const std::array<const char*, 35> kFactoryPresetNames;
 
 /** <appdata>/Audio/Presets/Tessmar/Ostrivo: the folder of "ui.xml". */
 extern const juce::File kProductFolder;
-/** kProductFolder/ui.xml, opened at start-up as a properties file and never written. */
+/** kProductFolder/ui.xml, read at start-up as a settings file and never written. */
 extern const juce::File kUIFile;
 /** <appdata>/Audio/Presets/Tessmar/Shared Settings: exported colour and control settings. */
 extern const juce::File kSharedSettingsFolder;
@@ -27,21 +29,25 @@ public:
     /** The process's object; a new one when no live one exists. */
     static std::shared_ptr<ApplicationSettings> get();
 
-    /** Sets the settings-file options, opens the user settings file and creates the user preset
-        folder "Presets" beside it. Repeated by every processor construction; with the same
-        options only the folder creation is attempted again. */
+    /** Reads the user settings file (with the all-users file as its fallback) through the
+        outside-input gate, and creates the user preset folder "Presets" beside it. Repeated by
+        every processor construction; after the first only the folder creation is attempted
+        again. */
     void setUpSettingsFile();
 
     /** The settings file's options: "Ostrivo.settings" in <appdata>/Tessmar/Ostrivo. */
     static juce::PropertiesFile::Options settingsFileOptions();
 
-    juce::ApplicationProperties properties;
-    juce::PropertiesFile* userSettings = nullptr;
+    /** The user settings file; null until setUpSettingsFile. */
+    qvstate::SettingsFile* userSettings = nullptr;
     juce::File presetFolder;
     juce::StringArray factoryPresetNames;
 
     ApplicationSettings();
 
 private:
+    // The all-users file is the user file's read fallback, so it goes last.
+    std::unique_ptr<qvstate::SettingsFile> commonSettingsFile, userSettingsFile;
+
     JUCE_DECLARE_NON_COPYABLE (ApplicationSettings)
 };

@@ -1,5 +1,7 @@
 #include "processor/ParameterStateDocument.h"
 
+#include "processor/UntrustedFile.h"
+
 #include <cmath>
 
 namespace qvstate
@@ -39,7 +41,7 @@ juce::String toIndentedText (const juce::ValueTree& document)
 
 juce::ValueTree parseParameterStateDocument (const juce::String& text)
 {
-    if (auto xml = juce::parseXML (text))
+    if (auto xml = parseUntrustedXml (text))
         return juce::ValueTree::fromXml (*xml);
     return {};
 }

@@ -30,7 +30,8 @@ juce::String toSingleLineText (const juce::ValueTree& document);
 /** The indented form: declaration, CR LF line ends, attributes wrapped after 60 columns. */
 juce::String toIndentedText (const juce::ValueTree& document);
 
-/** Parses a document in any well-formed text form; an invalid tree when the text does not parse. */
+/** Parses a document in any well-formed text form, through the outside-input gate
+    (parseUntrustedXml); an invalid tree when the text is refused or does not parse. */
 juce::ValueTree parseParameterStateDocument (const juce::String& text);
 
 /** Installs the document's child of the live tree's own type into the live tree: parameters

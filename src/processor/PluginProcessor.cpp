@@ -7,6 +7,7 @@
 #include "params/ParamDefs.h"
 #include "params/ParameterLayouts.h"
 #include "processor/ParameterStateDocument.h"
+#include "processor/UntrustedFile.h"
 
 #include <algorithm>
 
@@ -67,12 +68,13 @@ PluginProcessor::PluginProcessor()
     , state (dummyProcessor, nullptr, "OstrivoState", createStateParameterLayout())
     , presetManager (parameters, parametersNA)
     , uiPropertiesFile (
-          []() -> std::unique_ptr<juce::PropertiesFile>
+          []() -> std::unique_ptr<qvstate::SettingsFile>
           {
               if (!kProductFolder.isDirectory() && !kProductFolder.createDirectory().wasOk())
                   return {};
-              return std::make_unique<juce::PropertiesFile> (kUIFile,
-                                                             juce::PropertiesFile::Options());
+              // Read through the outside-input gate, not by the framework's properties file.
+              return std::make_unique<qvstate::SettingsFile> (kUIFile,
+                                                              juce::PropertiesFile::Options());
           }())
     , controller (*this, parameters, presetManager, initialFFTOrder (state))
     , filtersAttach (*this, parameters, parametersNA, controller, presetManager)
@@ -265,7 +267,8 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    // The framework's binary layout, read through the outside-input gate.
+    auto xml = qvstate::parseUntrustedXmlBlock (data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (qvstate::kParaStateType.toString()))
         return;
 

@@ -11,6 +11,7 @@
 #include "processor/BypassDelay.h"
 #include "processor/DummyProcessor.h"
 #include "processor/PresetManager.h"
+#include "processor/SettingsFile.h"
 
 // A headless build (the thread sanitizer's test build) leaves the editor's code out.
 #ifndef OSTRIVO_HEADLESS
@@ -69,7 +70,7 @@ public:
     juce::AudioProcessorValueTreeState parametersNA;
     juce::AudioProcessorValueTreeState state;
     qvstate::PresetManager presetManager;
-    std::unique_ptr<juce::PropertiesFile> uiPropertiesFile;
+    std::unique_ptr<qvstate::SettingsFile> uiPropertiesFile;
     qvp::Controller<double> controller;
     qvp::FiltersAttach<double> filtersAttach;
     qvp::SoloAttach<double> soloAttach;

@@ -1,7 +1,9 @@
-// Reading files that come from outside the product (preset files, imported settings files):
-// only regular files, only up to a size cap, and parsed from their text, so that a document can
-// never make the parser open another file (an external DTD or entity naming a device, a FIFO or
-// a sibling file). Any thread; each call opens and closes its own file.
+// The gate of everything read from outside the product (preset files, imported settings files,
+// the settings files, host state chunks): files only when regular, only up to a size cap, and
+// XML checked before the framework's parser sees it and parsed from its text, so that a document
+// can never make the parser open another file (an external DTD naming a device, a FIFO or a
+// sibling file), expand entities without end, or recurse as deep as the document nests. Any
+// thread; each call opens and closes its own file.
 #pragma once
 
 #include <juce_core/juce_core.h>
@@ -19,7 +21,31 @@ inline constexpr juce::int64 kMaxUntrustedFileBytes = juce::int64 (1) << 20;
 juce::Result readUntrustedTextFile (const juce::File& file, juce::String& text,
                                     juce::int64 maxBytes = kMaxUntrustedFileBytes);
 
-/** The file's XML document, read as above and parsed from its text alone; null when the file is
-    refused or does not parse. */
+/** The deepest element nesting accepted from outside, the root element being level 1. Our own
+    documents nest three levels (a settings value may hold a small document of its own). */
+inline constexpr int kMaxUntrustedXmlDepth = 32;
+
+/** Checks XML text from outside before any parser sees it, with one linear pass. Refused: a
+    document type or entity declaration anywhere (the framework's parser expands entities
+    recursively and without limit), elements nested deeper than kMaxUntrustedXmlDepth (it
+    descends recursively), references other than the five predefined ones and character
+    references, and any markup that this check cannot follow as the parser would (the parser
+    reads on past many errors). The check ends where the root element ends, as the parser does. */
+juce::Result checkUntrustedXml (const juce::String& text);
+
+/** The document of XML text from outside: checked as above, then parsed; null when refused or
+    when the text does not parse. Every reader of outside XML goes through here. */
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
+
+/** The file's XML document, read as above and passed through parseUntrustedXml; null when the
+    file is refused or does not parse. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file);
+
+/** The document of a block in the framework's binary XML layout (what
+    juce::AudioProcessor::copyXmlToBinary writes: "VC2!", a little-endian 32-bit text length, the
+    text, a zero byte), read as the framework's getXmlFromBinary reads it: null for a block of 8
+    bytes or less, another magic or a length of 0 or less; else the text is the first
+    min (length, size - 8) bytes, up to any zero byte among them. Text that is not valid UTF-8 is
+    refused, and the text goes through parseUntrustedXml. */
+std::unique_ptr<juce::XmlElement> parseUntrustedXmlBlock (const void* data, int sizeInBytes);
 } // namespace qvstate

@@ -7,6 +7,7 @@
 #include "processor/ApplicationSettings.h"
 #include "processor/PluginProcessor.h"
 #include "support/GuiFixture.h"
+#include "support/HostileDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -365,14 +366,57 @@ TEST_F (SettingsFixture, BadImportsChangeNothingAndDoNotHang)
     EXPECT_EQ (raw ("text_r"), textR);
     EXPECT_EQ (raw ("rotary_style"), style);
 
-    // The entity is never read: the import finishes, and its reference stands for no text (a
-    // value that is not a number, which imports as 0).
+    // The entity is never read: the import finishes, and a document with a document type is
+    // refused whole.
     const auto t0 = std::chrono::steady_clock::now();
     colour.importColours (entity);
     control.importControls (entity);
     EXPECT_LT (std::chrono::steady_clock::now() - t0, std::chrono::seconds (10));
-    EXPECT_EQ (raw ("rotary_style"), 0.0f);
+    EXPECT_EQ (raw ("text_r"), textR);
+    EXPECT_EQ (raw ("rotary_style"), style);
     dir.deleteRecursively();
+}
+
+TEST_F (SettingsFixture, HostileImportsChangeNothingAndAreLeftOnDisk)
+{
+    open();
+    auto& colour = overlay().getColourPage();
+    auto& control = overlay().getControlPage();
+    const auto colourFile = tempFile ("hostile/colour.xml");
+    const auto controlFile = tempFile ("hostile/control.xml");
+    ASSERT_TRUE (colourFile.getParentDirectory().createDirectory());
+    const testsupport::DocumentWith documentWith = [] (const juce::String& v)
+    {
+        return "<colour_setting><text_colour r=\"" + v + "\" g=\"" + v + "\" b=\"" + v
+               + "\"/><rotary_style value=\"" + v + "\"/></colour_setting>";
+    };
+    const auto importBoth = [&] (const juce::MemoryBlock& bytes)
+    {
+        for (const auto& f : { colourFile, controlFile })
+            EXPECT_TRUE (f.replaceWithData (bytes.getData(), bytes.getSize()));
+        colour.importColours (colourFile);
+        control.importControls (controlFile);
+    };
+
+    // A plain file is imported: the table's files would show if taken.
+    importBoth (testsupport::bytesOf (documentWith ("1")));
+    ASSERT_EQ (raw ("text_r"), 1.0f);
+    ASSERT_EQ (raw ("rotary_style"), 1.0f);
+
+    for (const auto& hostile : testsupport::hostileDocuments())
+    {
+        const auto bytes = hostile.make (documentWith);
+        importBoth (bytes);
+        EXPECT_EQ (raw ("text_r"), 1.0f) << hostile.name;
+        EXPECT_EQ (raw ("rotary_style"), 1.0f) << hostile.name;
+        for (const auto& f : { colourFile, controlFile })
+        {
+            juce::MemoryBlock onDisk;
+            f.loadFileAsData (onDisk);
+            EXPECT_EQ (onDisk, bytes) << hostile.name;
+        }
+    }
+    colourFile.getParentDirectory().deleteRecursively();
 }
 
 TEST_F (SettingsFixture, ExportAsksAboutTheXmlFileItWillWrite)
