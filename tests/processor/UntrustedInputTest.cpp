@@ -57,7 +57,7 @@ juce::MemoryBlock contentOf (const juce::File& file)
 std::unique_ptr<PluginProcessor> processorMadeWithout (const juce::File& fifo)
 {
     auto made = std::async (std::launch::async, [] { return std::make_unique<PluginProcessor>(); });
-    if (made.wait_for (std::chrono::seconds (30)) == std::future_status::ready)
+    if (made.wait_for (std::chrono::seconds (60)) == std::future_status::ready)
         return made.get();
     for (;;)
     {

@@ -43,7 +43,7 @@ inline std::vector<HostileDocument> hostileDocuments()
         // take all memory.)
         { "entity that names itself",
           [] (const DocumentWith& doc) {
-              return bytesOf (declaration + "<!DOCTYPE r [<!ENTITY a \"&a;\">]>\n" + doc ("&a;"));
+              return bytesOf (declaration + "<!DOCTYPE r [<!ENTITY a \"x&a;\">]>\n" + doc ("&a;"));
           } },
         { "billion laughs",
           [] (const DocumentWith& doc)
