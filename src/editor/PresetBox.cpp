@@ -130,7 +130,7 @@ void PresetBox::loadPresetList (juce::PopupMenu* menu)
         menu->addSeparator();
     }
 
-    populate (presetFolder, *menu, itemId);
+    populate (qvstate::listPresetFolder (presetFolder, presetWildcard), *menu, itemId);
 
     menu->addSeparator();
     openFolderId = itemId++;
@@ -142,33 +142,22 @@ void PresetBox::loadPresetList (juce::PopupMenu* menu)
     showCurrentPreset();
 }
 
-bool PresetBox::populate (juce::File folder, juce::PopupMenu& menu, int& itemId)
+bool PresetBox::populate (const qvstate::PresetFolderListing& folder, juce::PopupMenu& menu,
+                          int& itemId)
 {
-    const auto pathsOf = [] (const juce::Array<juce::File>& files)
+    for (const auto& sub : folder.subFolders)
     {
-        juce::StringArray paths;
-        for (const auto& f : files)
-            paths.add (f.getFullPathName());
-        paths.sortNatural();
-        return paths;
-    };
-    const auto folders = pathsOf (folder.findChildFiles (juce::File::findDirectories, false));
-    const auto files =
-        pathsOf (folder.findChildFiles (juce::File::findFiles, false, presetWildcard));
-
-    for (const auto& path : folders)
-    {
-        juce::PopupMenu sub;
-        if (populate (juce::File (path), sub, itemId))
-            menu.addSubMenu (path, sub, true);
+        juce::PopupMenu subMenu;
+        if (populate (sub, subMenu, itemId))
+            menu.addSubMenu (sub.folder.getFullPathName(), subMenu, true);
     }
 
-    if (samePath (folder, presetFolder))
+    if (samePath (folder.folder, presetFolder))
         menu.addSeparator();
 
-    for (const auto& path : files)
+    for (const auto& path : folder.presetFiles)
         menu.addItem (presetItem (itemId++, path));
-    return !files.isEmpty();
+    return !folder.presetFiles.isEmpty();
 }
 
 void PresetBox::showCurrentPreset()

@@ -10,6 +10,7 @@
 #include "gui/CompactCombobox.h"
 #include "gui/UIBase.h"
 #include "processor/ApplicationSettings.h"
+#include "processor/PresetFolder.h"
 #include "processor/PresetManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -79,9 +80,9 @@ public:
 
     /** Rebuilds the menu (always the inner box's root menu) and selects the current preset. */
     void loadPresetList (juce::PopupMenu* menu);
-    /** Adds the sub-folders and preset files of folder to menu, numbering the files from itemId;
-        true when folder itself held a preset file. */
-    bool populate (juce::File folder, juce::PopupMenu& menu, int& itemId);
+    /** Adds the listed sub-folders and preset files of a folder to menu, numbering the files
+        from itemId; true when the folder itself held a preset file. */
+    bool populate (const qvstate::PresetFolderListing& folder, juce::PopupMenu& menu, int& itemId);
 
     /** Opens the preset menu inside this component (the main panel), whatever the top-level
         component is. */

@@ -104,10 +104,7 @@ void PresetManager::savePreset (PresetSaveDialogs& dialogs,
     flow->dialogs = &dialogs;
     flow->onFinished = std::move (onFinished);
 
-    const auto currentName = juce::File::getCurrentWorkingDirectory()
-                                 .getChildFile (getCurrentPreset())
-                                 .getFileNameWithoutExtension();
-    dialogs.askForName (currentName,
+    dialogs.askForName (presetNameOf (getCurrentPreset()),
                         [flow] (bool save, const juce::String& name)
                         {
                             if (!flow->alive())

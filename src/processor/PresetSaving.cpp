@@ -2,6 +2,23 @@
 
 namespace qvstate
 {
+namespace
+{
+/** Whether Windows takes a file of this name for a device: the part before the first dot,
+    blanks at its end ignored, is a device name in any letter case ("con", "Nul.txt", "COM1 .x"). */
+bool isWindowsDeviceName (const juce::String& name)
+{
+    const auto base = name.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
+        return true;
+    if (base.length() != 4 || !(base.startsWith ("COM") || base.startsWith ("LPT")))
+        return false;
+    // COM0 to COM9 and LPT0 to LPT9, also with a superscript one, two or three.
+    const auto digit = base[3];
+    return (digit >= '0' && digit <= '9') || digit == 0xb9 || digit == 0xb2 || digit == 0xb3;
+}
+} // namespace
+
 juce::String problemWithPresetName (const juce::String& name)
 {
     if (name.trim().isEmpty())
@@ -11,7 +28,23 @@ juce::String problemWithPresetName (const juce::String& name)
     for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
         if (*p < 0x20 || *p == 0x7f)
             return "A preset name cannot contain control characters.";
+    // Names that Windows would not keep as they are (a device, a trailing dot or blank that it
+    // drops) are refused everywhere, so that a preset folder moves between systems as it is.
+    if (isWindowsDeviceName (name) || name.endsWithChar ('.') || name.endsWithChar (' '))
+        return "Invalid preset name.";
     return {};
+}
+
+juce::String presetNameOf (const juce::String& currentPreset)
+{
+    if (currentPreset.isEmpty())
+        return {};
+    // A path that names the working folder or one above it ("", ".", "..") names no preset.
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+    const auto file = workingFolder.getChildFile (currentPreset);
+    if (file == workingFolder || workingFolder.isAChildOf (file))
+        return {};
+    return file.getFileNameWithoutExtension();
 }
 
 juce::File presetSaveFolder (const juce::File& presetFolder, const juce::String& currentPreset,
@@ -26,12 +59,31 @@ juce::File presetSaveFolder (const juce::File& presetFolder, const juce::String&
     return presetFolder;
 }
 
+namespace
+{
+/** A hidden file beside target that does not exist yet, with a short name whatever target's. */
+juce::File shortTemporaryFileBeside (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    auto& random = juce::Random::getSystemRandom();
+    for (;;)
+    {
+        const auto file =
+            folder.getChildFile (".save-" + juce::String::toHexString (random.nextInt()) + ".tmp");
+        if (!file.exists())
+            return file;
+    }
+}
+} // namespace
+
 juce::Result replaceFileWithText (const juce::File& target, const juce::String& text)
 {
     if (target.isDirectory())
         return juce::Result::fail ("A folder of that name is in the way.");
 
-    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    // The temporary file has a short name of its own: one derived from target's would be longer
+    // than target's, too long for a file system where target's name just fits.
+    const juce::TemporaryFile temporary (target, shortTemporaryFileBeside (target));
     const auto bytes = text.getNumBytesAsUTF8();
     {
         juce::FileOutputStream out (temporary.getFile());

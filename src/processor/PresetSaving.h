@@ -51,8 +51,15 @@ enum class PresetSaveOutcome
 /** Why a typed name cannot name a preset file in its folder, or an empty text when it can. The
     name is used as typed; refused are names that are empty or blank, that hold a path separator
     ("/", "\"), a drive or stream colon (":") or a control character, so that no name reaches
-    outside the folder. */
+    outside the folder, and on every system the names that Windows cannot keep: a device name
+    ("CON", "PRN", "AUX", "NUL", "COM0" to "COM9", "LPT0" to "LPT9", in any letter case, also
+    followed by an extension) and a name that ends in a dot or a blank. */
 juce::String problemWithPresetName (const juce::String& name);
+
+/** The name a current preset path gives a new preset: the file name without extension; empty
+    when the path is empty or names the working folder or a folder above it (a restored host
+    state without a preset). */
+juce::String presetNameOf (const juce::String& currentPreset);
 
 /** The folder a new preset goes to: the user preset folder while a factory preset is current,
     otherwise the folder of the current preset file, but only when that is the user preset folder
@@ -60,8 +67,9 @@ juce::String problemWithPresetName (const juce::String& name);
 juce::File presetSaveFolder (const juce::File& presetFolder, const juce::String& currentPreset,
                              bool isFactoryPreset);
 
-/** Writes text (as UTF-8, unchanged) to a hidden temporary file beside target and, only once all
-    of it is on disk, puts that file in target's place. A folder in target's place is not
+/** Writes text (as UTF-8, unchanged) to a hidden temporary file beside target, whose short name
+    fits wherever target's does, and, only once all of it is on disk, puts that file in target's
+    place. A folder in target's place is not
     replaced. On failure target is as it was and the result says why. */
 juce::Result replaceFileWithText (const juce::File& target, const juce::String& text);
 } // namespace qvstate

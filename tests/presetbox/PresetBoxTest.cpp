@@ -1,10 +1,11 @@
-// The preset box: the menu's IDs and order for a user folder, the arrows, one held load per
-// choice, a save followed by a rebuild, the menu opening scaled inside the main panel, the
-// preset folder opened without a shell, and a picture with the menu open.
+// The preset box: the menu's IDs and order for a user folder, links and a crowded folder, the
+// arrows, one held load per choice, a save followed by a rebuild, the menu opening scaled inside
+// the main panel, the preset folder opened without a shell, and a picture with the menu open.
 #include "editor/PresetBox.h"
 #include "editor/PluginEditor.h"
 #include "processor/ParameterStateDocument.h"
 #include "processor/PluginProcessor.h"
+#include "processor/PresetFolder.h"
 #include "support/GuiFixture.h"
 #include "support/MessagePump.h"
 
@@ -42,6 +43,55 @@ void writeNestedFolder()
     writePreset ("Sub/Inner.preset", 5.0f);
     writePreset ("Outer/Deeper/Deep.preset", 6.0f);
     ASSERT_TRUE (presetFolder().getChildFile ("notes.txt").replaceWithText ("not a preset"));
+}
+
+/** Removes what a test added to the preset folder, which the next cases of the process share:
+    links themselves, folders with their content. */
+struct AddedEntries
+{
+    juce::Array<juce::File> entries;
+    ~AddedEntries()
+    {
+        for (const auto& entry : entries)
+            if (entry.isSymbolicLink())
+                entry.deleteFile();
+            else
+                entry.deleteRecursively();
+    }
+};
+
+/** Links that a walk following them would never finish, or leave the folder by: to the root, two
+    back into the folder, a loop, and a folder and a preset file outside. */
+void writeLinks (AddedEntries& added)
+{
+    const auto folder = presetFolder();
+    const auto outside =
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("outside");
+    ASSERT_TRUE (outside.createDirectory());
+    ASSERT_TRUE (outside.getChildFile ("Stolen.preset").replaceWithText ("<x/>"));
+    const std::pair<const char*, juce::String> links[]{
+        { "Root", "/" },
+        { "Back", folder.getFullPathName() },
+        { "Sub/Back", ".." },
+        { "Outer/Deeper/Loop", "../../Outer" },
+        { "Outside", outside.getFullPathName() },
+        { "Stolen.preset", outside.getChildFile ("Stolen.preset").getFullPathName() },
+    };
+    for (const auto& [link, target] : links)
+    {
+        const auto file = folder.getChildFile (link);
+        ASSERT_TRUE (juce::File::createSymbolicLink (file, target, true)) << link;
+        added.entries.add (file);
+    }
+}
+
+/** Every entry of the box's menu, depth first, as its ID and text (a sub-menu's with ID 0). */
+juce::StringArray allEntriesOf (juce::ComboBox& box)
+{
+    juce::StringArray entries;
+    for (juce::PopupMenu::MenuItemIterator it (*box.getRootMenu(), true); it.next();)
+        entries.add (juce::String (it.getItem().itemID) + " " + it.getItem().text);
+    return entries;
 }
 
 /** Every selectable item of the box: its ID and the name the look shows. */
@@ -126,11 +176,13 @@ struct BoxFixture : testing::Test
     std::unique_ptr<qvgui::PresetBox> box;
 
     /** The processor sets up the preset folder; the box reads it when built. */
-    void make (bool withFiles)
+    void make (bool withFiles, const std::function<void()>& fill = {})
     {
         processor = std::make_unique<PluginProcessor>();
         if (withFiles)
             writeNestedFolder();
+        if (fill)
+            fill();
         base = std::make_unique<qvgui::UIBase> (processor->state);
         box = std::make_unique<qvgui::PresetBox> (processor->filtersAttach,
                                                   processor->presetManager, *base);
@@ -198,6 +250,61 @@ TEST_F (BoxFixture, NestedFoldersSortNaturallyAndTheCurrentPresetIsSelectedAfter
         box->refreshPresetFolder();
         EXPECT_EQ (combo.getSelectedId(), id) << preset;
     }
+}
+
+TEST_F (BoxFixture, LinksAddNothingAndLeadNowhereAtEveryRebuild)
+{
+    // The menu as built, after a refresh and after a save, for a folder without and with links.
+    const auto menus = [this] (const std::function<void()>& fill)
+    {
+        make (true, fill);
+        auto& combo = box->getBox();
+        std::vector<juce::StringArray> built{ allEntriesOf (combo) };
+        box->refreshPresetFolder();
+        built.push_back (allEntriesOf (combo));
+
+        TypedName dialogs;
+        dialogs.name = "Preset 3";
+        box->findSaveDialogs = [&] { return &dialogs; };
+        box->getSaveButton().triggerClick();
+        const auto file = presetFolder().getChildFile ("Preset 3.preset");
+        EXPECT_TRUE (
+            testsupport::pumpUntil ([&] { return combo.getText() == file.getFullPathName(); }));
+        built.push_back (allEntriesOf (combo));
+
+        TearDown();
+        EXPECT_TRUE (file.deleteFile());
+        return built;
+    };
+    const auto plain = menus ({});
+    AddedEntries links;
+    const auto linked = menus ([&] { writeLinks (links); });
+    ASSERT_EQ (linked.size(), 3u);
+    EXPECT_EQ (linked, plain);
+    EXPECT_TRUE (linked[2].joinIntoString ("|").contains ("Preset 3"));
+}
+
+TEST_F (BoxFixture, ACrowdedFolderListsABoundedMenu)
+{
+    // In a sub-folder of its own, which comes first: its files take every place in the menu.
+    AddedEntries added;
+    make (false,
+          [&]
+          {
+              const auto crowd = presetFolder().getChildFile ("A Crowd");
+              added.entries.add (crowd);
+              ASSERT_TRUE (crowd.createDirectory());
+              for (int i = 0; i < 10000; ++i)
+                  ASSERT_TRUE (crowd.getChildFile ("p" + juce::String (i) + ".preset").create());
+          });
+    const auto items = itemsOf (box->getBox());
+    const int listed = qvstate::PresetFolderLimits{}.presetFiles;
+    ASSERT_EQ (items.size(), size_t (38 + listed));
+    // The first files in natural order, numbered after "Save Preset".
+    EXPECT_EQ (items[36], std::pair (37, juce::String ("p0")));
+    EXPECT_EQ (items[size_t (35 + listed)],
+               std::pair (36 + listed, "p" + juce::String (listed - 1)));
+    EXPECT_EQ (box->getRefreshFolderId(), 38 + listed);
 }
 
 TEST_F (BoxFixture, ArrowsWrapAndReachEveryPresetOnceEachWithRestoresHeld)
@@ -347,7 +454,7 @@ struct EditorFixture : testing::Test
         if (!testsupport::prepareDisplay())
             GTEST_SKIP() << "No X display: GUI tests need one (xvfb-run)";
         processor = std::make_unique<PluginProcessor>();
-        writeNestedFolder();
+        fillFolder();
         editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
         wrapper.setSize (editor->getWidth(), editor->getHeight());
         wrapper.addAndMakeVisible (*editor);
@@ -355,6 +462,8 @@ struct EditorFixture : testing::Test
         wrapper.setVisible (true);
         ASSERT_TRUE (testsupport::pumpUntil ([this] { return editor->isShowing(); }));
     }
+
+    virtual void fillFolder() { writeNestedFolder(); }
 
     void TearDown() override
     {
@@ -463,6 +572,31 @@ TEST_F (EditorFixture, TheMenuOpensInTheMainPanelAtEverySizeAndAChoiceLoadsOnce)
         EXPECT_EQ (chooseRow (row), 1u) << w;
         EXPECT_EQ (processor->parameters.getRawParameterValue ("gain01")->load(), gain) << w;
     }
+}
+
+/** The editor over a preset folder with links that lead back into it, around and out of it. */
+struct LinkedFolderEditor : EditorFixture
+{
+    AddedEntries links;
+
+    void fillFolder() override
+    {
+        writeNestedFolder();
+        writeLinks (links);
+    }
+};
+
+TEST_F (LinkedFolderEditor, OpensWithTheMenuOfTheRealFolders)
+{
+    // The rows as without links: header, "Default", four sub-menus, separator, "Save Preset",
+    // separator, "Sub", separator, "Preset 1".
+    auto menu = openMenu();
+    ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (topLevelOf (editor->getMainPanel().getPresetBox().getBox()).joinIntoString ("|"),
+               "#Presets|Default|> 4 Peaks|> Low Boost|> Low Deep|> Low Mid Combo|-|Save Preset|-|"
+               "> Sub|-|Preset 1|preset 2|Preset 10|-|Open Preset Folder|Refresh Preset Folder");
+    EXPECT_EQ (chooseRow (11), 1u);
+    EXPECT_EQ (processor->parameters.getRawParameterValue ("gain01")->load(), 1.0f);
 }
 
 TEST_F (EditorFixture, SavePresetShowsTheEditorsNameDialog)

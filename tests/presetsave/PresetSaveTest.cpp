@@ -1,14 +1,18 @@
-// Saving a user preset through dialogs that a script answers: the name checks, the folder a preset
-// goes to, overwrites, failed writes, and dialogs that outlive the preset manager or vanish.
+// Saving a user preset through dialogs that a script answers: the name checks, the name offered,
+// the folder a preset goes to, overwrites, long names, failed writes, and dialogs that outlive the
+// preset manager or vanish.
 #include "processor/ParameterStateDocument.h"
+#include "processor/PluginProcessor.h"
 #include "processor/PresetManager.h"
 #include "support/SavedTrees.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -205,6 +209,123 @@ TEST_F (SaveFixture, NamesThatWouldLeaveTheFolderAreRefused)
         0);
     EXPECT_FALSE (outside.withFileExtension ("preset").exists());
     EXPECT_EQ (home.findChildFiles (juce::File::findFiles, true, "*x*.preset").size(), 0);
+}
+
+TEST_F (SaveFixture, NamesThatWindowsCannotKeepAreRefusedEverywhere)
+{
+    struct Case
+    {
+        juce::String name;
+        bool refused;
+    };
+    const Case cases[]{
+        { "CON", true },
+        { "con", true },
+        { "Nul.txt", true },
+        { "COM1", true },
+        { "lpt9.preset", true },
+        { "aux.a.b", true },
+        { "PRN ", true },
+        { "LPT0", true },
+        { juce::CharPointer_UTF8 ("COM\xc2\xb9"), true },
+        { "name.", true },
+        { "name ", true },
+        { "CONSOLE", false },
+        { "COM10", false },
+        { "a.b", false },
+        { "LPT", false },
+        { "nul-free", false },
+        { "COMA", false },
+    };
+    for (const auto& c : cases)
+    {
+        dialogs.shown.clear();
+        const auto file = folder.getChildFile (c.name + ".preset");
+        if (c.refused)
+        {
+            EXPECT_EQ (save (c.name), PresetSaveOutcome::refusedName) << c.name;
+            EXPECT_EQ (dialogs.shown, juce::StringArray ("name", "Invalid preset name")) << c.name;
+            EXPECT_TRUE (dialogs.problemMessage.isNotEmpty()) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ (save (c.name), PresetSaveOutcome::saved) << c.name;
+            EXPECT_TRUE (file.existsAsFile()) << c.name;
+        }
+    }
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 6);
+}
+
+TEST_F (SaveFixture, NamesUpToTheFileSystemsLimitSave)
+{
+    // The file system's longest file name, in bytes, where the preset goes.
+    const auto longest = ::pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    ASSERT_GT (longest, 100);
+    const auto extension = juce::String (".preset").getNumBytesAsUTF8();
+    juce::String atTheLimit;
+    while (atTheLimit.getNumBytesAsUTF8() + extension < size_t (longest))
+        atTheLimit << "n";
+
+    juce::String cjk; // 80 characters of three bytes each
+    for (int i = 0; i < 80; ++i)
+        cjk += juce::juce_wchar (0x4e00 + i);
+    ASSERT_EQ (cjk.getNumBytesAsUTF8(), 240u);
+
+    for (const auto& name : { cjk, atTheLimit })
+    {
+        const auto file = folder.getChildFile (name + ".preset");
+        ASSERT_EQ (file.getFileName().getNumBytesAsUTF8(), name.getNumBytesAsUTF8() + extension);
+        EXPECT_EQ (save (name), PresetSaveOutcome::saved) << dialogs.problemMessage;
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_EQ (presets.getCurrentPreset(), file.getFullPathName());
+        // Saved again over itself (through the confirmation), as a user would.
+        EXPECT_EQ (save (name), PresetSaveOutcome::saved) << dialogs.problemMessage;
+    }
+    // Only the presets: no temporary file stayed behind, hidden or not.
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, ".*").size(), 0);
+}
+
+/** What the name dialog offers after the host restored a state whose current preset is one of
+    these paths (a missing attribute being none at all). */
+TEST (SaveDialogName, IsTheRestoredPresetsNameAndEmptyWithoutOne)
+{
+    PluginProcessor processor;
+    const auto factory =
+        juce::File::getCurrentWorkingDirectory().getChildFile ("Default.preset").getFullPathName();
+    struct Case
+    {
+        std::optional<juce::String> preset;
+        juce::String offered;
+    };
+    const Case cases[]{
+        { std::nullopt, "" },       { juce::String(), "" },
+        { juce::String ("."), "" }, { juce::String ("/somewhere/My Mix.preset"), "My Mix" },
+        { factory, "Default" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), int (state.getSize()));
+        ASSERT_NE (xml, nullptr);
+        auto* na = xml->getChildByName ("OstrivoParametersNA");
+        ASSERT_NE (na, nullptr);
+        if (c.preset)
+            na->setAttribute (qvstate::kPresetProperty, *c.preset);
+        else
+            na->removeAttribute (qvstate::kPresetProperty);
+        juce::MemoryBlock edited;
+        juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+        processor.setStateInformation (edited.getData(), int (edited.getSize()));
+
+        ScriptedDialogs dialogs;
+        dialogs.pressSave = false;
+        dialogs.initialName = "not asked";
+        processor.presetManager.savePreset (dialogs);
+        EXPECT_EQ (dialogs.shown, juce::StringArray ("name"));
+        EXPECT_EQ (dialogs.initialName, c.offered) << c.preset.value_or ("(none)");
+    }
 }
 
 TEST (PresetSaveFolder, RestoredOrLoadedPathsCountOnlyInsideThePresetFolder)
