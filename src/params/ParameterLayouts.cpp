@@ -2,6 +2,7 @@
 
 #include "params/ParamDefs.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,64 @@ enum class Kind
     choice,
     boolean
 };
+
+/** A parameter of the framework's classes that ignores a normalised value that is not a finite
+    number (a host's automation gone wrong may send one): it keeps the value it has, and the
+    engine and every later state never see it. Everything else is the wrapped parameter's own.
+    Called on any thread, as the wrapped parameter. */
+class FiniteParameter final : public juce::RangedAudioParameter
+{
+public:
+    explicit FiniteParameter (std::unique_ptr<juce::RangedAudioParameter> toWrap)
+        : juce::RangedAudioParameter (
+            juce::ParameterID{ toWrap->paramID, toWrap->getVersionHint() }, toWrap->name,
+            juce::AudioProcessorParameterWithIDAttributes()
+                .withLabel (toWrap->label)
+                .withCategory (toWrap->category)
+                .withMeta (toWrap->isMetaParameter())
+                .withAutomatable (toWrap->isAutomatable())
+                .withInverted (toWrap->isOrientationInverted()))
+        , wrapped (std::move (toWrap))
+    {
+    }
+
+    float getValue() const override { return wrapped->getValue(); }
+
+    void setValue (float newValue) override
+    {
+        if (std::isfinite (newValue))
+            wrapped->setValue (newValue);
+    }
+
+    float getDefaultValue() const override { return wrapped->getDefaultValue(); }
+    int getNumSteps() const override { return wrapped->getNumSteps(); }
+    bool isDiscrete() const override { return wrapped->isDiscrete(); }
+    bool isBoolean() const override { return wrapped->isBoolean(); }
+
+    /** A value that is not a number reads as the current one. */
+    juce::String getText (float normalisedValue, int maximumLength) const override
+    {
+        return wrapped->getText (std::isfinite (normalisedValue) ? normalisedValue : getValue(),
+                                 maximumLength);
+    }
+
+    float getValueForText (const juce::String& text) const override
+    {
+        return wrapped->getValueForText (text);
+    }
+
+    juce::StringArray getAllValueStrings() const override { return wrapped->getAllValueStrings(); }
+
+    const Range& getNormalisableRange() const override { return wrapped->getNormalisableRange(); }
+
+private:
+    const std::unique_ptr<juce::RangedAudioParameter> wrapped;
+};
+
+std::unique_ptr<juce::RangedAudioParameter> finite (std::unique_ptr<juce::RangedAudioParameter> p)
+{
+    return std::make_unique<FiniteParameter> (std::move (p));
+}
 
 /** One row of a parameter table; the constructor arguments of the framework's parameter classes. */
 struct ParamSpec
@@ -66,8 +125,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& spec
                                   .withLabel (labelText);
             if (spec.meta)
                 attributes = attributes.withMeta (true);
-            return std::make_unique<juce::AudioParameterFloat> (id, displayName, *spec.range,
-                                                                spec.defaultValue, attributes);
+            return finite (std::make_unique<juce::AudioParameterFloat> (
+                id, displayName, *spec.range, spec.defaultValue, attributes));
         }
         case Kind::choice:
         {
@@ -76,8 +135,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& spec
                                   .withLabel (labelText);
             if (spec.meta)
                 attributes = attributes.withMeta (true);
-            return std::make_unique<juce::AudioParameterChoice> (
-                id, displayName, *spec.choices, int (spec.defaultValue), attributes);
+            return finite (std::make_unique<juce::AudioParameterChoice> (
+                id, displayName, *spec.choices, int (spec.defaultValue), attributes));
         }
         case Kind::boolean:
         {
@@ -86,8 +145,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& spec
                                   .withLabel (labelText);
             if (spec.meta)
                 attributes = attributes.withMeta (true);
-            return std::make_unique<juce::AudioParameterBool> (
-                id, displayName, spec.defaultValue > 0.5f, attributes);
+            return finite (std::make_unique<juce::AudioParameterBool> (
+                id, displayName, spec.defaultValue > 0.5f, attributes));
         }
     }
     return {};
@@ -275,14 +334,14 @@ void addColourParameters (Layout& layout, const std::string& name, int red, int 
 {
     auto intParam = [&] (const char* component, int def)
     {
-        return std::make_unique<juce::AudioParameterInt> (
+        return finite (std::make_unique<juce::AudioParameterInt> (
             juce::ParameterID{ juce::String (name) + component, kVersionHint }, "", 0, 255, def,
-            juce::AudioParameterIntAttributes());
+            juce::AudioParameterIntAttributes()));
     };
     layout.add (intParam ("_r", red), intParam ("_g", green), intParam ("_b", blue));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
+    layout.add (finite (std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID{ juce::String (name) + "_o", kVersionHint }, "",
-        qvstate::kColourOpacityRange, opacity, juce::AudioParameterFloatAttributes()));
+        qvstate::kColourOpacityRange, opacity, juce::AudioParameterFloatAttributes())));
 }
 
 Layout createStateParameterLayout()

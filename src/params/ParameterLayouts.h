@@ -1,6 +1,7 @@
 // Layouts of the three parameter trees: the automatable tree that the host sees (283 parameters),
 // the non-automatable tree that travels with state and presets (22) and the in-memory UI-state
-// tree (67). Each layout function is called once per processor, on the constructing thread.
+// tree (67). Each layout function is called once per processor, on the constructing thread. Every
+// parameter of the three trees ignores a normalised value that is not a finite number.
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>

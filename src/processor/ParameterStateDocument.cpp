@@ -3,6 +3,7 @@
 #include "processor/UntrustedFile.h"
 
 #include <cmath>
+#include <set>
 
 namespace qvstate
 {
@@ -92,15 +93,31 @@ bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTre
     if (!saved.isValid())
         return false;
 
-    // A copy without a parent: the live tree must not stay tied to the parsed document.
-    auto incoming = saved.createCopy();
+    static const juce::Identifier paramType{ "PARAM" }, idProperty{ "id" },
+        valueProperty{ "value" };
+    const auto ids = parameterIDs (tree);
+
+    // A copy without a parent: the live tree must not stay tied to the parsed document. The
+    // framework installs every child that names a parameter, so of several entries for one
+    // parameter the last would win, unchecked: only the first is copied, the one checked below.
+    juce::ValueTree incoming (saved.getType());
+    incoming.copyPropertiesFrom (saved, nullptr);
+    {
+        const std::set<juce::String> parameterSet (ids.begin(), ids.end());
+        std::set<juce::String> seen;
+        for (const auto& child : saved)
+        {
+            const auto id = child.getProperty (idProperty).toString();
+            if (parameterSet.count (id) > 0 && !seen.insert (id).second)
+                continue;
+            incoming.appendChild (child.createCopy(), nullptr);
+        }
+    }
 
     // The framework would reset a parameter that the document lacks to its default; a document
     // that does not mention a parameter must leave it as it is, so it gets an entry holding the
     // current value.
-    static const juce::Identifier paramType{ "PARAM" }, idProperty{ "id" },
-        valueProperty{ "value" };
-    for (const auto& id : parameterIDs (tree))
+    for (const auto& id : ids)
     {
         if (auto entry = incoming.getChildWithProperty (idProperty, id); entry.isValid())
         {

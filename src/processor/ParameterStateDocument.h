@@ -35,7 +35,8 @@ juce::String toIndentedText (const juce::ValueTree& document);
 juce::ValueTree parseParameterStateDocument (const juce::String& text);
 
 /** Installs the document's child of the live tree's own type into the live tree: parameters
-    with an entry take its value, parameters without one keep theirs, entries that name no
+    with an entry take its value (the first entry's, when the document lists a parameter more
+    than once; the others are dropped), parameters without one keep theirs, entries that name no
     parameter stay in the tree. An entry whose value is not a finite number installs the
     parameter's current value instead (its default when that is not finite either), and a value
     beyond the parameter's range the nearest legal one. A document without such a child leaves

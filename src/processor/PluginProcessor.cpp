@@ -259,8 +259,7 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto document = qvstate::makeParameterStateDocument (parameters, parametersNA,
-                                                               presetManager.getCurrentPreset());
+    const auto document = presetManager.makeStateDocument();
     if (auto xml = document.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -273,16 +272,8 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     const auto document = juce::ValueTree::fromXml (*xml);
-    {
-        const qvstate::PresetManager::ScopedTreeReplacement replacing (presetManager);
-        // A state without one of the trees leaves that tree as it is.
-        qvstate::installTree (parameters, document);
-        qvstate::installTree (parametersNA, document);
-    }
-
-    const auto preset = parametersNA.state.getProperty (qvstate::kPresetProperty).toString();
-    presetManager.setCurrentPreset (preset);
-    presetManager.isFactoryPreset = presetManager.isFactoryPresetName (preset);
+    // A state without one of the trees leaves that tree as it is.
+    presetManager.installState (document);
 
     controller.syncParamHelpers();
 }

@@ -62,6 +62,25 @@ void PresetManager::setCurrentPreset (const juce::String& path)
     // the old text is released outside the lock
 }
 
+juce::ValueTree PresetManager::makeStateDocument()
+{
+    const juce::ScopedLock lock (treeLock);
+    return makeParameterStateDocument (parameters, parametersNA, getCurrentPreset());
+}
+
+void PresetManager::installState (const juce::ValueTree& document)
+{
+    const juce::ScopedLock lock (treeLock);
+    {
+        const ScopedTreeReplacement replacing (*this);
+        installTree (parameters, document);
+        installTree (parametersNA, document);
+    }
+    const auto preset = parametersNA.state.getProperty (kPresetProperty).toString();
+    setCurrentPreset (preset);
+    isFactoryPreset = isFactoryPresetName (preset);
+}
+
 bool PresetManager::isFactoryPresetName (const juce::String& path) const
 {
     const auto name =
@@ -151,7 +170,11 @@ void PresetManager::saveUnderName (const juce::String& name, const std::shared_p
 void PresetManager::writePreset (const juce::File& target, const std::shared_ptr<SaveFlow>& flow)
 {
     const auto name = target.getFileNameWithoutExtension();
-    const auto text = toIndentedText (makeParameterStateDocument (parameters, parametersNA, name));
+    juce::String text;
+    {
+        const juce::ScopedLock lock (treeLock);
+        text = toIndentedText (makeParameterStateDocument (parameters, parametersNA, name));
+    }
     auto result = text.isEmpty() ? juce::Result::fail ("The preset could not be prepared.")
                                  : replaceFileWithText (target, text);
     if (result.failed())
@@ -162,8 +185,11 @@ void PresetManager::writePreset (const juce::File& target, const std::shared_ptr
                                            [flow] { flow->end (PresetSaveOutcome::writeFailed); });
 
     // Only a complete file becomes the current preset.
-    setPresetOfLiveTree (parametersNA, name);
-    setCurrentPreset (target.getFullPathName());
+    {
+        const juce::ScopedLock lock (treeLock);
+        setPresetOfLiveTree (parametersNA, name);
+        setCurrentPreset (target.getFullPathName());
+    }
     flow->end (PresetSaveOutcome::saved);
 }
 
@@ -184,15 +210,17 @@ void PresetManager::loadPreset (const juce::String& nameOrPath)
         return;
 
     const bool wasLoading = isLoading.exchange (true);
-    isFactoryPreset = true;
 
+    // The trees, the current preset and its kind change as one step under the trees' lock.
     if (settings->factoryPresetNames.contains (nameOrPath, false))
     {
         const auto key = nameOrPath + ".preset";
+        const juce::ScopedLock lock (treeLock);
         if (replaceTrees (parseParameterStateDocument (findResourceText (key))))
         {
             setCurrentPreset (
                 juce::File::getCurrentWorkingDirectory().getChildFile (key).getFullPathName());
+            isFactoryPreset = true;
             hasLoaded = true;
         }
     }
@@ -205,6 +233,7 @@ void PresetManager::loadPreset (const juce::String& nameOrPath)
             juce::ValueTree document;
             if (auto xml = parseUntrustedXmlFile (file))
                 document = juce::ValueTree::fromXml (*xml);
+            const juce::ScopedLock lock (treeLock);
             if (replaceTrees (document))
             {
                 setCurrentPreset (file.getFullPathName());

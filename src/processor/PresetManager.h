@@ -58,6 +58,16 @@ public:
     juce::String getCurrentPreset() const;
     void setCurrentPreset (const juce::String& path);
 
+    /** The parameter-state document of both trees and the current preset, taken in one step
+        under the trees' lock: a load or a restore on another thread lands before or after it,
+        never in between. Any thread but the audio thread. */
+    juce::ValueTree makeStateDocument();
+
+    /** Installs a host state: both trees, the preset that the non-automatable tree then names
+        and whether that is a factory preset, in one step under the trees' lock. A document
+        without one of the trees leaves that tree as it is. Any thread but the audio thread. */
+    void installState (const juce::ValueTree& document);
+
     /** True while a preset load or a host-state restore replaces the saved trees. Any thread. */
     bool isReplacingTrees() const noexcept { return treeReplacements.load() > 0; }
 
@@ -107,6 +117,11 @@ private:
 
     juce::AudioProcessorValueTreeState& parameters;
     juce::AudioProcessorValueTreeState& parametersNA;
+
+    /** Held by every step that reads or replaces the saved trees together with the current
+        preset (loads, restores, saves, setting the current preset on the live tree), so that
+        each is one step. Never taken on the audio thread. */
+    juce::CriticalSection treeLock;
 
     std::atomic<int> treeReplacements{ 0 };
     std::atomic<juce::uint32> treeReplacementCount{ 0 };

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -340,6 +341,76 @@ TEST (HostState, RestoredTimesStayWhenAutomaticTimesWereOn)
     juce::Thread::sleep (100);
     EXPECT_NEAR (h.plain ("Attack03"), 37.0f, 0.05f);
     EXPECT_NEAR (h.plain ("Release03"), 420.0f, 0.05f);
+}
+
+/** The plain value that the plug-in's saved state holds for a parameter of its automatable
+    tree, as text. */
+juce::String savedValue (juce::AudioPluginInstance& plugin, const juce::String& id)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    auto xml =
+        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), int (hostState.getSize()));
+    juce::MemoryBlock component;
+    if (xml != nullptr)
+        if (auto* child = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (child->getAllSubText());
+    auto document =
+        juce::AudioProcessor::getXmlFromBinary (component.getData(), int (component.getSize()));
+    if (document != nullptr)
+        if (auto* tree = document->getChildByName ("OstrivoParameters"))
+            if (auto* entry = tree->getChildByAttribute ("id", id))
+                return entry->getStringAttribute ("value");
+    return {};
+}
+
+// A host whose automation sends a value that is not a number: the parameter keeps its value and
+// the output stays a signal.
+TEST (HostAutomation, ANormalisedValueThatIsNotANumberIsIgnored)
+{
+    struct Case
+    {
+        const char* name;
+        const char* id;
+        const char* legal;
+    };
+    const Case cases[]{ { "Gain03", "gain03", "6" },
+                        { "Scale", "scale", "50" },
+                        { "Output Gain", "output_gain", "-3" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Hosted h (48000.0);
+        ASSERT_NE (h.plugin, nullptr);
+        h.set ("Bypass03", "0");
+        h.set ("Freq03", "1000");
+        h.set (c.name, c.legal);
+        h.deliver();
+        ASSERT_TRUE (waitFor (
+            [&]
+            {
+                return savedValue (*h.plugin, c.id).getFloatValue()
+                       == juce::String (c.legal).getFloatValue();
+            }));
+        const auto before = savedValue (*h.plugin, c.id);
+
+        // Through the edit controller and with the next block, as a host sends a change.
+        h.param (c.name).setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+        h.deliver();
+        testsupport::pumpMessagesFor (200);
+
+        auto buffer = silence (h.channels(), 48000);
+        for (int ch = 0; ch < 2; ++ch)
+            addTone (buffer, ch, 1000.0, 48000.0, 0.25);
+        h.process (buffer);
+        bool finite = true;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                finite = finite && std::isfinite (buffer.getSample (ch, i));
+        EXPECT_TRUE (finite);
+        EXPECT_GT (buffer.getMagnitude (0, 24000, 24000), 0.01f);
+        EXPECT_EQ (savedValue (*h.plugin, c.id), before);
+    }
 }
 
 TEST (HostSilence, NoNaNInfOrDenormalsAfterABurst)

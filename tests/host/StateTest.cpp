@@ -102,6 +102,51 @@ TEST (HostState, EveryParameterSurvivesSaveAndRestoreIntoAFreshInstance)
                juce::String (static_cast<const char*> (b.getData()) + 8, chunkLength));
 }
 
+// A host sets every parameter in index order and reads back what it shows; the plug-in's own
+// follow-ups ("Flux" sets knee, threshold offset and ratio) must reach the host as well, so that
+// what it shows is what the plug-in saves and what a fresh instance restores.
+TEST (HostState, WhatTheHostShowsAfterSettingEveryParameterIsWhatARestoreShows)
+{
+    auto source = load();
+    ASSERT_NE (source, nullptr);
+    std::mt19937 random (42);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    for (auto* p : host::productParameters (*source))
+        p->setValueNotifyingHost (unit (random));
+
+    auto roundTrip = [&] (juce::AudioPluginInstance& target)
+    {
+        juce::MemoryBlock saved;
+        source->getStateInformation (saved);
+        target.setStateInformation (saved.getData(), int (saved.getSize()));
+        return texts (target);
+    };
+    // The follow-ups have had their time once the host and a restore agree (checked now and
+    // then: a round trip takes a while).
+    {
+        auto probe = load();
+        ASSERT_NE (probe, nullptr);
+        auto nextCheck = juce::Time::getMillisecondCounter() + 1500;
+        testsupport::pumpMessagesUntil (
+            [&]
+            {
+                if (juce::Time::getMillisecondCounter() < nextCheck)
+                    return false;
+                nextCheck = juce::Time::getMillisecondCounter() + 100;
+                return roundTrip (*probe) == texts (*source);
+            },
+            15000);
+    }
+
+    const auto shown = texts (*source);
+    auto target = load();
+    ASSERT_NE (target, nullptr);
+    const auto restored = roundTrip (*target);
+    ASSERT_EQ (restored.size(), 283);
+    for (int i = 0; i < restored.size(); ++i)
+        EXPECT_EQ (restored[i], shown[i]) << host::productParameters (*target)[i]->getName (64);
+}
+
 TEST (HostState, ARestoredStateIsExactlyTheSavedOne)
 {
     for (const unsigned seed : { 3u, 11u })

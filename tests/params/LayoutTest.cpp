@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 void expectLayout (const juce::AudioProcessor& processor,
@@ -87,6 +89,42 @@ TEST (Layouts, FreshTreesHoldTheirPlainDefaults)
     for (const auto& c : cases)
         EXPECT_NEAR (c.tree.getRawParameterValue (c.id)->load(), c.value, 1e-5f) << c.id;
     EXPECT_EQ (tree.getParameter ("dynamic_bypass03"), nullptr);
+}
+
+// A host may send a normalised value that is not a number: every parameter of the three trees
+// keeps the value it has, and the tree's raw value stays with it.
+TEST (Layouts, EveryParameterIgnoresAValueThatIsNotANumber)
+{
+    qvstate::DummyProcessor processor, naProcessor, stateProcessor;
+    juce::AudioProcessorValueTreeState tree (processor, nullptr, "OstrivoParameters",
+                                             createParameterLayout());
+    juce::AudioProcessorValueTreeState na (naProcessor, nullptr, "OstrivoParametersNA",
+                                           createNAParameterLayout());
+    juce::AudioProcessorValueTreeState state (stateProcessor, nullptr, "OstrivoState",
+                                              createStateParameterLayout());
+    int checked = 0;
+    for (auto* apvts : { &tree, &na, &state })
+        for (auto* p : apvts->processor.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+            ranged->setValueNotifyingHost (0.75f);
+            const float value = ranged->getValue();
+            const float raw = apvts->getRawParameterValue (ranged->getParameterID())->load();
+            for (const float bad :
+                 { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                   -std::numeric_limits<float>::infinity() })
+            {
+                ranged->setValueNotifyingHost (bad);
+                EXPECT_EQ (ranged->getValue(), value) << ranged->getParameterID() << " " << bad;
+                EXPECT_EQ (apvts->getRawParameterValue (ranged->getParameterID())->load(), raw)
+                    << ranged->getParameterID() << " " << bad;
+            }
+            EXPECT_EQ (ranged->getText (std::numeric_limits<float>::quiet_NaN(), 64),
+                       ranged->getText (value, 64))
+                << ranged->getParameterID();
+            ++checked;
+        }
+    EXPECT_EQ (checked, 283 + 22 + 67);
 }
 
 TEST (Layouts, FloatParametersSnapAndShowTheirIntervalsDecimals)

@@ -1,9 +1,11 @@
 // The host state chunk: its bytes, a full round trip, and broken chunks that change nothing.
+#include "processor/ParameterStateDocument.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 namespace
 {
@@ -210,6 +212,153 @@ TEST (StateChunk, ExtraEntriesOfAPresetSurviveTheNextSave)
     const juce::String text (static_cast<const char*> (chunk.getData()) + 8);
     EXPECT_TRUE (text.contains (R"(<PARAM id="dyn_smooth" value="0.0"/>)"));
     EXPECT_TRUE (text.contains (R"(<PARAM id="auto_gain" value="0.0"/>)"));
+}
+
+/** The first time the watched live tree is replaced on the test's thread (a step of a load, a
+    restore or a save under way), starts work on a "host" thread and gives it time to get as far
+    as it can; then notes what it sees and lets the step go on. */
+struct MidStepProbe : juce::ValueTree::Listener
+{
+    juce::AudioProcessorValueTreeState& tree;
+    std::function<bool()> isTheStep;
+    std::function<void()> work;
+    std::function<void()> whileTheStepWaits;
+    const std::thread::id stepThread = std::this_thread::get_id();
+    std::thread host;
+    bool started = false;
+
+    MidStepProbe (juce::AudioProcessorValueTreeState& t, std::function<bool()> step,
+                  std::function<void()> hostWork, std::function<void()> check = {})
+        : tree (t)
+        , isTheStep (std::move (step))
+        , work (std::move (hostWork))
+        , whileTheStepWaits (std::move (check))
+    {
+        tree.state.addListener (this);
+    }
+
+    ~MidStepProbe() override
+    {
+        tree.state.removeListener (this);
+        join();
+    }
+
+    void join()
+    {
+        if (host.joinable())
+            host.join();
+    }
+
+    void valueTreeRedirected (juce::ValueTree&) override
+    {
+        if (started || std::this_thread::get_id() != stepThread || !isTheStep())
+            return;
+        started = true;
+        host = std::thread (work);
+        // Far longer than the work takes when nothing holds it up.
+        juce::WaitableEvent().wait (300);
+        if (whileTheStepWaits)
+            whileTheStepWaits();
+    }
+};
+
+/** Answers the save dialogs with a name. */
+struct SaveAs : qvstate::PresetSaveDialogs
+{
+    juce::String name;
+    explicit SaveAs (juce::String n)
+        : name (std::move (n))
+    {
+    }
+    void askForName (const juce::String&,
+                     std::function<void (bool, const juce::String&)> onClosed) override
+    {
+        onClosed (true, name);
+    }
+    void refuseFactoryName (std::function<void()> onClosed) override { onClosed(); }
+    void confirmOverwrite (std::function<void (bool)> onClosed) override { onClosed (true); }
+    void showProblem (const juce::String&, const juce::String&,
+                      std::function<void()> onClosed) override
+    {
+        onClosed();
+    }
+    void finished() override {}
+};
+
+juce::String chunkText (const juce::MemoryBlock& chunk)
+{
+    return juce::String (static_cast<const char*> (chunk.getData()) + 8);
+}
+
+// A state saved while a preset loads holds the trees and the preset of one side of the load.
+TEST (StateChunk, AStateSavedDuringAPresetLoadNamesThePresetOfItsTrees)
+{
+    PluginProcessor processor;
+    juce::MemoryBlock midLoad;
+    {
+        MidStepProbe probe (
+            processor.parameters, [] { return true; },
+            [&] { processor.getStateInformation (midLoad); });
+        processor.presetManager.loadPreset ("4 Peak Cut Ducker");
+        probe.join();
+        ASSERT_TRUE (probe.started);
+    }
+    juce::MemoryBlock afterLoad;
+    processor.getStateInformation (afterLoad);
+    const auto presetOf = [] (const juce::MemoryBlock& chunk)
+    {
+        return qvstate::parseParameterStateDocument (chunkText (chunk))
+            .getChildWithName ("OstrivoParametersNA")
+            .getProperty (qvstate::kPresetProperty)
+            .toString();
+    };
+    EXPECT_TRUE (presetOf (afterLoad).endsWith ("4 Peak Cut Ducker.preset"));
+    EXPECT_EQ (presetOf (midLoad), presetOf (afterLoad));
+    // (the whole texts, which are too long to print)
+    EXPECT_TRUE (chunkText (midLoad) == chunkText (afterLoad));
+}
+
+// A host restore that arrives while a preset save sets the current preset on the live tree
+// waits for that step, and is then installed whole.
+TEST (StateChunk, AHostRestoreDuringAPresetSaveWaitsForItAndIsKept)
+{
+    PluginProcessor source;
+    source.parameters.getParameter ("gain03")->setValueNotifyingHost (0.9f);
+    source.parametersNA.getParameter ("conflict_strength")->setValueNotifyingHost (0.8f);
+    source.presetManager.setCurrentPreset ("/restored/Restored.preset");
+    juce::MemoryBlock restore;
+    source.getStateInformation (restore);
+    const auto restored = snapshot (source);
+
+    PluginProcessor processor;
+    const auto before = processor.parameters.getRawParameterValue ("gain03")->load();
+    ASSERT_NE (before, restored.at ("gain03"));
+    bool restoreLandedMidStep = false;
+    SaveAs dialogs ("Saved During Restore");
+    {
+        MidStepProbe probe (
+            processor.parametersNA,
+            [&]
+            {
+                return processor.parametersNA.state.getProperty (qvstate::kPresetProperty)
+                       == juce::var ("Saved During Restore");
+            },
+            [&] { processor.setStateInformation (restore.getData(), int (restore.getSize())); },
+            [&] {
+                restoreLandedMidStep =
+                    processor.parameters.getRawParameterValue ("gain03")->load() != before;
+            });
+        processor.presetManager.savePreset (dialogs);
+        probe.join();
+        ASSERT_TRUE (probe.started);
+    }
+    EXPECT_FALSE (restoreLandedMidStep);
+    const auto after = snapshot (processor);
+    for (const auto& id : { "gain03", "conflict_strength" })
+        EXPECT_EQ (after.at (id), restored.at (id)) << id;
+    EXPECT_EQ (processor.presetManager.getCurrentPreset(), "/restored/Restored.preset");
+    EXPECT_EQ (processor.parametersNA.state.getProperty (qvstate::kPresetProperty).toString(),
+               "/restored/Restored.preset");
 }
 
 TEST (StateChunk, SavingWhileAnotherThreadSetsThePresetIsSafe)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using Trees = testsupport::SavedTrees;
@@ -131,6 +133,102 @@ TEST (Document, PresetNameIsEscapedAndReadsBack)
     ASSERT_TRUE (
         qvstate::installTree (target.parametersNA, qvstate::parseParameterStateDocument (text)));
     EXPECT_EQ (target.parametersNA.state.getProperty ("Preset").toString(), name);
+}
+
+/** Whether every parameter of both trees holds a number inside its range. */
+void expectEveryValueLegal (Trees& trees)
+{
+    for (auto* p : trees.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        const auto& range = ranged->getNormalisableRange();
+        const float value = trees.raw (ranged->getParameterID());
+        EXPECT_TRUE (std::isfinite (value) && value >= range.start && value <= range.end)
+            << ranged->getParameterID() << " " << value;
+    }
+}
+
+// The check and the install must look at the same entry: a parameter listed twice takes its
+// first entry, whatever the second holds.
+TEST (Document, AParameterListedTwiceTakesItsFirstEntry)
+{
+    struct Case
+    {
+        const char* id;
+        const char* first;
+        const char* second; // null: an entry without a value
+    };
+    const Case cases[]{
+        { "output_gain", "-6.5", "nan" },      { "gain02", "4.25", "inf" },
+        { "freq01", "250.0", "-inf" },         { "Q03", "2.5", "1e30" },
+        { "threshold00", "-20.0", "garbage" }, { "active02", "1.0", nullptr },
+        { "conflict_scale", "2.0", "NaN" },
+    };
+    for (const auto& c : cases)
+    {
+        const juce::String id (c.id);
+        const auto first = "<PARAM id=\"" + id + "\" value=\"" + c.first + "\"/>";
+        const auto second = c.second != nullptr
+                                ? "<PARAM id=\"" + id + "\" value=\"" + c.second + "\"/>"
+                                : "<PARAM id=\"" + id + "\"/>";
+        // Installs the entries into the tree that holds the parameter.
+        auto install = [&] (Trees& trees, const juce::String& entries)
+        {
+            const bool na = trees.parametersNA.getParameter (id) != nullptr;
+            const auto parsed = qvstate::parseParameterStateDocument (
+                "<OstrivoParaState><OstrivoParameters>" + (na ? juce::String() : entries)
+                + "</OstrivoParameters><OstrivoParametersNA>" + (na ? entries : juce::String())
+                + "</OstrivoParametersNA></OstrivoParaState>");
+            ASSERT_TRUE (qvstate::installTree (trees.parameters, parsed));
+            ASSERT_TRUE (qvstate::installTree (trees.parametersNA, parsed));
+        };
+        Trees expected, trees;
+        install (expected, first);
+        install (trees, first + second);
+
+        EXPECT_EQ (trees.raw (id), expected.raw (id)) << id;
+        EXPECT_NE (trees.raw (id), Trees().raw (id)) << id; // the first entry moved it
+        expectEveryValueLegal (trees);
+        // and every later save holds that entry alone
+        const auto next = qvstate::toSingleLineText (
+            qvstate::makeParameterStateDocument (trees.parameters, trees.parametersNA, ""));
+        EXPECT_EQ (next.indexOf ("id=\"" + id + "\""), next.lastIndexOf ("id=\"" + id + "\""))
+            << id;
+    }
+}
+
+TEST (Document, EveryEntryRepeatedWithNaNInstallsTheFirstEntries)
+{
+    Trees source;
+    source.set (source.parameters, "output_gain", -4.0f);
+    source.set (source.parameters, "gain05", 7.5f);
+    source.set (source.parametersNA, "conflict_strength", 0.7f);
+    auto xml = qvstate::makeParameterStateDocument (source.parameters, source.parametersNA, "p")
+                   .createXml();
+    ASSERT_NE (xml, nullptr);
+    for (auto* tree : xml->getChildIterator())
+    {
+        juce::Array<juce::XmlElement*> entries;
+        for (auto* entry : tree->getChildIterator())
+            entries.add (entry);
+        for (auto* entry : entries)
+        {
+            auto* repeated = new juce::XmlElement (*entry);
+            repeated->setAttribute ("value", "nan");
+            tree->addChildElement (repeated);
+        }
+    }
+
+    Trees target;
+    const auto parsed = qvstate::parseParameterStateDocument (xml->toString());
+    ASSERT_TRUE (qvstate::installTree (target.parameters, parsed));
+    ASSERT_TRUE (qvstate::installTree (target.parametersNA, parsed));
+    for (auto* p : source.processor.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (p)->getParameterID();
+        EXPECT_EQ (target.raw (id), source.raw (id)) << id;
+    }
+    expectEveryValueLegal (target);
 }
 
 TEST (Document, TextThatDoesNotParseGivesNoDocument)

@@ -47,6 +47,9 @@ void DelayedTimeRestore::timerCallback()
     // A preset or host state loaded since brought its own time.
     if (replacements.load() != replacementsWhenScheduled.load())
         return;
+    // As a user would set it, so that the host records it.
+    parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (float (value.load())));
+    parameter->endChangeGesture();
 }
 } // namespace qvp

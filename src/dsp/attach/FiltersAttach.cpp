@@ -73,9 +73,18 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor& processorToUse,
             std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_freq", b));
         sideQUpdaters[b] =
             std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_Q", b));
-        // A preset or host state loaded meanwhile brought its own detection filter.
-        sideFreqUpdaters[b]->dropWhenCountMoves (presetManager.getTreeReplacementCount());
-        sideQUpdaters[b]->dropWhenCountMoves (presetManager.getTreeReplacementCount());
+        kneeWidthUpdaters[b] = std::make_unique<qvdsp::chore::ParaUpdater> (
+            parameters, appendSuffix ("knee_width", b));
+        thresholdDeltaUpdaters[b] = std::make_unique<qvdsp::chore::ParaUpdater> (
+            parameters, appendSuffix ("thresholdDelta", b));
+        ratioUpdaters[b] =
+            std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("ratio", b));
+        // A preset or host state loaded meanwhile brought its own detection filter and flux
+        // values.
+        for (auto* updater :
+             { sideFreqUpdaters[b].get(), sideQUpdaters[b].get(), kneeWidthUpdaters[b].get(),
+               thresholdDeltaUpdaters[b].get(), ratioUpdaters[b].get() })
+            updater->dropWhenCountMoves (presetManager.getTreeReplacementCount());
         dynamicOffFollowUps[b] = std::make_unique<DynamicOffFollowUp> (
             parameters.getParameter (appendSuffix ("dynamic_on", b)),
             parameters.getRawParameterValue (appendSuffix ("f_type", b)),
@@ -259,12 +268,24 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& id, float v
         // set after it: either way they are its own.
         if (followUpsHeld())
             return;
-        // Each write comes back into this listener and reaches the engine from there.
+        // Each write comes back into this listener and reaches the engine from there. A host
+        // does not hear of a change made while it sets a parameter (here "flux"), so the values
+        // go to it once more from the message thread, each within a gesture: the host, the
+        // engine and every saved state then hold the same values.
         const auto k = curveIndex (v);
         const auto& params = bandParameters[b];
-        params.kneeWidth->setValueNotifyingHost (1.0f - kneeCurve[k]);
-        params.thresholdDelta->setValueNotifyingHost (1.0f - thresholdCurve[k]);
-        params.ratio->setValueNotifyingHost (1.0f - ratioCurve[k]);
+        const float knee = 1.0f - kneeCurve[k], threshold = 1.0f - thresholdCurve[k],
+                    ratio = 1.0f - ratioCurve[k];
+        params.kneeWidth->setValueNotifyingHost (knee);
+        params.thresholdDelta->setValueNotifyingHost (threshold);
+        params.ratio->setValueNotifyingHost (ratio);
+        // The constructor's replay runs before the updaters exist.
+        if (kneeWidthUpdaters[b] != nullptr)
+        {
+            kneeWidthUpdaters[b]->update (knee);
+            thresholdDeltaUpdaters[b]->update (threshold);
+            ratioUpdaters[b]->update (ratio);
+        }
     }
 }
 

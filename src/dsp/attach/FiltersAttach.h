@@ -83,6 +83,9 @@ private:
 
     std::array<std::unique_ptr<qvdsp::chore::ParaUpdater>, kBandNum> sideFreqUpdaters,
         sideQUpdaters;
+    /** Send what "Flux" set on to the host (see parameterChanged). */
+    std::array<std::unique_ptr<qvdsp::chore::ParaUpdater>, kBandNum> kneeWidthUpdaters,
+        thresholdDeltaUpdaters, ratioUpdaters;
     std::array<std::unique_ptr<DelayedTimeRestore>, kBandNum> attackRestores, releaseRestores;
     /** Keep low pass, high pass, notch and band pass bands static. */
     std::array<std::unique_ptr<DynamicOffFollowUp>, kBandNum> dynamicOffFollowUps;
