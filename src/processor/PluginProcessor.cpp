@@ -80,6 +80,7 @@ PluginProcessor::PluginProcessor()
     , filtersAttach (*this, parameters, parametersNA, controller, presetManager)
     , soloAttach (*this, parameters, controller)
     , choreAttach (*this, parameters, parametersNA, controller)
+    , resetAttach (parameters, parametersNA, presetManager)
     , settings (ApplicationSettings::get())
 {
     settings->setUpSettingsFile();

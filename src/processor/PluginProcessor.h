@@ -6,6 +6,7 @@
 #include "dsp/Controller.h"
 #include "dsp/attach/ChoreAttach.h"
 #include "dsp/attach/FiltersAttach.h"
+#include "dsp/attach/ResetAttach.h"
 #include "dsp/attach/SoloAttach.h"
 #include "processor/ApplicationSettings.h"
 #include "processor/BypassDelay.h"
@@ -75,6 +76,8 @@ public:
     qvp::FiltersAttach<double> filtersAttach;
     qvp::SoloAttach<double> soloAttach;
     qvp::ChoreAttach<double> choreAttach;
+    /** Band activation by "bypass" and the reset by "active", editor or not. */
+    qvp::ResetAttach resetAttach;
     juce::AudioBuffer<double> workBuffer;
     int layoutMode = 6;
     /** Whether the bypass delay records the processed blocks only when a bypass begins, from the

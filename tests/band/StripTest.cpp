@@ -5,7 +5,6 @@
 #include "panel/band/ControlPanel.h"
 #include "panel/band/OldRightControlPanel.h"
 #include "panel/band/PitchLabel.h"
-#include "panel/curve/ResetAttach.h"
 #include "processor/PluginProcessor.h"
 #include "support/GuiFixture.h"
 
@@ -412,8 +411,7 @@ TEST_F (StripRig, ResetSwitchesOffTheBandAndItsLassoSelectionOneGestureEach)
 TEST_F (StripRig, ResetReturnsTheBandToTheResetTableOneGestureEach)
 {
     openStrip (4);
-    // The curve's handler of band 4 does the reset once the band is switched off.
-    qvpanel::ResetAttach handler (4, processor->parameters, processor->parametersNA);
+    // The processor's band reset does the rest once the band is switched off.
     std::vector<std::unique_ptr<GestureCounter>> counters;
     for (const auto& stem : qvp::kBandResetIDs)
     {

@@ -1,7 +1,8 @@
 // The band curve layer and the sum layer on a processor built in this process: which calculators
-// each band parameter reaches, the drawn curve of a bypassed band, the band reset, the faded
-// curve of a bypassed band, and the routings the sum layer paints.
+// each band parameter reaches, the drawn curve of a bypassed band (also one that was dynamic), the
+// faded curve of a bypassed band, and the routings the sum layer paints.
 #include "dsp/chore/RealtimeAsyncUpdater.h"
+#include "panel/curve/CurvePanel.h"
 #include "panel/curve/SinglePanel.h"
 #include "panel/curve/SumPanel.h"
 #include "processor/PluginProcessor.h"
@@ -116,6 +117,52 @@ TEST (BandLayer, ABypassedBandIsDrawnWithItsOwnQAndScaledGain)
     EXPECT_NEAR (l.current.responseDbAt (w0 * 1.2), peakDB (1.2, 5.0, 3.0), 1e-6);
 }
 
+TEST (BandLayer, ADynamicBandThatIsBypassedIsDrawnWithItsOwnGainAndQAtOnce)
+{
+    const char* const ways[] = { "bypass switched on", "host state restored" };
+    for (const auto* way : ways)
+    {
+        SCOPED_TRACE (way);
+        PluginProcessor p;
+        qvgui::UIBase ui{ p.state };
+        ui.setFontSize (14.0f);
+        auto set = [&] (const char* stem, float plain)
+        {
+            auto* param = p.parameters.getParameter (qvp::appendSuffix (stem, 2));
+            param->setValueNotifyingHost (param->convertTo0to1 (plain));
+        };
+        p.parametersNA.getParameter (qvp::appendSuffix ("active", 2))->setValueNotifyingHost (1.0f);
+        set ("f_type", float (qvp::peak));
+        set ("freq", 1000.0f);
+        set ("gain", 0.0f);
+        set ("Q", 1.0f);
+        set ("dynamic_on", 1.0f);
+        set ("bypass", 1.0f);
+        juce::MemoryBlock bypassedState;
+        p.getStateInformation (bypassedState);
+        set ("bypass", 0.0f);
+
+        CurvePanel panel (p, ui);
+        panel.setBounds (0, 0, 1000, 600);
+        // The engine acts on the band: its mirror holds the gain and Q applied at the moment.
+        p.controller.idealFilters[2].setGain (-27.7);
+        p.controller.idealFilters[2].setQ (4.0);
+        panel.buildCurves();
+        const auto& drawn = panel.currentFilters[2];
+        ASSERT_NEAR (drawn.getGain(), -27.7, 1e-6);
+
+        if (juce::String (way) == "bypass switched on")
+            set ("bypass", 1.0f);
+        else
+            p.setStateInformation (bypassedState.getData(), int (bypassedState.getSize()));
+        ASSERT_TRUE (panel.singlePanels[2]->isBypassed());
+        panel.buildCurves();
+        EXPECT_NEAR (drawn.getGain(), 0.0, 1e-6);
+        EXPECT_NEAR (drawn.getQ(), 1.0, 1e-4);
+        EXPECT_NEAR (drawn.responseDbAt (2.0 * kPi * 1000.0 / 48000.0), 0.0, 1e-6);
+    }
+}
+
 TEST (BandLayer, SelectingTheBandDoublesItsCurve)
 {
     Layers l;
@@ -140,43 +187,6 @@ TEST (BandLayer, ABypassedCurveIsFaded)
         const auto expected = l.panel->getCurveColour().getAlpha() * (bypassed ? 0.2f : 1.0f);
         EXPECT_NEAR (pixel.getAlpha(), expected, 3.0f) << (bypassed ? "bypassed" : "on");
     }
-}
-
-TEST (ResetAttach, SwitchingBypassOffActivatesTheBand)
-{
-    Layers l;
-    auto* active = l.p.parametersNA.getParameter (qvp::appendSuffix ("active", 2));
-    active->setValueNotifyingHost (0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return l.plain ("slope") == 0.0f; }));
-    l.set ("bypass", 0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return active->getValue() > 0.5f; }));
-}
-
-TEST (ResetAttach, DeactivatingTheBandResetsElevenParameters)
-{
-    Layers l;
-    auto* active = l.p.parametersNA.getParameter (qvp::appendSuffix ("active", 2));
-    active->setValueNotifyingHost (1.0f);
-    l.set ("threshold", -30.0f);
-    l.set ("f_type", float (qvp::highShelf));
-    l.set ("slope", 3.0f);
-    l.set ("lr_type", float (qvp::side));
-    l.set ("attack", 20.0f);
-    l.set ("bypass", 0.0f);
-    l.set ("freq", 200.0f);
-    l.set ("ratio", 8.0f);
-    pumpUntil ([] { return false; });
-
-    active->setValueNotifyingHost (0.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return l.plain ("bypass") > 0.5f; }));
-    EXPECT_EQ (l.plain ("threshold"), 0.0f);
-    EXPECT_EQ (l.plain ("f_type"), 0.0f);
-    EXPECT_EQ (l.plain ("slope"), 0.0f);
-    EXPECT_EQ (l.plain ("lr_type"), 0.0f);
-    EXPECT_NEAR (l.plain ("attack"), 100.0f, 0.01f);
-    // Others keep their values.
-    EXPECT_NEAR (l.plain ("freq"), 200.0f, 0.1f);
-    EXPECT_NEAR (l.plain ("ratio"), 8.0f, 0.01f);
 }
 
 TEST (SumLayer, ShowsTheRoutingsInUse)

@@ -1,6 +1,6 @@
 // The band handles on the curve: dragging the main, target and side handles, the wheel, the
 // double-click bypass, the lasso, linked edits of lasso-selected bands, and a preset load while
-// bands are lasso-selected.
+// bands are lasso-selected (with the linked edit that follows it before the next frame).
 #include "HandleRig.h"
 
 namespace
@@ -357,6 +357,52 @@ TEST_F (HandleRig, PresetLoadWithLassoSelectedBandsLeavesThePresetsValues)
             const float linked = std::min (20000.0f, f1 * 1.5f);
             pumpUntil ([&] { return std::abs (raw (id ("freq", 1)) - linked) <= f1 * 0.02f; });
             EXPECT_NEAR (raw (id ("freq", 1)), linked, f1 * 0.02f);
+        }
+    }
+}
+
+TEST_F (HandleRig, TheFirstLinkedEditAfterALoadIsCarriedOverBeforeAnyFrame)
+{
+    PluginProcessor reference;
+    reference.presetManager.loadPreset ("4 Peak Cut Ducker");
+    juce::MemoryBlock saved;
+    reference.getStateInformation (saved);
+    const std::pair<const char*, std::function<void()>> loads[] = {
+        { "preset", [this] { processor->presetManager.loadPreset ("4 Peak Cut Ducker"); } },
+        { "host state", [this, &saved]
+          { processor->setStateInformation (saved.getData(), int (saved.getSize())); } },
+    };
+    auto loaded = [&] (size_t b)
+    {
+        auto* p = reference.parameters.getParameter (id ("freq", b));
+        return p->convertFrom0to1 (p->getValue());
+    };
+    for (size_t b = 0; b < 3; ++b)
+        useBand (b, 200.0f * float (b + 1), 3.0f, 0.0f);
+    open (0);
+    for (const auto& [name, load] : loads)
+    {
+        SCOPED_TRACE (name);
+        buttons().selectedBands.deselectAll();
+        ASSERT_TRUE (pumpUntil ([this] { return !buttons().hasLassoSelection.load(); }));
+        setRaw ("selected_band_idx", 0.0f);
+        for (size_t b = 0; b < 3; ++b)
+            useBand (b, 200.0f * float (b + 1), 3.0f, 0.0f);
+        settle();
+        for (size_t b = 0; b < 3; ++b)
+            buttons().selectedBands.addToSelection (b);
+        ASSERT_TRUE (pumpUntil ([this] { return ui->getIsBandSelected (2); }));
+
+        // The host loads and at once automates the selected band, before the next frame.
+        load();
+        ASSERT_EQ (buttons().selectedBandIdx.load(), 0u);
+        setRaw (id ("freq", 0), loaded (0) * 1.5f);
+        for (size_t b = 1; b < 3; ++b)
+        {
+            const float linked = loaded (b) * 1.5f;
+            EXPECT_TRUE (pumpUntil (
+                [&] { return std::abs (raw (id ("freq", b)) - linked) <= linked * 0.01f; }))
+                << "band " << b << " at " << raw (id ("freq", b)) << " Hz, not " << linked;
         }
     }
 }

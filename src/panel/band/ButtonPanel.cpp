@@ -24,6 +24,15 @@ size_t bandOfId (const juce::String& id)
     return static_cast<size_t> (suffix.getIntValue());
 }
 
+/** The index of a linked value's id in kLinkedIds, or kLinkedIds.size(). */
+size_t linkedIndex (const juce::String& id)
+{
+    for (size_t k = 0; k < kLinkedIds.size(); ++k)
+        if (id.startsWith (kLinkedIds[k]))
+            return k;
+    return kLinkedIds.size();
+}
+
 float toNormalised (const juce::NormalisableRange<float>& range, float x)
 {
     return juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (x));
@@ -102,8 +111,12 @@ ButtonPanel::ButtonPanel (PluginProcessor& p, qvgui::UIBase& base)
     // One registration for every band's linked values; the callback keeps those of the selected
     // band only, so nothing is added or removed while the host may be calling listeners.
     for (size_t b = 0; b < qvp::kBandNum; ++b)
-        for (const auto* id : kLinkedIds)
-            parametersRef.addParameterListener (bandId (id, b), this);
+        for (size_t k = 0; k < kLinkedIds.size(); ++k)
+        {
+            const auto id = bandId (kLinkedIds[k], b);
+            heardValues[k][b].store (parametersRef.getRawParameterValue (id)->load());
+            parametersRef.addParameterListener (id, this);
+        }
 
     for (size_t b = 0; b < qvp::kBandNum; ++b)
     {
@@ -448,18 +461,26 @@ void ButtonPanel::parameterChanged (const juce::String& id, float value)
         return;
     }
 
+    const size_t k = linkedIndex (id), band = bandOfId (id);
+    if (k >= kLinkedIds.size() || band >= qvp::kBandNum)
+        return;
+    const float before = heardValues[k][band].exchange (value);
+
     const size_t s = selectedBandIdx.load();
-    if (!hasLassoSelection.load() || !uiBase.getIsBandSelected (s) || bandOfId (id) != s)
+    if (!hasLassoSelection.load() || !uiBase.getIsBandSelected (s) || band != s)
         return;
     // While a preset load or host-state restore replaces the trees, the loaded values are not
-    // edits; afterwards the snapshot is taken anew before anything is carried over.
+    // edits. The first edit afterwards takes the snapshot anew, of the loaded values and the
+    // value this edit started from, and is carried over against it.
     const auto& manager = processorRef.presetManager;
     if (manager.isReplacingTrees())
         return;
     if (manager.getTreeReplacementCount().load() != snapshotReplacements.load())
     {
         loadPreviousValues();
-        return;
+        Snapshot* const snapshots[]{ &previousFreqs, &previousGains, &previousQs,
+                                     &previousTargetGains, &previousTargetQs };
+        (*snapshots[k])[s].store (before);
     }
 
     const float dB = maximumDB.load();

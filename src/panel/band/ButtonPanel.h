@@ -110,6 +110,10 @@ private:
     /** The replacement count the snapshot was taken at: a newer count means a preset load or
         host-state restore happened since, and the snapshot is taken anew before any linked edit. */
     std::atomic<juce::uint32> snapshotReplacements{ 0 };
+    /** Every band's five linked values as this listener last heard them (parameter units, in the
+        order freq, gain, Q, target gain, target Q): where an edit of the selected band started
+        from when the snapshot is taken anew at that edit. */
+    std::array<Snapshot, 5> heardValues{};
     /** Where the mouse was at the last event over the layer or a handle, in this layer's
         coordinates (the desktop's pointer position is not what a synthesised event moved). */
     juce::Point<float> lastMouse;

@@ -78,6 +78,14 @@ void CurveBuilder::buildBand (BandCurveData& band, bool hardware, float pixelSca
     auto& current = band.currentFilter;
     const double f = current.getFreq();
 
+    // The engine's last dynamic gain and Q stay behind in the drawn curve when the band is
+    // bypassed: it goes back to the band's own.
+    if (band.bypassed.load())
+    {
+        current.setGainIfMoved (band.baseFilter.getGain());
+        current.setQIfMoved (band.baseFilter.getQ());
+    }
+
     if (current.updateResponse())
         band.noCurveYet.exchange (false);
 

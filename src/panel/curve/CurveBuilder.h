@@ -37,6 +37,8 @@ struct BandCurveData
     IdealFilter& currentFilter;
 
     std::atomic<bool> active{ false };
+    /** The band's "bypass": a bypassed band is drawn with its own gain and Q. */
+    std::atomic<bool> bypassed{ false };
     /** Set while the layer has no curve to paint. */
     std::atomic<bool> noCurveYet{ true };
     std::atomic<bool> toRebuild{ false };
@@ -93,7 +95,9 @@ bool sumGroupResponses (size_t group, const std::array<bool, kCurveBands>& bypas
     handed over); otherwise the outlines are made here with pixelScale as the stroke accuracy. */
 struct CurveBuilder
 {
-    /** One active band: its response, curve, threshold line and handle points. */
+    /** One active band: its response, curve, threshold line and handle points. A bypassed band's
+        drawn curve first takes the static gain and Q again (the sum stage copies the engine's
+        current values only into bands that are not bypassed). */
     static void buildBand (BandCurveData& band, bool hardware, float pixelScale);
 
     /** The five summed curves, from the engine's mirrors of the bands' current gain and Q. */

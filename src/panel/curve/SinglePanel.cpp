@@ -25,7 +25,6 @@ SinglePanel::SinglePanel (size_t bandIndex, juce::AudioProcessorValueTreeState& 
     , parametersNA (parametersNAToUse)
     , uiBase (base)
     , controller (controllerToUse)
-    , resetAttach (bandIndex, parametersToUse, parametersNAToUse)
 {
     const juce::String selectedID ("selected_band_idx");
     const auto activeID = qvp::appendSuffix ("active", band);
@@ -73,7 +72,7 @@ void SinglePanel::paint (juce::Graphics& g)
 {
     if (curve.noCurveYet.load())
         return;
-    g.setColour (curveColour.withMultipliedAlpha (bypassed.load() ? 0.2f : 1.0f));
+    g.setColour (curveColour.withMultipliedAlpha (isBypassed() ? 0.2f : 1.0f));
 
     const juce::SpinLock::ScopedTryLockType holding (curve.pathLock);
     if (!holding.isLocked())
@@ -147,7 +146,7 @@ void SinglePanel::parameterChanged (const juce::String& id, float value)
     else if (id.startsWith ("dynamic_on"))
         dynamicOn.exchange (value > 0.5f);
     else if (id.startsWith ("bypass"))
-        bypassed.exchange (value > 0.5f);
+        curve.bypassed.exchange (value > 0.5f);
     else if (id.startsWith ("f_type"))
     {
         // Keeping pass types static is the engine's band listener's rule, editor or not.

@@ -13,7 +13,6 @@
 #include "dsp/chore/RealtimeAsyncUpdater.h"
 #include "gui/UIBase.h"
 #include "panel/curve/CurveBuilder.h"
-#include "panel/curve/ResetAttach.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,7 +46,7 @@ public:
 
     size_t getBand() const noexcept { return band; }
     bool isSelected() const noexcept { return selected.load(); }
-    bool isBypassed() const noexcept { return bypassed.load(); }
+    bool isBypassed() const noexcept { return curve.bypassed.load(); }
     bool isDynamicOn() const noexcept { return dynamicOn.load(); }
     float getCurveThickness() const noexcept { return curve.curveThickness.load(); }
     juce::Colour getCurveColour() const noexcept { return curveColour; }
@@ -66,9 +65,8 @@ private:
     juce::AudioProcessorValueTreeState& parametersNA;
     qvgui::UIBase& uiBase;
     qvp::Controller<double>& controller;
-    ResetAttach resetAttach;
 
-    std::atomic<bool> dynamicOn{ false }, selected{ false }, bypassed{ false };
+    std::atomic<bool> dynamicOn{ false }, selected{ false };
     std::atomic<double> scale{ 1.0 };
     juce::RangedAudioParameter* thresholdParameter = nullptr;
     juce::Colour curveColour;
