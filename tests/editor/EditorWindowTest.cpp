@@ -4,6 +4,7 @@
 #include "editor/EditorGeometry.h"
 #include "editor/PluginEditor.h"
 #include "gui/EmbeddedImages.h"
+#include "params/ParamDefs.h"
 #include "processor/PluginProcessor.h"
 #include "support/GuiFixture.h"
 #include "support/MessagePump.h"
@@ -162,7 +163,12 @@ TEST_F (EditorFixture, ASizeOfAnotherShapeFromTheHostShowsAllOfTheEditor)
     for (const auto& c : cases)
     {
         e.setSize (c.w, c.h);
-        const auto content = e.getMainPanel().getBoundsInParent();
+        // (Within the single-precision rounding of the scale.)
+        const auto content = e.getMainPanel()
+                                 .getLocalBounds()
+                                 .toFloat()
+                                 .transformedBy (e.getMainPanel().getTransform())
+                                 .toNearestInt();
         EXPECT_TRUE (e.getLocalBounds().contains (content))
             << c.w << "x" << c.h << ": " << content.toString();
         // Centred: the margins either side differ by a pixel at most.
@@ -188,6 +194,36 @@ TEST_F (EditorFixture, ASizeOfAnotherShapeFromTheHostShowsAllOfTheEditor)
     auto& second = open();
     EXPECT_EQ (second.getWidth(), 1143);
     EXPECT_EQ (second.getHeight(), 800);
+    // The large background this size decoded is not left for the tests after this one.
+    editor.reset();
+    juce::ImageCache::releaseUnusedImages();
+}
+
+TEST_F (EditorFixture, ATypedFrequencySetsAnActiveBandAndABypassedBandsKnobOpensNoBox)
+{
+    auto& e = open();
+    const auto band = size_t (raw (processor->parametersNA, "selected_band_idx"));
+    const auto id = [band] (const char* name)
+    { return juce::String (qvp::appendSuffix (name, band)); };
+    auto& knob = e.getMainPanel().getControlPanel().getLeftControlPanel().getFreqSlider();
+
+    // A bypassed band's knobs are disabled: a double click opens no box that would refuse keys.
+    setRaw (processor->parameters, id ("bypass"), 1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return !knob.isEnabled(); }));
+    doubleClick (centreOf (knob));
+    EXPECT_EQ (knob.getValueLabel().getCurrentTextEditor(), nullptr);
+
+    // An active band's box opens and takes the typed frequency.
+    setRaw (processor->parameters, id ("bypass"), 0.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return knob.isEnabled(); }));
+    doubleClick (centreOf (knob));
+    ASSERT_NE (knob.getValueLabel().getCurrentTextEditor(), nullptr);
+    for (const auto c : juce::String ("250"))
+        e.getPeer()->handleKeyPress (juce::KeyPress (int (c), {}, c));
+    e.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_TRUE (pumpUntil (
+        [&] { return std::abs (raw (processor->parameters, id ("freq")) - 250.0f) < 1.0f; }));
+    EXPECT_EQ (knob.getValueLabel().getCurrentTextEditor(), nullptr);
 }
 
 TEST_F (EditorFixture, NunitoIsTheDefaultFaceOnceAnEditorExists)
