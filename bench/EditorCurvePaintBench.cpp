@@ -33,7 +33,7 @@ struct EditorRig
             // here, at the pixel scale that paint would have given it, with no paint to wake it
             // and no wait for it.
             if (!hardware)
-                curves.physicalPixelScale.store (qvpanel::editorScale (width));
+                curves.physicalPixelScale.store (qvpanel::editorScale (width, width * 7 / 10));
             curves.buildCurves();
             return;
         }

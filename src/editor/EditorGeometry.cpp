@@ -12,15 +12,30 @@ void configureEditorConstrainer (juce::ComponentBoundsConstrainer& constrainer)
     constrainer.setMinimumSize (kMinimumWidth, kMinimumHeight);
 }
 
-float editorScale (int windowWidth) noexcept
+float editorScale (int windowWidth, int windowHeight) noexcept
 {
-    return float (windowWidth) / 1000.0f;
+    return std::min (float (windowWidth) / float (kDesignWidth),
+                     float (windowHeight) / float (kDesignHeight));
 }
 
-juce::AffineTransform editorTransform (int windowWidth) noexcept
+juce::AffineTransform editorTransform (int windowWidth, int windowHeight) noexcept
 {
-    const auto scale = editorScale (windowWidth);
-    return juce::AffineTransform::scale (scale, scale);
+    const auto scale = editorScale (windowWidth, windowHeight);
+    // Whole pixels: a fractional margin would resample every picture the panel draws.
+    const auto margin = [scale] (int window, int design)
+    {
+        return float (
+            std::max (0, juce::roundToInt ((float (window) - scale * float (design)) * 0.5f)));
+    };
+    return juce::AffineTransform::scale (scale, scale)
+        .translated (margin (windowWidth, kDesignWidth), margin (windowHeight, kDesignHeight));
+}
+
+juce::Point<int> storedWindowSize (int windowWidth, int windowHeight) noexcept
+{
+    const auto scale = editorScale (windowWidth, windowHeight);
+    return { std::max (kMinimumWidth, juce::roundToInt (scale * float (kDesignWidth))),
+             std::max (kMinimumHeight, juce::roundToInt (scale * float (kDesignHeight))) };
 }
 
 bool isInCreditsCorner (juce::Point<int> p, int width, int height) noexcept

@@ -1,7 +1,7 @@
 // The editor window's geometry: the 1000 x 700 design space, the fixed 10:7 aspect ratio with its
-// minimum size, the scale of the design to the window, the corner that opens the credits, and
-// which pictures a window of a size draws. Pure functions; message thread (they touch no shared
-// state).
+// minimum size, the scale and place of the design in a window of any shape, the size kept, the
+// corner that opens the credits, and which pictures a window of a size draws. Pure functions;
+// message thread (they touch no shared state).
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,11 +26,18 @@ inline constexpr double kEditorAspectRatio = double (1000.0f / 700.0f);
 /** Sets the fixed aspect ratio and the minimum size; the maximum stays unlimited. */
 void configureEditorConstrainer (juce::ComponentBoundsConstrainer& constrainer);
 
-/** The factor that scales the design to a window of this width. */
-float editorScale (int windowWidth) noexcept;
+/** The factor that scales the design into a window of this size: the smaller of width / 1000 and
+    height / 700, so that all of the design shows whatever shape a host gives the window (some
+    never ask whether a size suits the editor). */
+float editorScale (int windowWidth, int windowHeight) noexcept;
 
-/** The transform of the design-sized main panel in a window of this width. */
-juce::AffineTransform editorTransform (int windowWidth) noexcept;
+/** The transform of the design-sized main panel in a window of this size: scaled by editorScale
+    and centred in the window, the margin on whole pixels. */
+juce::AffineTransform editorTransform (int windowWidth, int windowHeight) noexcept;
+
+/** The size kept for the next editor when the window has this size: the 10:7 size that the
+    design fills at that window's scale, and not below the minimum size. */
+juce::Point<int> storedWindowSize (int windowWidth, int windowHeight) noexcept;
 
 /** Whether a press at p on the design-sized main panel lies in the top-right square that opens
     and closes the credits view: at most 100 x 100, right edge and bottom edge excluded. */

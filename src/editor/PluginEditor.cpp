@@ -2,6 +2,7 @@
 
 #include "editor/EditorGeometry.h"
 #include "editor/EditorTypeface.h"
+#include "editor/HostWindow.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -58,14 +59,23 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
 
     // The main panel paints every pixel it covers: the window needs no clearing before each frame.
     setOpaque (true);
-    setSize (int (windowW.getValue()), int (windowH.getValue()));
+    const auto size =
+        qvpanel::storedWindowSize (int (windowW.getValue()), int (windowH.getValue()));
+    setSize (size.x, size.y);
     addAndMakeVisible (mainPanel);
     startTimer (qvpanel::kShowingRecheckMs);
     updateIsShowing();
+
+    // The typed values (frequencies, note names, gains): the editor takes the keyboard while one
+    // of its text boxes is open, and only then.
+    addMouseListener (this, true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 PluginEditor::~PluginEditor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    removeMouseListener (this);
     bool showing = uiBase.getIsEditorShowing();
     pacing.update (showing, false);
     for (auto* id : qvpanel::kEditorListenedIDs)
@@ -77,9 +87,17 @@ PluginEditor::~PluginEditor()
 
 void PluginEditor::updateIsShowing()
 {
+    // Showing to the framework is not enough: a host may hide its own window around the
+    // plug-in's (and keep the editor for the next time), which tells the framework nothing.
+    auto* peer = getPeer();
+    const bool onScreen = isShowing() && peer != nullptr && qvpanel::isPeerOnScreen (*peer);
     bool last = uiBase.getIsEditorShowing();
-    if (pacing.update (last, isShowing()))
+    if (pacing.update (last, onScreen))
+    {
         uiBase.setIsEditorShowing (last);
+        // The analyzers are fed only for an editor that can be seen.
+        processorRef.controller.isEditorOn.exchange (last);
+    }
 }
 
 void PluginEditor::visibilityChanged()
@@ -100,26 +118,90 @@ void PluginEditor::parentHierarchyChanged()
 void PluginEditor::timerCallback()
 {
     updateIsShowing();
+    updateKeyboardFocus();
+}
+
+juce::TextEditor* PluginEditor::getOpenTextBox() const
+{
+    // A label's box is the focused component, or the label is modal while its box is open.
+    if (auto* box = dynamic_cast<juce::TextEditor*> (getCurrentlyFocusedComponent()))
+        if (isParentOf (box))
+            return box;
+    if (auto* label = dynamic_cast<juce::Label*> (getCurrentlyModalComponent()))
+        if (isParentOf (label))
+            return label->getCurrentTextEditor();
+    return nullptr;
+}
+
+bool PluginEditor::keyPressed (const juce::KeyPress& key)
+{
+    auto* box = getOpenTextBox();
+    if (box == nullptr || box->hasKeyboardFocus (false))
+        return false;
+    const juce::Component::SafePointer<PluginEditor> self (this);
+    const bool used = box->keyPressed (key);
+    if (self != nullptr)
+        updateKeyboardFocus();
+    return used;
+}
+
+void PluginEditor::mouseUp (const juce::MouseEvent&)
+{
+    updateKeyboardFocus();
+}
+
+void PluginEditor::mouseDoubleClick (const juce::MouseEvent&)
+{
+    updateKeyboardFocus();
+}
+
+void PluginEditor::globalFocusChanged (juce::Component*)
+{
+    updateKeyboardFocus();
+}
+
+void PluginEditor::updateKeyboardFocus()
+{
+    const bool open = getOpenTextBox() != nullptr;
+    if (open == holdsKeyboard)
+        return;
+    holdsKeyboard = open;
+    if (auto* peer = getPeer())
+    {
+        if (open)
+            qvpanel::takeKeyboardFocusFromHost (*peer);
+        else
+            qvpanel::giveKeyboardFocusToHost (*peer);
+    }
 }
 
 void PluginEditor::resized()
 {
     // Only a size the user sees is kept for the next editor: a host that hides the window or
     // takes it off the desktop may squeeze it to its minimum on the way out.
+    // A host that sizes the window without asking the constrainer may give it any shape; what is
+    // kept is the 10:7 size the design fills in it.
     if (isShowing())
     {
-        windowW = getWidth();
-        windowH = getHeight();
+        const auto stored = qvpanel::storedWindowSize (getWidth(), getHeight());
+        windowW = stored.x;
+        windowH = stored.y;
     }
     mainPanel.setBounds (0, 0, qvpanel::kDesignWidth, qvpanel::kDesignHeight);
-    mainPanel.setTransform (qvpanel::editorTransform (getWidth()));
+    mainPanel.setTransform (qvpanel::editorTransform (getWidth(), getHeight()));
 }
 
 void PluginEditor::paint (juce::Graphics& g)
 {
-    // Only the rounding strip that the scaled main panel may leave uncovered.
+    // Only the margin around the scaled main panel: the rounding strip of a 10:7 window, or the
+    // bands either side of the design in a window of another shape.
     g.excludeClipRegion (mainPanel.getBoundsInParent());
-    g.fillAll (juce::Colours::black);
+    g.fillAll (uiBase.getColourByIdx (qvgui::backgroundColour).withAlpha (1.0f));
+
+    // A paint while paused: the window may have come back on screen (the display exposes a
+    // window that is mapped again), so the animation resumes at once rather than at the recheck.
+    if (!uiBase.getIsEditorShowing())
+        triggerAsyncUpdate();
 }
 
 void PluginEditor::parameterChanged (const juce::String& parameterID, float)
@@ -130,6 +212,7 @@ void PluginEditor::parameterChanged (const juce::String& parameterID, float)
 
 void PluginEditor::handleAsyncUpdate()
 {
+    updateIsShowing();
     if (changeFlags.takeLookRefresh())
     {
         ++lookRefreshes;

@@ -1,5 +1,6 @@
 // The plug-in's editor window: holds the UI settings model and the main panel, keeps its size in
-// the UI-state tree at a fixed 10:7 down to 500 x 350, scales the 1000 x 700 design to the window,
+// the UI-state tree at a fixed 10:7 down to 500 x 350, scales the 1000 x 700 design into the
+// window (whole and centred in a window of another shape, which some hosts give it),
 // refreshes the look when a UI setting other than the size changes, and paces the display from
 // the vertical blank while it is showing. Created by the processor on the message thread;
 // parameterChanged runs on whatever thread writes one of the listened UI settings.
@@ -19,7 +20,8 @@ class PluginProcessor;
 class PluginEditor : public juce::AudioProcessorEditor,
                      public juce::Timer,
                      public juce::AudioProcessorValueTreeState::Listener,
-                     public juce::AsyncUpdater
+                     public juce::AsyncUpdater,
+                     private juce::FocusChangeListener
 {
 public:
     explicit PluginEditor (PluginProcessor& processorToEdit);
@@ -33,8 +35,17 @@ public:
     void timerCallback() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
+    /** A key that reached the editor: for the open text box when it has not got the keyboard
+        focus itself (a host that keeps the focus forwards keys to the window); any other key is
+        not used, so that the host may have it. */
+    bool keyPressed (const juce::KeyPress& key) override;
+    /** Every click in the editor (it listens to all its children): one may have opened or closed
+        a text box. */
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
 
-    /** Starts or stops the vertical-blank pacing when the showing state changed. */
+    /** Starts or stops the vertical-blank pacing (and the analyzers' feed) when the showing
+        state changed: showing means on the display, not only showing to the framework. */
     void updateIsShowing();
 
     qvpanel::MainPanel& getMainPanel() noexcept { return mainPanel; }
@@ -49,7 +60,15 @@ public:
     /** How many look refreshes the editor has sent (for tests). */
     int getLookRefreshCount() const noexcept { return lookRefreshes; }
 
+    /** The text box open in the editor (a label's), or null. */
+    juce::TextEditor* getOpenTextBox() const;
+
 private:
+    void globalFocusChanged (juce::Component*) override;
+    /** Takes the keyboard from the host while a text box is open and gives it back after. */
+    void updateKeyboardFocus();
+    bool holdsKeyboard = false;
+
     PluginProcessor& processorRef;
     // Before everything else: decodes the pictures of the first paint while the rest is built.
     std::unique_ptr<qvgui::ImagePreload> imagePreload;

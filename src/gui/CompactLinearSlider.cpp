@@ -250,6 +250,9 @@ void CompactLinearSlider::mouseUp (const juce::MouseEvent& e)
 
 void CompactLinearSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    // A disabled slider takes no value: its box would open but refuse every key.
+    if (!isEnabled())
+        return;
     if (e.mods.isCtrlDown() != uiBase.getSliderDoubleClickFunc())
         valueLabel.showEditor();
     else if (slider.isEnabled())

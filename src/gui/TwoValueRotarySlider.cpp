@@ -239,6 +239,9 @@ void TwoValueRotarySlider::mouseUp (const juce::MouseEvent& e)
 
 void TwoValueRotarySlider::mouseDoubleClick (const juce::MouseEvent&)
 {
+    // A disabled knob (a bypassed band's) takes no value: its box would open but refuse every key.
+    if (!isEnabled())
+        return;
     valueLabel.setVisible (true);
     valueLabel.showEditor();
 }

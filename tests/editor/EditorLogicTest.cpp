@@ -63,11 +63,47 @@ TEST (EditorGeometry, DesignScalesWithTheWindowWidth)
     };
     for (const auto& [width, scale] : cases)
     {
-        EXPECT_FLOAT_EQ (qvpanel::editorScale (width), scale) << width;
+        // The heights a 10:7 window has at these widths.
+        const int height = juce::roundToInt (float (width) * 0.7f);
+        EXPECT_FLOAT_EQ (qvpanel::editorScale (width, height), scale) << width;
         float x = 1000.0f, y = 700.0f;
-        qvpanel::editorTransform (width).transformPoint (x, y);
+        qvpanel::editorTransform (width, height).transformPoint (x, y);
         EXPECT_FLOAT_EQ (x, float (width)) << width;
         EXPECT_FLOAT_EQ (y, 0.7f * float (width)) << width;
+        EXPECT_EQ (qvpanel::storedWindowSize (width, height), juce::Point<int> (width, height));
+    }
+}
+
+TEST (EditorGeometry, AWindowOfAnotherShapeShowsAllOfTheDesignCentred)
+{
+    // Sizes a host hands over without asking the constrainer, as when its window's edge is dragged.
+    struct Case
+    {
+        int w, h;
+        float scale;
+        juce::Rectangle<int> content; // the design's place in the window
+        juce::Point<int> stored;
+    };
+    const Case cases[]{
+        { 1300, 700, 1.0f, { 150, 0, 1000, 700 }, { 1000, 700 } },
+        { 1500, 800, 800.0f / 700.0f, { 179, 0, 1143, 800 }, { 1143, 800 } },
+        { 1000, 1000, 1.0f, { 0, 150, 1000, 700 }, { 1000, 700 } },
+        { 600, 1200, 0.6f, { 0, 390, 600, 420 }, { 600, 420 } },
+        { 2000, 700, 1.0f, { 500, 0, 1000, 700 }, { 1000, 700 } },
+        { 400, 200, 200.0f / 700.0f, { 57, 0, 286, 200 }, { 500, 350 } }, // below the minimum
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ (qvpanel::editorScale (c.w, c.h), c.scale) << c.w << "x" << c.h;
+        const auto content = juce::Rectangle<float> (0.0f, 0.0f, 1000.0f, 700.0f)
+                                 .transformedBy (qvpanel::editorTransform (c.w, c.h));
+        EXPECT_EQ (content.toNearestInt(), c.content) << c.w << "x" << c.h;
+        // Inside the window, but for the rounding of the single-precision scale.
+        EXPECT_TRUE (
+            juce::Rectangle<float> (-0.01f, -0.01f, float (c.w) + 0.02f, float (c.h) + 0.02f)
+                .contains (content))
+            << c.w << "x" << c.h;
+        EXPECT_EQ (qvpanel::storedWindowSize (c.w, c.h), c.stored) << c.w << "x" << c.h;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "editor/EditorGeometry.h"
 #include "editor/PluginEditor.h"
 #include "gui/EmbeddedImages.h"
+#include "params/ParamDefs.h"
 #include "processor/PluginProcessor.h"
 #include "support/GuiFixture.h"
 #include "support/MessagePump.h"
@@ -144,6 +145,87 @@ TEST_F (EditorFixture, TakingTheEditorOffTheDesktopKeepsTheSizeItWasLeftAt)
     EXPECT_EQ (second.getHeight(), 840);
 }
 
+TEST_F (EditorFixture, ASizeOfAnotherShapeFromTheHostShowsAllOfTheEditor)
+{
+    // A host that never asks the constrainer sets the size as it is (the plug-in wrapper passes
+    // the host's size straight on): all of the design stays in the window, centred, and the size
+    // kept for the next editor is the 10:7 one the design fills.
+    auto& e = open();
+    struct Case
+    {
+        int w, h, storedW, storedH;
+    };
+    const Case cases[]{ { 1300, 700, 1000, 700 },
+                        { 1500, 800, 1143, 800 },
+                        { 1000, 1000, 1000, 700 },
+                        { 700, 900, 700, 490 },
+                        { 1200, 840, 1200, 840 } };
+    for (const auto& c : cases)
+    {
+        e.setSize (c.w, c.h);
+        // (Within the single-precision rounding of the scale.)
+        const auto content = e.getMainPanel()
+                                 .getLocalBounds()
+                                 .toFloat()
+                                 .transformedBy (e.getMainPanel().getTransform())
+                                 .toNearestInt();
+        EXPECT_TRUE (e.getLocalBounds().contains (content))
+            << c.w << "x" << c.h << ": " << content.toString();
+        // Centred: the margins either side differ by a pixel at most.
+        EXPECT_LE (std::abs (content.getX() - (c.w - content.getRight())), 1) << c.w << "x" << c.h;
+        EXPECT_LE (std::abs (content.getY() - (c.h - content.getBottom())), 1) << c.w << "x" << c.h;
+        // It fills the window one way.
+        EXPECT_TRUE (content.getWidth() >= c.w - 1 || content.getHeight() >= c.h - 1)
+            << c.w << "x" << c.h;
+        EXPECT_EQ (raw (processor->state, "window_w"), float (c.storedW)) << c.w << "x" << c.h;
+        EXPECT_EQ (raw (processor->state, "window_h"), float (c.storedH)) << c.w << "x" << c.h;
+    }
+
+    // The margin is the settings' background colour (by default 20, 16, 9).
+    e.setSize (1500, 800);
+    testsupport::pumpMessagesFor (300);
+    const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+    for (const auto x : { 5, 1495 })
+        EXPECT_EQ (image.getPixelAt (x, 400).getARGB(), juce::Colour (20, 16, 9).getARGB()) << x;
+    EXPECT_TRUE (testsupport::writeScreenshot (image, "editor-1500x800.png").existsAsFile());
+
+    // The next editor opens at the kept size.
+    editor.reset();
+    auto& second = open();
+    EXPECT_EQ (second.getWidth(), 1143);
+    EXPECT_EQ (second.getHeight(), 800);
+    // The large background this size decoded is not left for the tests after this one.
+    editor.reset();
+    juce::ImageCache::releaseUnusedImages();
+}
+
+TEST_F (EditorFixture, ATypedFrequencySetsAnActiveBandAndABypassedBandsKnobOpensNoBox)
+{
+    auto& e = open();
+    const auto band = size_t (raw (processor->parametersNA, "selected_band_idx"));
+    const auto id = [band] (const char* name)
+    { return juce::String (qvp::appendSuffix (name, band)); };
+    auto& knob = e.getMainPanel().getControlPanel().getLeftControlPanel().getFreqSlider();
+
+    // A bypassed band's knobs are disabled: a double click opens no box that would refuse keys.
+    setRaw (processor->parameters, id ("bypass"), 1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return !knob.isEnabled(); }));
+    doubleClick (centreOf (knob));
+    EXPECT_EQ (knob.getValueLabel().getCurrentTextEditor(), nullptr);
+
+    // An active band's box opens and takes the typed frequency.
+    setRaw (processor->parameters, id ("bypass"), 0.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return knob.isEnabled(); }));
+    doubleClick (centreOf (knob));
+    ASSERT_NE (knob.getValueLabel().getCurrentTextEditor(), nullptr);
+    for (const auto c : juce::String ("250"))
+        e.getPeer()->handleKeyPress (juce::KeyPress (int (c), {}, c));
+    e.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_TRUE (pumpUntil (
+        [&] { return std::abs (raw (processor->parameters, id ("freq")) - 250.0f) < 1.0f; }));
+    EXPECT_EQ (knob.getValueLabel().getCurrentTextEditor(), nullptr);
+}
+
 TEST_F (EditorFixture, NunitoIsTheDefaultFaceOnceAnEditorExists)
 {
     open();
@@ -173,6 +255,45 @@ TEST_F (EditorFixture, PacingRunsOnlyWhileShowingAndStopsWithinTheRecheck)
     EXPECT_TRUE (pumpUntil ([&] { return editor->isPacing(); }));
     frame.removeChildComponent (editor.get());
     EXPECT_FALSE (editor->isPacing()); // a parent change re-checks at once
+}
+
+TEST_F (EditorFixture, AnEditorInAHiddenHostWindowCostsNothingUntilItShowsAgain)
+{
+    // The host embeds the editor's window in one of its own and hides that instead of deleting
+    // the editor: the editor's window stays visible to the framework, but nothing of it can be
+    // seen. No frames, no builder passes, no analyzer feed until it is on the display again.
+    juce::Component hostWindow;
+    hostWindow.setSize (1000, 700);
+    hostWindow.addToDesktop (0);
+    hostWindow.setVisible (true);
+    editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
+    editor->addToDesktop (0, hostWindow.getWindowHandle());
+    editor->setVisible (true);
+    auto& curves = editor->getMainPanel().getCurvePanel();
+    const auto passesGoOn = [&curves]
+    {
+        const int start = curves.getBuilderPasses();
+        return pumpUntil ([&] { return curves.getBuilderPasses() >= start + 3; });
+    };
+    ASSERT_TRUE (pumpUntil ([&] { return editor->isPacing(); }));
+    ASSERT_TRUE (passesGoOn());
+    EXPECT_TRUE (processor->controller.isEditorOn.load());
+
+    hostWindow.setVisible (false);
+    ASSERT_TRUE (editor->isShowing()); // as far as the framework knows
+    ASSERT_TRUE (pumpUntil ([&] { return !editor->isPacing(); }));
+    EXPECT_FALSE (processor->controller.isEditorOn.load());
+    // What was under way when the frames stopped may still end in a pass or two (a repaint
+    // requested, a wake not yet taken), but nothing more comes.
+    const int paused = curves.getBuilderPasses();
+    testsupport::pumpMessagesFor (1000);
+    EXPECT_LE (curves.getBuilderPasses(), paused + 2);
+
+    hostWindow.setVisible (true);
+    EXPECT_TRUE (pumpUntil ([&] { return editor->isPacing(); }));
+    EXPECT_TRUE (passesGoOn());
+    EXPECT_TRUE (processor->controller.isEditorOn.load());
+    editor.reset(); // before the window it lives in
 }
 
 TEST_F (EditorFixture, LookRefreshesForSettingsButNotForTheSize)

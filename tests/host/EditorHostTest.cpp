@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #if JUCE_LINUX
 #include <dlfcn.h>
@@ -289,5 +290,264 @@ TEST (Editor, PictureWithSpectraAndAConflictThroughTheHost)
     editor.reset();
     pumpUntilQuiet();
     plugin->releaseResources();
+}
+} // namespace
+
+// The editor as hosts that are not JUCE's treat it: a window sized without asking the plug-in,
+// a window hidden and shown again, and typed values. Linux: they use the X display directly.
+namespace
+{
+#if JUCE_LINUX
+/** How often the hosted plug-in's threads of this name have been switched out: a thread that
+    sleeps is never switched, so the count stands still while it sleeps; -1 without such a
+    thread. */
+long threadSwitches (const juce::String& name)
+{
+    long total = -1;
+    for (const auto& task :
+         juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+    {
+        if (task.getChildFile ("comm").loadFileAsString().trim() != name)
+            continue;
+        total = std::max (total, 0L);
+        for (const auto& line :
+             juce::StringArray::fromLines (task.getChildFile ("status").loadFileAsString()))
+            if (line.startsWith ("voluntary_ctxt_switches:")
+                || line.startsWith ("nonvoluntary_ctxt_switches:"))
+                total += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    }
+    return total;
+}
+
+/** Pumps until the count has stood still for stillMs, for at most limitMs. */
+bool pumpUntilStill (const std::function<long()>& count, int stillMs, int limitMs)
+{
+    auto last = count();
+    auto since = juce::Time::getMillisecondCounter();
+    return testsupport::pumpMessagesUntil (
+        [&]
+        {
+            const auto now = count();
+            if (now != last)
+            {
+                last = now;
+                since = juce::Time::getMillisecondCounter();
+            }
+            return juce::Time::getMillisecondCounter() - since >= juce::uint32 (stillMs);
+        },
+        limitMs);
+}
+#endif
+
+TEST (Editor, AWindowSizedWithoutAskingShowsAllOfTheEditor)
+{
+    // A host that never asks the plug-in whether a size suits it resizes the window it embeds the
+    // editor in (here the embedding itself is resized inside a larger window, past the host
+    // editor's own size and constraint); the plug-in's window takes the size as it is. All of the
+    // design stays in it, centred, the margins in the background colour.
+#if !JUCE_LINUX
+    GTEST_SKIP() << "resizes the embedded X window";
+#else
+    if (!prepareDisplay())
+        GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
+    if (!isOnPath ("import"))
+        GTEST_SKIP() << "needs ImageMagick's import to read the screen";
+    juce::String error;
+    auto plugin = host::instantiate (48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    juce::Component window;
+    window.setOpaque (true);
+    window.setSize (1600, 900);
+    window.addAndMakeVisible (*editor);
+    window.addToDesktop (0);
+    // The display's bottom-right corner, away from the other tests' windows.
+    if (const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        window.setTopLeftPosition (screen->totalArea.getBottomRight()
+                                   - juce::Point<int> (1600, 900));
+    window.setVisible (true);
+    testsupport::pumpMessagesFor (500);
+    ASSERT_EQ (editor->getNumChildComponents(), 1) << "the embedding";
+    auto* embedding = editor->getChildComponent (0);
+    const auto scratch = juce::File::createTempFile (".png");
+    const auto background = juce::Colour (20, 16, 9);
+
+    struct Case
+    {
+        int w, h;
+        juce::Rectangle<int> content;
+    };
+    // Wider than 10:7, as from dragging a window edge (the in-process tests take other shapes).
+    const Case cases[]{ { 1500, 800, { 179, 0, 1143, 800 } } };
+    juce::Image shot;
+    for (const auto& c : cases)
+    {
+        embedding->setBounds (0, 0, c.w, c.h);
+        const auto area = embedding->getScreenBounds();
+        // The plug-in has drawn at the new size once the window's corners (all in the margins)
+        // show the background.
+        const auto cornersShowTheBackground = [&]
+        {
+            for (const auto& p :
+                 { juce::Point<int> (2, 2), { c.w - 3, 2 }, { 2, c.h - 3 }, { c.w - 3, c.h - 3 } })
+                if (shot.getPixelAt (p.x, p.y) != background)
+                    return false;
+            return true;
+        };
+        const auto limit = juce::Time::getMillisecondCounter() + 20000;
+        do
+        {
+            testsupport::pumpMessagesFor (250);
+            shot = grabScreen (area, scratch);
+        } while (!(shot.isValid() && cornersShowTheBackground())
+                 && juce::Time::getMillisecondCounter() < limit);
+        ASSERT_TRUE (shot.isValid());
+        // The margins are the background colour all along; the content's edges are not.
+        int marginPixels = 0, wrongMargin = 0;
+        for (int y = 0; y < c.h; y += 4)
+            for (int x = 0; x < c.w; x += 4)
+                // (The host-resizing corner sits in the bottom-right margin.)
+                if (!c.content.contains (x, y) && (x < c.w - 20 || y < c.h - 20))
+                {
+                    ++marginPixels;
+                    wrongMargin += shot.getPixelAt (x, y) != background ? 1 : 0;
+                }
+        EXPECT_GT (marginPixels, 0) << c.w << "x" << c.h;
+        EXPECT_EQ (wrongMargin, 0) << c.w << "x" << c.h;
+        // The lower strip is in the window: its lookahead and RMS sliders at the design's foot.
+        int stripPixels = 0;
+        const auto scale = float (c.content.getWidth()) / 1000.0f;
+        for (int x = 430; x < 810; x += 2)
+        {
+            const auto p = c.content.getPosition()
+                           + juce::Point<float> (float (x) * scale, 682.0f * scale).roundToInt();
+            stripPixels += shot.getPixelAt (p.x, p.y) != background ? 1 : 0;
+        }
+        EXPECT_GT (stripPixels, 20) << c.w << "x" << c.h;
+        {
+            const auto folder = buildFolder().getChildFile ("screenshots");
+            ASSERT_TRUE (folder.createDirectory());
+            const auto file = folder.getChildFile ("hosted-editor-" + juce::String (c.w) + "x"
+                                                   + juce::String (c.h) + ".png");
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk());
+            EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
+        }
+    }
+    scratch.deleteFile();
+
+    window.setVisible (false);
+    pumpUntilQuiet();
+    window.removeChildComponent (editor.get());
+    editor.reset();
+    pumpUntilQuiet();
+#endif
+}
+
+TEST (Editor, ATypedValueReachesTheEditor)
+{
+    // A double click on the strip's frequency value opens its text box; digits and Return typed
+    // on the real keyboard set the frequency.
+#if !JUCE_LINUX
+    GTEST_SKIP() << "types with xdotool";
+#else
+    if (!prepareDisplay())
+        GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
+    if (!isOnPath ("xdotool"))
+        GTEST_SKIP() << "needs xdotool to click and type";
+    juce::String error;
+    auto plugin = host::instantiate (48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    // The strip shows the selected band, whichever that is.
+    juce::Array<juce::AudioProcessorParameter*> frequencies;
+    for (int band = 0; band < 8; ++band)
+        frequencies.add (host::parameterNamed (*plugin, "Freq0" + juce::String (band)));
+    ASSERT_FALSE (frequencies.contains (nullptr));
+    // The bands on: a bypassed band's knobs take no values.
+    for (int band = 0; band < 8; ++band)
+        if (auto* bypass = host::parameterNamed (*plugin, "Bypass0" + juce::String (band)))
+            bypass->setValueNotifyingHost (0.0f);
+    const auto typedOneIn = [&]
+    {
+        for (auto* f : frequencies)
+            if (std::abs (f->getCurrentValueAsText().getFloatValue() - 250.0f) < 1.0f)
+                return true;
+        return false;
+    };
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    if (const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        editor->setTopLeftPosition (screen->totalArea.getBottomRight()
+                                    - juce::Point<int> (editor->getWidth(), editor->getHeight()));
+    editor->setVisible (true);
+    editor->toFront (true);
+    testsupport::pumpMessagesFor (500);
+    ASSERT_FALSE (typedOneIn());
+
+    // The frequency knob of the strip: (38 + 46, 526 + 7 + 25, 73, 95) on the design.
+    const auto area = editor->getScreenBounds();
+    const auto scale = float (area.getWidth()) / 1000.0f;
+    const auto knob =
+        area.getPosition() + juce::Point<float> (120.0f * scale, 600.0f * scale).roundToInt();
+    ASSERT_TRUE (
+        runPumping ({ "xdotool", "mousemove", juce::String (knob.x), juce::String (knob.y) }));
+    testsupport::pumpMessagesFor (200);
+    ASSERT_TRUE (runPumping ({ "xdotool", "click", "--repeat", "2", "--delay", "80", "1" }));
+    testsupport::pumpMessagesFor (500);
+    ASSERT_TRUE (runPumping ({ "xdotool", "type", "--delay", "40", "250" }));
+    ASSERT_TRUE (runPumping ({ "xdotool", "key", "Return" }));
+    EXPECT_TRUE (testsupport::pumpMessagesUntil (typedOneIn, 10000));
+    runPumping ({ "xdotool", "mousemove", "0", "0" });
+    editor->setVisible (false);
+    pumpUntilQuiet();
+    editor.reset();
+    pumpUntilQuiet();
+#endif
+}
+
+TEST (Editor, AHiddenHostWindowStopsTheCurveBuilderUntilItShowsAgain)
+{
+#if !JUCE_LINUX
+    GTEST_SKIP() << "reads the builder thread's scheduling from /proc";
+#else
+    if (!prepareDisplay())
+        GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
+    juce::String error;
+    auto plugin = host::instantiate (48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->enableAllBuses();
+    plugin->prepareToPlay (48000.0, 512);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    testsupport::NoisePlayer player (*plugin);
+
+    const auto builder = [] { return threadSwitches ("curve panel"); };
+    const auto goesOn = [&builder]
+    {
+        const auto start = builder();
+        return start >= 0
+               && testsupport::pumpMessagesUntil ([&] { return builder() >= start + 10; }, 20000);
+    };
+    ASSERT_TRUE (goesOn()) << "the builder works while the editor shows";
+
+    // The host hides its window and keeps the editor: within the plug-in's recheck the builder
+    // sleeps, signal or not.
+    editor->setVisible (false);
+    EXPECT_TRUE (pumpUntilStill (builder, 1500, 20000)) << "the builder sleeps while hidden";
+
+    editor->setVisible (true);
+    EXPECT_TRUE (goesOn()) << "and works again once shown";
+
+    editor->setVisible (false);
+    pumpUntilQuiet();
+    editor.reset();
+    pumpUntilQuiet();
+    plugin->releaseResources();
+#endif
 }
 } // namespace

@@ -354,6 +354,7 @@ void CurvePanel::run()
         if (threadShouldExit())
             break;
         buildCurves();
+        builderPasses.fetch_add (1);
     }
 }
 

@@ -61,6 +61,9 @@ public:
     /** One builder pass (the builder thread's work; tests and benchmarks call it directly). */
     void buildCurves();
 
+    /** How many passes the builder thread has made (for tests). */
+    int getBuilderPasses() const noexcept { return builderPasses.load(); }
+
     PluginProcessor& processorRef;
     juce::AudioProcessorValueTreeState& parametersRef;
     juce::AudioProcessorValueTreeState& parametersNARef;
@@ -104,6 +107,7 @@ private:
     /** The physical pixel scale of the last paint. */
     float paintScale = 1.0f;
     bool paintedOnce = false;
+    std::atomic<int> builderPasses{ 0 };
     int lookChanges = 0;
 
     /** Message thread: the horizontal centre of a band's main or side handle as shown, in this

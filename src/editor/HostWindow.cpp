@@ -1,0 +1,151 @@
+#include "editor/HostWindow.h"
+
+#if JUCE_LINUX || JUCE_BSD
+// The framework's X11 layer, as its own module includes it: the display connection it uses, its
+// lock and its loaded Xlib functions. This file compiles alone (the X11 macros stay in it).
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <X11/Xmd.h>
+#include <X11/keysym.h>
+#include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
+#if JUCE_USE_XRANDR
+#include <X11/extensions/Xrandr.h>
+#endif
+#if JUCE_USE_XINERAMA
+#include <X11/extensions/Xinerama.h>
+#endif
+#if JUCE_USE_XSHM
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#endif
+#if JUCE_USE_XRENDER
+#include <X11/extensions/Xcomposite.h>
+#include <X11/extensions/Xrender.h>
+#endif
+#if JUCE_USE_XCURSOR
+#include <X11/Xcursor/Xcursor.h>
+#endif
+#undef SIZEOF
+#undef KeyPress
+#include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
+#include <juce_gui_basics/native/x11/juce_linux_X11_Symbols.h>
+// clang-format on
+#endif
+
+namespace qvpanel
+{
+#if JUCE_LINUX || JUCE_BSD
+namespace
+{
+::Window windowOf (juce::ComponentPeer& peer)
+{
+    return reinterpret_cast<::Window> (peer.getNativeHandle());
+}
+
+/** The window above this one, or 0 at the root (or when the server cannot say). */
+::Window parentOf (::Display* display, ::Window window, ::Window& root)
+{
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    auto& x11 = *juce::X11Symbols::getInstance();
+    if (x11.xQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return 0;
+    if (children != nullptr)
+        x11.xFree (children);
+    return parent == root ? 0 : parent;
+}
+
+/** Whether the keyboard focus is on this window or one inside it. */
+bool holdsFocus (::Display* display, ::Window window)
+{
+    ::Window focus = 0;
+    int revert = 0;
+    juce::X11Symbols::getInstance()->xGetInputFocus (display, &focus, &revert);
+    for (::Window root = 0; focus != 0 && focus != PointerRoot;
+         focus = parentOf (display, focus, root))
+        if (focus == window)
+            return true;
+    return false;
+}
+} // namespace
+#endif
+
+bool isPeerOnScreen (juce::ComponentPeer& peer)
+{
+    if (peer.isMinimised())
+        return false;
+#if JUCE_LINUX || JUCE_BSD
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    const auto window = windowOf (peer);
+    if (display == nullptr || window == 0)
+        return true;
+    XWindowAttributes attributes;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    if (juce::X11Symbols::getInstance()->xGetWindowAttributes (display, window, &attributes) == 0)
+        return true;
+    // Viewable: mapped, and so is every window above it (a host's hidden window is unmapped).
+    return attributes.map_state == IsViewable;
+#else
+    return true;
+#endif
+}
+
+void takeKeyboardFocusFromHost ([[maybe_unused]] juce::ComponentPeer& peer)
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    const auto window = windowOf (peer);
+    if (display == nullptr || window == 0 || !isPeerOnScreen (peer))
+        return;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto& x11 = *juce::X11Symbols::getInstance();
+    x11.xSetInputFocus (display, window, RevertToParent, CurrentTime);
+    // The embedder decides where its keys go: it is asked (XEMBED_REQUEST_FOCUS), and answers by
+    // focusing the embedded window.
+    ::Window root = 0;
+    if (const auto embedder = parentOf (display, window, root))
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = embedder;
+        event.xclient.message_type = x11.xInternAtom (display, "_XEMBED", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 3; // XEMBED_REQUEST_FOCUS
+        x11.xSendEvent (display, embedder, False, NoEventMask, &event);
+    }
+    x11.xFlush (display);
+#endif
+}
+
+void giveKeyboardFocusToHost ([[maybe_unused]] juce::ComponentPeer& peer)
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    const auto window = windowOf (peer);
+    if (display == nullptr || window == 0)
+        return;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    if (!holdsFocus (display, window))
+        return;
+    // The host's own window (the one below the root that holds this one) takes the keys again,
+    // so that its shortcuts work.
+    ::Window root = 0, top = window;
+    for (auto parent = parentOf (display, top, root); parent != 0;
+         parent = parentOf (display, top, root))
+        top = parent;
+    if (top != window)
+    {
+        auto& x11 = *juce::X11Symbols::getInstance();
+        x11.xSetInputFocus (display, top, RevertToParent, CurrentTime);
+        x11.xFlush (display);
+    }
+#endif
+}
+} // namespace qvpanel
