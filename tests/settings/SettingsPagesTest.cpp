@@ -245,7 +245,7 @@ TEST_F (SettingsFixture, TheTooltipBoxAndTheInfoButtonShowAndSetOneSwitch)
     {
         box.setSelectedId (item);
         window->click (centreOf (overlay().getSaveButton()));
-        EXPECT_EQ (processor->settings->userSettings->getValue ("tip"), stored);
+        EXPECT_EQ (processor->settings->userSettings->getValue ("tip"), juce::String (stored));
         const bool on = item == 2;
         EXPECT_TRUE (pumpUntil ([&] { return info.getToggleState() == on; })) << stored;
         EXPECT_EQ (panel().getTooltipWindow().tipEnabled, on) << stored;
