@@ -12,8 +12,6 @@ namespace
 {
 /** Frames per second of each refresh-rate choice. */
 constexpr float kRefreshRatesHz[]{ 25.0f, 30.0f, 60.0f, 90.0f, 120.0f };
-
-const juce::String kTipKey{ "tip" };
 } // namespace
 
 MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
@@ -116,6 +114,9 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
 
     infoButton.onClick = [this] { infoClicked(); };
     setTooltipsFromSettings();
+    // The settings page sets the same switch (and so may another editor in this process).
+    if (settings->userSettings != nullptr)
+        settings->userSettings->addChangeListener (this);
 
     lastSideChainOn = sideChainButton.getToggleState();
     addChildComponent (collisionButton);
@@ -168,6 +169,8 @@ void MainPanel::presetLoaded()
 MainPanel::~MainPanel()
 {
     processorRef.controller.isEditorOn.exchange (false);
+    if (settings->userSettings != nullptr)
+        settings->userSettings->removeChangeListener (this);
     cancelPendingUpdate();
     stateRef.removeParameterListener ("fft_extra_tilt", this);
     stateRef.removeParameterListener ("fft_extra_speed", this);
@@ -181,16 +184,19 @@ MainPanel::~MainPanel()
 void MainPanel::setTooltipsFromSettings()
 {
     // The settings file is the switch's only record: the button and the tooltip window show it.
-    const bool on = settings->userSettings != nullptr
-                    && settings->userSettings->getValue (kTipKey, {}).equalsIgnoreCase ("1");
+    const bool on = settings->getTooltipsOn();
     infoButton.setToggleState (on, juce::dontSendNotification);
     tooltipWindow.tipEnabled = on;
 }
 
 void MainPanel::infoClicked()
 {
-    if (settings->userSettings != nullptr)
-        settings->userSettings->setValue (kTipKey, juce::var (infoButton.getToggleState()));
+    settings->setTooltipsOn (infoButton.getToggleState());
+    setTooltipsFromSettings();
+}
+
+void MainPanel::changeListenerCallback (juce::ChangeBroadcaster*)
+{
     setTooltipsFromSettings();
 }
 

@@ -11,6 +11,7 @@
 #include "editor/CreditsPopup.h"
 #include "editor/PresetBox.h"
 #include "editor/UISettingPanel.h"
+#include "gui/AttachHelpers.h"
 #include "gui/CompactCombobox.h"
 #include "gui/CompactLinearSlider.h"
 #include "gui/ToggleButtons.h"
@@ -35,7 +36,8 @@ namespace qvpanel
 {
 class MainPanel : public juce::Component,
                   public juce::AudioProcessorValueTreeState::Listener,
-                  public juce::AsyncUpdater
+                  public juce::AsyncUpdater,
+                  private juce::ChangeListener
 {
 public:
     MainPanel (PluginProcessor& processor, qvgui::UIBase& base);
@@ -93,6 +95,8 @@ private:
     void infoClicked();
     void collisionClicked();
     void setTooltipsFromSettings();
+    /** The settings file changed: the tooltip switch may have. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     PluginProcessor& processorRef;
     std::atomic<bool>& presetLoadedFlag;
@@ -115,7 +119,7 @@ private:
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
     qvgui::CompactLinearSlider scaleSlider;
     qvgui::TwoValueRotarySlider outGainSlider, mixSlider;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<qvgui::SliderAttachment> sliderAttachments;
     qvgui::CompactCombobox structureBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
     qvgui::PresetBox presetBox;

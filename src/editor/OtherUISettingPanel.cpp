@@ -2,6 +2,7 @@
 
 #include "editor/SettingsFiles.h"
 #include "gui/TooltipFonts.h"
+#include "processor/PluginProcessor.h"
 
 namespace qvpanel
 {
@@ -159,7 +160,13 @@ void OtherUISettingPanel::saveSetting()
     uiBase.setSumCurveThickness (float (sumSlider.getSlider().getValue()));
     chosen (slopeBox, [this] (int id) { uiBase.setDefaultPassFilterSlope (id - 1); });
     chosen (dynLinkBox, [this] (int id) { uiBase.setGlobalDynLink (id == 2); });
-    chosen (tooltipBox, [this] (int id) { uiBase.setTooltipOn (id == 2); });
+    chosen (tooltipBox,
+            [this] (int id)
+            {
+                // The info button's switch; the UI state keeps its copy in step.
+                processorRef.settings->setTooltipsOn (id == 2);
+                uiBase.setTooltipOn (id == 2);
+            });
     chosen (languageBox, [this] (int id) { uiBase.setTooltipLangIdx (id - 1); });
     uiBase.saveToAPVTS();
     refreshEditorLook (*this);
@@ -183,7 +190,7 @@ void OtherUISettingPanel::loadSetting()
     sumSlider.getSlider().setValue (uiBase.getSumCurveThickness(), async);
     select (slopeBox, uiBase.getDefaultPassFilterSlope());
     select (dynLinkBox, uiBase.getGlobalDynLink() ? 1 : 0);
-    select (tooltipBox, uiBase.getTooltipOn() ? 1 : 0);
+    select (tooltipBox, processorRef.settings->getTooltipsOn() ? 1 : 0);
     select (languageBox, uiBase.getTooltipLangIdx());
 }
 } // namespace qvpanel

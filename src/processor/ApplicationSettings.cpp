@@ -42,6 +42,7 @@ namespace
 {
 const juce::String kMakerName{ "Tessmar" };
 const juce::String kProductName{ "Ostrivo" };
+const juce::String kTipKey{ "tip" };
 
 juce::File appData()
 {
@@ -131,4 +132,15 @@ void ApplicationSettings::setUpSettingsFile()
     }
     presetFolder = userSettings->getFile().getParentDirectory().getChildFile ("Presets");
     (void) presetFolder.createDirectory();
+}
+
+bool ApplicationSettings::getTooltipsOn() const
+{
+    return userSettings != nullptr && userSettings->getValue (kTipKey, {}).equalsIgnoreCase ("1");
+}
+
+void ApplicationSettings::setTooltipsOn (bool on)
+{
+    if (userSettings != nullptr)
+        userSettings->setValue (kTipKey, juce::var (on));
 }

@@ -38,6 +38,13 @@ public:
     /** The settings file's options: "Ostrivo.settings" in <appdata>/Tessmar/Ostrivo. */
     static juce::PropertiesFile::Options settingsFileOptions();
 
+    /** The tooltip switch: the settings file's "tip" ("1" or "0"); off without the file or the
+        key. The editor's info button and its settings page both show and set it. Message
+        thread. */
+    bool getTooltipsOn() const;
+    /** Stores the tooltip switch; the file tells its change listeners (every open editor). */
+    void setTooltipsOn (bool on);
+
     /** The user settings file; null until setUpSettingsFile. */
     qvstate::SettingsFile* userSettings = nullptr;
     juce::File presetFolder;

@@ -91,6 +91,7 @@ bool SettingsFile::save()
 
 void SettingsFile::propertyChanged()
 {
+    sendChangeMessage();
     {
         const juce::ScopedLock sl (getLock());
         needsWriting = true;

@@ -3,14 +3,15 @@
 // a file that the gate refuses (not a regular file, too large, a document type, too deep, not
 // XML) is left as it is on disk and gives no values. Written as the framework's properties file
 // writes its XML form, a delay after a change and when the object goes. Made on any thread; its
-// values are read and set, and it saves, on the message thread.
+// values are read and set, and it saves, on the message thread. Its change listeners hear of every
+// change of a value, as those of the framework's properties file do.
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace qvstate
 {
-class SettingsFile : public juce::PropertySet, private juce::Timer
+class SettingsFile : public juce::PropertySet, public juce::ChangeBroadcaster, private juce::Timer
 {
 public:
     /** The file that the options name (juce::PropertiesFile::Options::getDefaultFile). */

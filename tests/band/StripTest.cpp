@@ -197,6 +197,47 @@ TEST_F (StripRig, ReattachedToBandFiveEveryControlMovesBandFiveOnlyOneGestureEac
     EXPECT_EQ (raw (id ("solo", 0)), 0.0f);
 }
 
+TEST_F (StripRig, ReattachedDuringAKnobDragClosesTheOldGestureAndTheRestWritesNothing)
+{
+    openStrip (4);
+    // Each knob held while the selected band changes under it (a host restore, a preset load).
+    const std::pair<qvgui::TwoValueRotarySlider*, const char*> knobs[]{
+        { &left().getFreqSlider(), "freq" },        { &left().getQSlider(), "Q" },
+        { &left().getGainSlider(), "gain" },        { &right().getThresholdSlider(), "threshold" },
+        { &right().getRatioSlider(), "flux" },      { &right().getAttackSlider(), "attack" },
+        { &right().getReleaseSlider(), "release" },
+    };
+    for (const auto& [knob, stem] : knobs)
+    {
+        // Mid-range, so that the drag moves the value either way.
+        param (id (stem, 4)).setValueNotifyingHost (0.5f);
+        GestureCounter held (param (id (stem, 4))), other (param (id (stem, 0)));
+        const float otherValue = raw (id (stem, 0));
+        const auto at = centreOf (*knob).translated (0.0f, -10.0f);
+        window->press (at);
+        window->dragTo (at.translated (0.0f, -20.0f));
+        ASSERT_EQ (held.begins, 1) << stem;
+        EXPECT_GT (held.changes, 0) << stem;
+
+        selectBand (0);
+        ASSERT_TRUE (pumpUntil ([this] { return left().getBand() == 0 && right().getBand() == 0; }))
+            << stem;
+        EXPECT_EQ (held.ends, 1) << stem << ": the old band's gesture ends with its attachment";
+
+        window->dragTo (at.translated (0.0f, -60.0f));
+        window->release();
+        EXPECT_TRUE (held.oneGesture()) << stem;
+        EXPECT_EQ (other.begins + other.ends + other.changes, 0) << stem;
+        EXPECT_EQ (raw (id (stem, 0)), otherValue) << stem;
+        EXPECT_FLOAT_EQ (float (knob->getSlider().getValue()), otherValue)
+            << stem << ": the knob shows its new band again";
+
+        selectBand (4);
+        ASSERT_TRUE (
+            pumpUntil ([this] { return left().getBand() == 4 && right().getBand() == 4; }));
+    }
+}
+
 TEST_F (StripRig, TypedValuesNotesKiloAndPercentAndClamping)
 {
     openStrip (4);

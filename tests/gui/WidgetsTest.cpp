@@ -112,7 +112,7 @@ TEST_F (WidgetRig, ToggleButtonPictures)
 TEST_F (WidgetRig, AttachingSlidersAppendsInOrderAndShowsTheValues)
 {
     juce::Slider s1, s2, s3;
-    juce::OwnedArray<Tree::SliderAttachment> attachments;
+    juce::OwnedArray<qvgui::SliderAttachment> attachments;
     qvgui::attachSliders ({}, {}, *state.tree, attachments);
     EXPECT_EQ (attachments.size(), 0);
     qvgui::attachSliders ({ &s1, &s2, &s3 }, { "a", "b", "c" }, *state.tree, attachments);

@@ -3,8 +3,10 @@
 #include "HandleRig.h"
 
 #include "gui/multilingual/Labels.h"
+#include "panel/band/NoteNames.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace
@@ -31,6 +33,14 @@ struct PopUpRig : public HandleRig
     {
         return juce::String::fromUTF8 (
             qvgui::multilingual::getLabel (ui->getLanguage(), l).c_str());
+    }
+
+    /** Delivers every message posted so far (a typed value reaches its slider through one). */
+    static void deliverPosted()
+    {
+        auto delivered = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
+        pumpUntil ([delivered] { return delivered->load(); });
     }
 };
 
@@ -156,5 +166,85 @@ TEST_F (PopUpRig, DoubleClickOnAValueOpensItsEditorAlsoWhileBypassed)
     EXPECT_EQ (raw (id ("Q", 1)), before) << "a bypassed band's value does not drag";
     window->doubleClick (centreOf (q));
     EXPECT_TRUE (q.isBeingEdited());
+}
+} // namespace
+
+namespace
+{
+using namespace handletest;
+
+TEST_F (PopUpRig, TypedFrequencyReadsAsOnTheStripAndJunkKeepsTheValue)
+{
+    useBand (1, 1000.0f, 3.0f, 0.0f);
+    auto& content = showPopUp (1);
+    auto& value = content.getFreqSlider().getValueLabel();
+    const auto type = [&] (const juce::String& text)
+    {
+        window->doubleClick (centreOf (value));
+        ASSERT_TRUE (pumpUntil ([&] { return value.getCurrentTextEditor() != nullptr; }));
+        value.getCurrentTextEditor()->selectAll();
+        for (auto ch : text)
+            window->peer().handleKeyPress (juce::KeyPress (int (ch), {}, ch));
+        window->peer().handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (pumpUntil ([&] { return value.getCurrentTextEditor() == nullptr; }));
+        deliverPosted();
+    };
+
+    type ("A4");
+    EXPECT_NEAR (raw (id ("freq", 1)), 440.0f, 2.0f) << "a note, as the strip reads it";
+    for (auto* junk : { ".", "-", "k", "" })
+    {
+        type (junk);
+        EXPECT_NEAR (raw (id ("freq", 1)), 440.0f, 2.0f) << "'" << junk << "' keeps the value";
+    }
+    type ("2k");
+    EXPECT_NEAR (raw (id ("freq", 1)), 2000.0f, 5.0f);
+}
+
+TEST_F (PopUpRig, AHoveredPopUpOfAnotherBandNamesItsOwnBandsNote)
+{
+    useBand (1, 1000.0f, 3.0f, 0.0f);
+    useBand (2, 440.0f, -3.0f, 0.0f);
+    open (1);
+    auto& popUp = band (2).buttonPopUp;
+    window->move (mainHandle (2));
+    ASSERT_TRUE (pumpUntil ([&] { return popUp.isShowing(); }));
+    auto& content = popUp.getBackground();
+    auto& pitch = content.getPitchLabel().getLabel();
+    EXPECT_EQ (pitch.getText(), "A4");
+    // The pointer rests on the pop-up, which stays while its handle moves away.
+    window->move (panel->getLocalPoint (&popUp, juce::Point<int> (60, 90)).toFloat());
+    ASSERT_EQ (param ("selected_band_idx").convertFrom0to1 (param ("selected_band_idx").getValue()),
+               1.0f)
+        << "hovering selects nothing";
+
+    // The host's automation from its own thread, then a drag of its own frequency value.
+    auto& freq = content.getFreqSlider().getValueLabel();
+    const auto start = panel->getLocalPoint (&freq, freq.getLocalBounds().getCentre()).toFloat();
+    const auto end = panel->getLocalPoint (&popUp, juce::Point<int> (285, 8)).toFloat();
+    const std::function<void()> moves[]{
+        [this]
+        {
+            std::thread host ([this] { setRaw (id ("freq", 2), 697.0f); });
+            host.join();
+        },
+        [&]
+        {
+            window->move (start);
+            window->press (start);
+            window->dragTo (end);
+            window->release();
+        },
+    };
+    for (size_t i = 0; i < std::size (moves); ++i)
+    {
+        const auto before = pitch.getText();
+        moves[i]();
+        const auto now = qvpanel::freqToNoteName (raw (id ("freq", 2)));
+        ASSERT_NE (now, before) << i << ": the frequency moved by a semitone at least";
+        settle();
+        ASSERT_TRUE (popUp.isVisible()) << i;
+        EXPECT_EQ (pitch.getText(), now) << i;
+    }
 }
 } // namespace

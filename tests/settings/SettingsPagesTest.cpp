@@ -228,6 +228,39 @@ TEST_F (SettingsFixture, SaveWritesThePageIntoTheStateWithinGestures)
     }
 }
 
+TEST_F (SettingsFixture, TheTooltipBoxAndTheInfoButtonShowAndSetOneSwitch)
+{
+    // The UI state says on, the settings file off: the file is the switch.
+    setRaw ("tool_tip_on", 1.0f);
+    processor->settings->userSettings->setValue ("tip", "0");
+    open();
+    auto& info = panel().getInfoButton();
+    auto& box = overlay().getOtherPage().getTooltipBox();
+    ASSERT_FALSE (info.getToggleState());
+    openOverlay();
+    EXPECT_EQ (box.getSelectedId(), 1) << "the page shows the info button's switch";
+    clickTab (2);
+
+    const std::pair<int, const char*> saves[]{ { 2, "1" }, { 1, "0" } };
+    for (const auto& [item, stored] : saves)
+    {
+        box.setSelectedId (item);
+        window->click (centreOf (overlay().getSaveButton()));
+        EXPECT_EQ (processor->settings->userSettings->getValue ("tip"), juce::String (stored));
+        const bool on = item == 2;
+        EXPECT_TRUE (pumpUntil ([&] { return info.getToggleState() == on; })) << stored;
+        EXPECT_EQ (panel().getTooltipWindow().tipEnabled, on) << stored;
+    }
+
+    // The info button's click shows in the page when it is opened again.
+    window->click (centreOf (overlay().getCloseButton()));
+    ASSERT_TRUE (pumpUntil ([this] { return !overlay().isVisible(); }));
+    window->click (centreOf (info));
+    ASSERT_TRUE (info.getToggleState());
+    openOverlay();
+    EXPECT_EQ (box.getSelectedId(), 2);
+}
+
 TEST_F (SettingsFixture, ResetReturnsTheFactoryColoursAndMaps)
 {
     for (const char* key :

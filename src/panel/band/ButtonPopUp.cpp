@@ -82,16 +82,20 @@ void ButtonPopUp::updateBounds (juce::Component& handle)
                                        static_cast<int> (std::nearbyint (cy - kHalfH)), kW, kH);
 
     // The pitch label follows the frequency even while the placement stays (held at an edge).
-    const float freq = background.freqValue.load();
-    if (freq != lastFreq)
-    {
-        lastFreq = freq;
-        background.getPitchLabel().updateFreq (static_cast<double> (freq));
-    }
+    followFrequency();
     if (placed == popUpBounds)
         return;
     popUpBounds = placed;
     setBounds (placed);
+}
+
+void ButtonPopUp::followFrequency()
+{
+    const float freq = background.freqValue.load();
+    if (freq == lastFreq)
+        return;
+    lastFreq = freq;
+    background.getPitchLabel().updateFreq (static_cast<double> (freq));
 }
 
 void ButtonPopUp::show()

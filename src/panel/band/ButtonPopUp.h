@@ -18,6 +18,10 @@ public:
     /** Places the pop-up beside the handle (a drag button of the band). */
     void updateBounds (juce::Component& handle);
 
+    /** The pitch label names the band's frequency as it is now. Each frame runs it for every
+        shown pop-up: only the selected band's is placed then, but a hovered one shows too. */
+    void followFrequency();
+
     /** Shows the pop-up, cancelling a fade-out that would hide it again when it ends. */
     void show();
 

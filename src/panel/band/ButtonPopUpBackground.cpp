@@ -4,6 +4,7 @@
 #include "gui/EmbeddedImages.h"
 #include "gui/multilingual/Labels.h"
 #include "panel/band/FilterTypeItems.h"
+#include "panel/band/FrequencyEntry.h"
 #include "panel/band/ResetComponent.h"
 #include "processor/PluginProcessor.h"
 
@@ -80,6 +81,9 @@ ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t
         { &freqSlider.getSlider(), &gainSlider.getSlider(), &qSlider.getSlider() },
         { suffixed ("freq", band), suffixed ("gain", band), suffixed ("Q", band) }, parametersRef,
         sliderAttachments);
+
+    // Typed text is read as the strip's frequency knob reads it: junk keeps the value.
+    acceptFrequencyEntry (freqSlider);
 
     valueLabels = { &freqSlider.getValueLabel(), &gainSlider.getValueLabel(),
                     &qSlider.getValueLabel() };

@@ -7,6 +7,7 @@
 // and posts only); everything else on the message thread.
 #pragma once
 
+#include "gui/AttachHelpers.h"
 #include "gui/CompactCombobox.h"
 #include "gui/ToggleButtons.h"
 #include "gui/TwoValueRotarySlider.h"
@@ -85,7 +86,7 @@ private:
     qvgui::SvgToggleButton resetButton;
     qvgui::TwoValueRotarySlider freqSlider, gainSlider, qSlider;
     PitchLabel pitchLabel;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<qvgui::SliderAttachment> sliderAttachments;
 
     std::atomic<bool> hasGain{ true }, bypassed{ false };
     std::atomic<int> fType{ 0 };

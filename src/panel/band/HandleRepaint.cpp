@@ -155,6 +155,10 @@ void updateHandles (ButtonPanel& bp, const SinglePanels& singlePanels, size_t& p
 
         f.targetDragger.updateButton (
             { curve.targetHandlePoint.x.load(), curve.targetHandlePoint.y.load() });
+
+        // A shown pop-up names its own band's note, whatever moves the frequency.
+        if (f.buttonPopUp.isVisible())
+            f.buttonPopUp.followFrequency();
     }
 
     // The selected band's pop-up follows its handle; its side handle sits where its own

@@ -3,7 +3,7 @@
 #include "gui/AttachHelpers.h"
 #include "gui/multilingual/Labels.h"
 #include "panel/band/FilterTypeItems.h"
-#include "panel/band/NoteNames.h"
+#include "panel/band/FrequencyEntry.h"
 #include "processor/PluginProcessor.h"
 
 namespace qvpanel
@@ -46,10 +46,7 @@ LeftControlPanel::LeftControlPanel (PluginProcessor& processor, qvgui::UIBase& b
     makeEditable (fTypeBox);
 
     addAndMakeVisible (freqSlider);
-    freqSlider.setTextToValueFunction (
-        [this] (juce::String text)
-        { return parseFrequencyOr (text, freqSlider.getSlider().getValue()); });
-    freqSlider.setAllowedChars ("0123456789.kKABCDEFGabcdefg#");
+    acceptFrequencyEntry (freqSlider);
 
     addAndMakeVisible (gainSlider);
     addAndMakeVisible (qSlider);
@@ -75,13 +72,6 @@ LeftControlPanel::~LeftControlPanel()
     buttonAttachments.clear();
     boxAttachments.clear();
     sliderAttachments.clear();
-}
-
-double LeftControlPanel::parseFrequencyOr (const juce::String& text, double current)
-{
-    if (const auto f = parseFrequency (text))
-        return *f;
-    return current;
 }
 
 float LeftControlPanel::rawValue (const char* stem, size_t band) const

@@ -4,6 +4,7 @@
 // band's "f_type", "bypass" or "freq" and only posts the update.
 #pragma once
 
+#include "gui/AttachHelpers.h"
 #include "gui/CompactCombobox.h"
 #include "gui/LeftRightCombobox.h"
 #include "gui/ToggleButtons.h"
@@ -56,10 +57,6 @@ public:
     PitchLabel& getPitchLabel() noexcept { return pitchLabel; }
     ResetComponent& getResetComponent() noexcept { return resetComponent; }
 
-    /** The frequency knob's reading of typed text: a note or a number; refused text keeps the
-        current value. */
-    static double parseFrequencyOr (const juce::String& text, double current);
-
 private:
     PluginProcessor& processorRef;
     qvgui::UIBase& uiBase;
@@ -72,7 +69,7 @@ private:
     qvgui::LeftRightCombobox bandBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
     qvgui::TwoValueRotarySlider freqSlider, gainSlider, qSlider;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<qvgui::SliderAttachment> sliderAttachments;
     PitchLabel pitchLabel;
     ResetComponent resetComponent;
 

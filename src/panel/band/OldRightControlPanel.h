@@ -4,6 +4,7 @@
 // without a size, so only its attachments act. Message thread only.
 #pragma once
 
+#include "gui/AttachHelpers.h"
 #include "gui/CompactLinearSlider.h"
 #include "gui/ToggleButtons.h"
 #include "gui/TwoValueRotarySlider.h"
@@ -68,7 +69,7 @@ private:
     std::unique_ptr<juce::ParameterAttachment> dynLinkAttachment, bypassAttachment;
     qvgui::TwoValueRotarySlider sideFreqSlider, sideQSlider, thresholdSlider;
     std::array<std::unique_ptr<qvgui::CompactLinearSlider>, kLinearNum> linearSliders;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<qvgui::SliderAttachment> sliderAttachments;
     qvgui::CompactLinearSlider floatingAttackSlider, floatingReleaseSlider;
     juce::AudioParameterFloat* floatingAttackParameter = nullptr;
     juce::AudioParameterFloat* floatingReleaseParameter = nullptr;

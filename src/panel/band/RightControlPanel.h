@@ -4,6 +4,7 @@
 // band's "bypass", "autoAttack" or "autoRelease" and only stores flags and posts the update.
 #pragma once
 
+#include "gui/AttachHelpers.h"
 #include "gui/CompactCombobox.h"
 #include "gui/ToggleButtons.h"
 #include "gui/TwoValueRotarySlider.h"
@@ -61,7 +62,7 @@ private:
     qvgui::CompactCombobox drTypeBox, autoAttackBox, autoReleaseBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
     qvgui::TwoValueRotarySlider ratioSlider, thresholdSlider, attackSlider, releaseSlider;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<qvgui::SliderAttachment> sliderAttachments;
 
     std::atomic<size_t> bandIdx{ 0 };
     std::atomic<bool> bypassed{ false };
