@@ -1,0 +1,25 @@
+// Drives the display a hosted editor is on, as a user does: moves the pointer, clicks, and takes
+// the picture the plug-in's window shows. Linux uses the X display's tools (xdotool, ImageMagick's
+// import); Windows does it in this process. Message thread only; the message loop goes on while a
+// call waits.
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace hostdisplay
+{
+/** Whether this process can click on the display and read back the plug-in's window; if not,
+    missing says what it needs. */
+bool canDrive (juce::String& missing);
+
+/** Moves the display's pointer to p (screen pixels). */
+bool movePointer (juce::Point<int> p);
+
+/** A left click where the pointer is, as the display's own input. */
+bool click();
+
+/** The picture of the plug-in's editor inside the host's editor window: on Linux read back from
+    the display (the plug-in's window is embedded, its framework's copy out of the host's reach);
+    on Windows the plug-in's own components painted into an image. Invalid when it failed. */
+juce::Image pictureOf (juce::Component& hostEditor);
+} // namespace hostdisplay
