@@ -1,6 +1,14 @@
+// Compiled alone: on Windows it includes the system's headers.
 #include "editor/VBlankPacing.h"
 
 #include <algorithm>
+
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace qvpanel
 {
@@ -9,6 +17,17 @@ namespace
 double nowSeconds()
 {
     return juce::Time::getMillisecondCounterHiRes() * 0.001;
+}
+
+/** Paints what the window was asked to repaint. Some windows hold their repaints back until the
+    display's blank (Windows does); and under Wine a window's paint message never comes while
+    other messages keep arriving, so a Windows window is updated at once. */
+void paintPendingNow (juce::ComponentPeer& peer)
+{
+    peer.performAnyPendingRepaintsNow();
+#if JUCE_WINDOWS
+    UpdateWindow (static_cast<HWND> (peer.getNativeHandle()));
+#endif
 }
 } // namespace
 
@@ -88,8 +107,12 @@ void VBlankPacing::timerCallback()
 {
     const bool due = source.timerTick (nowSeconds());
     retime();
-    if (due)
-        frame();
+    if (!due)
+        return;
+    frame();
+    // This frame's repaints and those asked for since the last one.
+    if (auto* peer = target.getPeer())
+        paintPendingNow (*peer);
 }
 
 void VBlankPacing::retime()

@@ -1,6 +1,6 @@
 // The editor through a host: it exists, opens at the stored size, follows the host's resizing and
-// opens and closes repeatedly, and shows live spectra with the conflict shading (a picture). Needs
-// a display (Xvfb on Linux, Wine's own on Windows).
+// opens and closes repeatedly, shows live spectra with the conflict shading, and draws the curves,
+// the handles and the strip (pictures). Needs a display (Xvfb on Linux, Wine's own on Windows).
 #include "HostedPlugin.h"
 #include "display/HostDisplay.h"
 #include "support/MessagePump.h"

@@ -40,16 +40,14 @@ bool runPumping (const juce::StringArray& command)
 #endif
 
 #if JUCE_WINDOWS
-/** The plug-in's own window content inside the host's editor. Its window is a descendant of the
-    host's window that is none of the host's peers; the plug-in's copy of the framework keeps the
-    window's peer in the window's extra bytes (at 8). That copy is built from the same objects as
-    the host's (see CMakeLists.txt), so the host can paint the plug-in's components. */
-juce::Component* pluginContent (juce::Component& hostEditor)
+/** The plug-in's own window inside the host's editor: a descendant of the host's window made by
+    a copy of the framework (its class name says so) that is none of the host's peers. */
+HWND pluginWindow (juce::Component& hostEditor)
 {
     auto* hostPeer = hostEditor.getPeer();
     if (hostPeer == nullptr)
         return nullptr;
-    juce::Component* found = nullptr;
+    HWND found = nullptr;
     EnumChildWindows (
         static_cast<HWND> (hostPeer->getNativeHandle()),
         [] (HWND window, LPARAM result) -> BOOL
@@ -61,14 +59,54 @@ juce::Component* pluginContent (juce::Component& hostEditor)
             for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
                 if (juce::ComponentPeer::getPeer (i)->getNativeHandle() == window)
                     return TRUE;
-            auto* peer = reinterpret_cast<juce::ComponentPeer*> (GetWindowLongPtr (window, 8));
-            if (peer == nullptr)
-                return TRUE;
-            *reinterpret_cast<juce::Component**> (result) = &peer->getComponent();
+            *reinterpret_cast<HWND*> (result) = window;
             return FALSE;
         },
         reinterpret_cast<LPARAM> (&found));
     return found;
+}
+
+/** What the window shows, read back from its device context. */
+juce::Image readBack (HWND window)
+{
+    RECT client{};
+    if (!GetClientRect (window, &client))
+        return {};
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    if (w <= 0 || h <= 0)
+        return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof (BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC source = GetDC (window);
+    HDC memory = CreateCompatibleDC (source);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection (memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    juce::Image picture;
+    if (bitmap != nullptr)
+    {
+        auto* previous = SelectObject (memory, bitmap);
+        if (BitBlt (memory, 0, 0, w, h, source, 0, 0, SRCCOPY))
+        {
+            GdiFlush();
+            picture = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
+            juce::Image::BitmapData data (picture, juce::Image::BitmapData::writeOnly);
+            const auto* row = static_cast<const juce::uint8*> (bits);
+            for (int y = 0; y < h; ++y, row += 4 * w)
+                for (int x = 0; x < w; ++x)
+                    data.setPixelColour (x, y,
+                                         juce::Colour (row[4 * x + 2], row[4 * x + 1], row[4 * x]));
+        }
+        SelectObject (memory, previous);
+        DeleteObject (bitmap);
+    }
+    DeleteDC (memory);
+    ReleaseDC (window, source);
+    return picture;
 }
 #endif
 } // namespace
@@ -125,10 +163,8 @@ juce::Image pictureOf (juce::Component& hostEditor)
     scratch.deleteFile();
     return picture;
 #else
-    auto* content = pluginContent (hostEditor);
-    if (content == nullptr)
-        return {};
-    return content->createComponentSnapshot (content->getLocalBounds(), true, 1.0f);
+    auto* window = pluginWindow (hostEditor);
+    return window != nullptr ? readBack (window) : juce::Image();
 #endif
 }
 } // namespace hostdisplay

@@ -1,6 +1,7 @@
 // Drives the display a hosted editor is on, as a user does: moves the pointer, clicks, and takes
 // the picture the plug-in's window shows. Linux uses the X display's tools (xdotool, ImageMagick's
-// import); Windows does it in this process. Message thread only; the message loop goes on while a
+// import); Windows does it in this process (input through the system, the picture read back from
+// the plug-in's window). Message thread only; the message loop goes on while a
 // call waits.
 #pragma once
 
@@ -18,8 +19,8 @@ bool movePointer (juce::Point<int> p);
 /** A left click where the pointer is, as the display's own input. */
 bool click();
 
-/** The picture of the plug-in's editor inside the host's editor window: on Linux read back from
-    the display (the plug-in's window is embedded, its framework's copy out of the host's reach);
-    on Windows the plug-in's own components painted into an image. Invalid when it failed. */
+/** What the plug-in's editor inside the host's editor window shows on the display: on Linux read
+    back from the X server, on Windows from the plug-in's window. Not a picture of the components'
+    state: a window that never repaints shows its stale pixels here. Invalid when it failed. */
 juce::Image pictureOf (juce::Component& hostEditor);
 } // namespace hostdisplay
