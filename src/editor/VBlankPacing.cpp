@@ -20,8 +20,8 @@ double nowSeconds()
 }
 
 /** Paints what the window was asked to repaint. Some windows hold their repaints back until the
-    display's blank (Windows does); and under Wine a window's paint message never comes while
-    other messages keep arriving, so a Windows window is updated at once. */
+    display's blank (Windows does); and under Wine the window's paint message may never come
+    (its area stays invalid), so a Windows window is updated at once. */
 void paintPendingNow (juce::ComponentPeer& peer)
 {
     peer.performAnyPendingRepaintsNow();
