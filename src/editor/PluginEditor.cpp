@@ -3,10 +3,19 @@
 #include "editor/EditorGeometry.h"
 #include "editor/EditorTypeface.h"
 #include "editor/HostWindow.h"
+#include "panel/curve/RepaintPacing.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
+/** The interval of the timer that paces the display at the chosen refresh rate when the display
+    sends no blanks: a millisecond longer than the least time between curve repaints, so that each
+    of its ticks is due. */
+int refreshTimerIntervalMs (size_t refreshRateIndex) noexcept
+{
+    return kRefreshIntervalsMs[std::min (refreshRateIndex, kRefreshIntervalsMs.size() - 2)] + 1;
+}
+
 /** Starts decoding the pictures the first paint of an editor on this processor draws. */
 std::unique_ptr<qvgui::ImagePreload> preloadFirstOpenPictures (PluginProcessor& processor)
 {
@@ -43,7 +52,9 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
     , imagePreload (preloadFirstOpenPictures (processorToEdit))
     , uiBase (processorToEdit.state)
     , mainPanel (processorToEdit, uiBase)
-    , pacing (mainPanel, [this] (double t) { frame (t); })
+    , pacing (
+          mainPanel, [this] (double t) { frame (t); },
+          [this] { return refreshTimerIntervalMs (uiBase.getRefreshRateIdx()); })
 {
     for (auto* id : qvpanel::kEditorListenedIDs)
         processorRef.state.addParameterListener (id, this);

@@ -6,6 +6,7 @@
 #include "editor/VBlankPacing.h"
 #include "params/ParameterLayouts.h"
 #include "processor/DummyProcessor.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +224,8 @@ TEST (VBlankPacing, RunsExactlyWhileShowing)
 {
     juce::Component panel;
     int frames = 0;
-    qvpanel::VBlankPacing pacing (panel, [&] (double) { ++frames; });
+    qvpanel::VBlankPacing pacing (
+        panel, [&] (double) { ++frames; }, [] { return 17; });
     bool lastShowing = false;
 
     const std::pair<bool, bool> steps[]{ // showing now, changed
@@ -243,12 +245,101 @@ TEST (VBlankPacing, FrameCarriesTheTimeInSeconds)
 {
     juce::Component panel;
     double seen = 0.0;
-    qvpanel::VBlankPacing pacing (panel, [&] (double t) { seen = t; });
+    qvpanel::VBlankPacing pacing (
+        panel, [&] (double t) { seen = t; }, [] { return 17; });
     const double before = juce::Time::getMillisecondCounterHiRes() * 0.001;
     pacing.frame();
     const double after = juce::Time::getMillisecondCounterHiRes() * 0.001;
     EXPECT_GE (seen, before);
     EXPECT_LE (seen, after);
+}
+
+// Frame sources at given times: 'b' a display blank, 't' a timer tick, with whether the tick makes
+// a frame and whether the timer makes the frames afterwards.
+struct SourceStep
+{
+    char event;
+    double time;
+    bool frame;
+    bool timerPacing;
+};
+
+TEST (FrameSource, TheTimerTakesOverWithoutBlanksAndGivesWayWhenTheyCome)
+{
+    const SourceStep steps[]{
+        // Started at 10 s: no blank yet, but not for long.
+        { 't', 10.1, false, false },
+        { 't', 10.2, false, false },
+        // A quarter second without blanks (a display that sends none): the timer paces.
+        { 't', 10.25, true, true },
+        { 't', 10.267, true, true },
+        { 't', 10.284, true, true },
+        // The blanks come (the window moved to a display that sends them): the timer stops.
+        { 'b', 10.29, false, false },
+        { 't', 10.3, false, false },
+        { 'b', 10.306, false, false },
+        { 't', 10.4, false, false },
+        { 'b', 10.5, false, false },
+        { 't', 10.6, false, false },
+        { 'b', 10.7, false, false },
+        { 't', 10.8, false, false },
+        // They stop again: the timer takes over again after the same while.
+        { 't', 10.9, false, false },
+        { 't', 10.95, true, true },
+        { 't', 11.0, true, true },
+    };
+    qvpanel::FrameSource source;
+    source.start (10.0);
+    EXPECT_FALSE (source.isTimerPacing());
+    for (const auto& s : steps)
+    {
+        if (s.event == 'b')
+            source.blank (s.time);
+        else
+            EXPECT_EQ (source.timerTick (s.time), s.frame) << s.time;
+        EXPECT_EQ (source.isTimerPacing(), s.timerPacing) << s.time;
+        // The timer ticks at the frame interval only while it makes the frames.
+        EXPECT_EQ (source.timerIntervalMs (17), s.timerPacing ? 17 : qvpanel::kBlankWatchMs)
+            << s.time;
+    }
+    // Starting again (the editor shown again) counts the silence afresh.
+    source.start (20.0);
+    EXPECT_FALSE (source.isTimerPacing());
+    EXPECT_FALSE (source.timerTick (20.1));
+}
+
+TEST (VBlankPacing, FramesComeFromTheTimerWhenTheDisplaySendsNoBlanks)
+{
+    // A component on no display gets no blanks: after a short while the timer makes the frames,
+    // at the interval asked for; a blank hands the frames back to the display.
+    juce::Component panel;
+    int frames = 0;
+    int asked = 0;
+    qvpanel::VBlankPacing pacing (
+        panel, [&] (double) { ++frames; },
+        [&]
+        {
+            ++asked;
+            return 17;
+        });
+    bool lastShowing = false;
+    ASSERT_TRUE (pacing.update (lastShowing, true));
+    EXPECT_FALSE (pacing.isTimerPacing());
+    EXPECT_TRUE (testsupport::pumpMessagesUntil ([&] { return frames >= 5; }, 20000)) << frames;
+    EXPECT_TRUE (pacing.isTimerPacing());
+    EXPECT_GT (asked, 0);
+
+    const int before = frames;
+    pacing.blank();
+    EXPECT_FALSE (pacing.isTimerPacing());
+    EXPECT_EQ (frames, before + 1) << "the blank's own frame";
+
+    // Hidden: no frames from either source.
+    ASSERT_TRUE (pacing.update (lastShowing, false));
+    EXPECT_FALSE (pacing.isRunning());
+    const int hidden = frames;
+    testsupport::pumpMessagesFor (400);
+    EXPECT_EQ (frames, hidden);
 }
 
 TEST (EditorTypeface, NunitoBecomesTheDefaultSansSerifFace)

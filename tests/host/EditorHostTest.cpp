@@ -1,12 +1,14 @@
 // The editor through a host: it exists, opens at the stored size, follows the host's resizing and
-// opens and closes repeatedly, and shows live spectra with the conflict shading (a picture). Needs
-// a display (Xvfb on Linux, Wine's own on Windows).
+// opens and closes repeatedly, shows live spectra with the conflict shading, and draws the curves,
+// the handles and the strip (pictures). Needs a display (Xvfb on Linux, Wine's own on Windows).
 #include "HostedPlugin.h"
+#include "display/HostDisplay.h"
 #include "support/MessagePump.h"
 #include "support/NoisePlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -156,40 +158,6 @@ TEST (Editor, ClosingItEndsSolo)
 
 namespace
 {
-bool isOnPath (const juce::String& program)
-{
-    for (const auto& folder : juce::StringArray::fromTokens (
-             juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", ""))
-        if (folder.isNotEmpty() && juce::File (folder).getChildFile (program).existsAsFile())
-            return true;
-    return false;
-}
-
-/** Runs a command (an argument list, no shell) while the message loop goes on; true when it
-    ended with exit code 0 within ten seconds. */
-bool runPumping (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    if (!process.start (command, 0))
-        return false;
-    const auto limit = juce::Time::getMillisecondCounter() + 10000;
-    while (process.isRunning() && juce::Time::getMillisecondCounter() < limit)
-        testsupport::pumpMessagesFor (10);
-    return !process.isRunning() && process.getExitCode() == 0;
-}
-
-/** What the display shows inside area (screen pixels), read back from the X server. */
-juce::Image grabScreen (juce::Rectangle<int> area, const juce::File& scratch)
-{
-    scratch.deleteFile();
-    if (!runPumping ({ "import", "-window", "root", "-crop",
-                       juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+"
-                           + juce::String (area.getX()) + "+" + juce::String (area.getY()),
-                       "png:" + scratch.getFullPathName() }))
-        return {};
-    return juce::ImageFileFormat::loadFrom (scratch);
-}
-
 /** Pixels of the conflict shading's red over the dark background, in the upper half of the
     curve area (860 x 440 at (42, 64) of the 1000 x 700 design; the spectra rise from below). */
 int countShadedPixels (const juce::Image& shot, float scale)
@@ -216,15 +184,40 @@ juce::File buildFolder()
     return juce::File::getCurrentWorkingDirectory();
 }
 
+/** Writes a picture into the build's screenshots folder. */
+bool writePicture (const juce::Image& picture, const juce::String& fileName)
+{
+    const auto folder = buildFolder().getChildFile ("screenshots");
+    if (!folder.createDirectory())
+        return false;
+    const auto file = folder.getChildFile (fileName);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, out);
+}
+
+/** Opens the host's editor at the display's bottom-right corner: the other tests that share the
+    display open their windows at its top left, and must neither cover the picture nor take a
+    click. */
+void showInTheCorner (juce::Component& editor)
+{
+    editor.addToDesktop (0);
+    if (const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        editor.setTopLeftPosition (screen->totalArea.getBottomRight()
+                                   - juce::Point<int> (editor.getWidth(), editor.getHeight()));
+    editor.setVisible (true);
+}
+
 TEST (Editor, PictureWithSpectraAndAConflictThroughTheHost)
 {
     // Pink noise on the main input, noise around 3 kHz on the side chain, the editor open in
     // the host; the user switches the external side chain on with a real click, which shows the
     // side-chain spectrum and the conflict shading where the two meet.
+    juce::String missing;
     if (!prepareDisplay())
         GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
-    if (!isOnPath ("xdotool") || !isOnPath ("import"))
-        GTEST_SKIP() << "needs xdotool and ImageMagick's import to click and to read the screen";
+    if (!hostdisplay::canDrive (missing))
+        GTEST_SKIP() << "needs " << missing;
     juce::String error;
     auto plugin = host::instantiate (48000.0, 512, error);
     ASSERT_NE (plugin, nullptr) << error;
@@ -234,29 +227,20 @@ TEST (Editor, PictureWithSpectraAndAConflictThroughTheHost)
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
-    editor->addToDesktop (0);
-    // In the display's bottom-right corner: the other tests that share the display open their
-    // windows at its top left, and must neither cover the picture nor take the click.
-    if (const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        editor->setTopLeftPosition (screen->totalArea.getBottomRight()
-                                    - juce::Point<int> (editor->getWidth(), editor->getHeight()));
-    editor->setVisible (true);
+    showInTheCorner (*editor);
     testsupport::pumpMessagesFor (500);
     const auto area = editor->getScreenBounds();
     const float scale = float (area.getWidth()) / 1000.0f;
-    const auto scratch = juce::File::createTempFile (".png");
-
     testsupport::NoisePlayer player (*plugin);
     testsupport::pumpMessagesFor (1000);
-    const int before = countShadedPixels (grabScreen (area, scratch), scale);
+    const int before = countShadedPixels (hostdisplay::pictureOf (*editor), scale);
 
     // The side-chain button: (905, 515, 59, 23) on the design.
     const auto button =
         area.getPosition() + juce::Point<float> (934.0f * scale, 526.0f * scale).roundToInt();
-    ASSERT_TRUE (
-        runPumping ({ "xdotool", "mousemove", juce::String (button.x), juce::String (button.y) }));
+    ASSERT_TRUE (hostdisplay::movePointer (button));
     testsupport::pumpMessagesFor (100);
-    ASSERT_TRUE (runPumping ({ "xdotool", "click", "1" }));
+    ASSERT_TRUE (hostdisplay::click());
 
     juce::Image shot;
     const auto limit = juce::Time::getMillisecondCounter() + 20000;
@@ -264,26 +248,17 @@ TEST (Editor, PictureWithSpectraAndAConflictThroughTheHost)
     while (!shaded && juce::Time::getMillisecondCounter() < limit)
     {
         testsupport::pumpMessagesFor (250);
-        shot = grabScreen (area, scratch);
+        shot = hostdisplay::pictureOf (*editor);
         shaded = shot.isValid() && countShadedPixels (shot, scale) > before + 200;
     }
     EXPECT_TRUE (shaded) << "a conflict region shows";
     // Moves the pointer off the editor, so that the picture shows no hover state.
-    runPumping ({ "xdotool", "mousemove", "0", "0" });
+    hostdisplay::movePointer ({ 0, 0 });
     testsupport::pumpMessagesFor (300);
-    shot = grabScreen (area, scratch);
-    scratch.deleteFile();
+    shot = hostdisplay::pictureOf (*editor);
 
     ASSERT_TRUE (shot.isValid());
-    const auto folder = buildFolder().getChildFile ("screenshots");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("hosted-editor-spectra-conflict.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
-    }
+    EXPECT_TRUE (writePicture (shot, "hosted-editor-spectra-conflict.png"));
 
     editor->setVisible (false);
     pumpUntilQuiet();
@@ -350,7 +325,7 @@ TEST (Editor, AWindowSizedWithoutAskingShowsAllOfTheEditor)
 #else
     if (!prepareDisplay())
         GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
-    if (!isOnPath ("import"))
+    if (!hostdisplay::isOnPath ("import"))
         GTEST_SKIP() << "needs ImageMagick's import to read the screen";
     juce::String error;
     auto plugin = host::instantiate (48000.0, 512, error);
@@ -370,7 +345,6 @@ TEST (Editor, AWindowSizedWithoutAskingShowsAllOfTheEditor)
     testsupport::pumpMessagesFor (500);
     ASSERT_EQ (editor->getNumChildComponents(), 1) << "the embedding";
     auto* embedding = editor->getChildComponent (0);
-    const auto scratch = juce::File::createTempFile (".png");
     const auto background = juce::Colour (20, 16, 9);
 
     struct Case
@@ -399,7 +373,7 @@ TEST (Editor, AWindowSizedWithoutAskingShowsAllOfTheEditor)
         do
         {
             testsupport::pumpMessagesFor (250);
-            shot = grabScreen (area, scratch);
+            shot = hostdisplay::pictureOfArea (area);
         } while (!(shot.isValid() && cornersShowTheBackground())
                  && juce::Time::getMillisecondCounter() < limit);
         ASSERT_TRUE (shot.isValid());
@@ -436,7 +410,6 @@ TEST (Editor, AWindowSizedWithoutAskingShowsAllOfTheEditor)
             EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
         }
     }
-    scratch.deleteFile();
 
     window.setVisible (false);
     pumpUntilQuiet();
@@ -455,7 +428,7 @@ TEST (Editor, ATypedValueReachesTheEditor)
 #else
     if (!prepareDisplay())
         GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
-    if (!isOnPath ("xdotool"))
+    if (!hostdisplay::isOnPath ("xdotool"))
         GTEST_SKIP() << "needs xdotool to click and type";
     juce::String error;
     auto plugin = host::instantiate (48000.0, 512, error);
@@ -492,15 +465,16 @@ TEST (Editor, ATypedValueReachesTheEditor)
     const auto scale = float (area.getWidth()) / 1000.0f;
     const auto knob =
         area.getPosition() + juce::Point<float> (120.0f * scale, 600.0f * scale).roundToInt();
-    ASSERT_TRUE (
-        runPumping ({ "xdotool", "mousemove", juce::String (knob.x), juce::String (knob.y) }));
+    ASSERT_TRUE (hostdisplay::runPumping (
+        { "xdotool", "mousemove", juce::String (knob.x), juce::String (knob.y) }));
     testsupport::pumpMessagesFor (200);
-    ASSERT_TRUE (runPumping ({ "xdotool", "click", "--repeat", "2", "--delay", "80", "1" }));
+    ASSERT_TRUE (
+        hostdisplay::runPumping ({ "xdotool", "click", "--repeat", "2", "--delay", "80", "1" }));
     testsupport::pumpMessagesFor (500);
-    ASSERT_TRUE (runPumping ({ "xdotool", "type", "--delay", "40", "250" }));
-    ASSERT_TRUE (runPumping ({ "xdotool", "key", "Return" }));
+    ASSERT_TRUE (hostdisplay::runPumping ({ "xdotool", "type", "--delay", "40", "250" }));
+    ASSERT_TRUE (hostdisplay::runPumping ({ "xdotool", "key", "Return" }));
     EXPECT_TRUE (testsupport::pumpMessagesUntil (typedOneIn, 10000));
-    runPumping ({ "xdotool", "mousemove", "0", "0" });
+    hostdisplay::runPumping ({ "xdotool", "mousemove", "0", "0" });
     editor->setVisible (false);
     pumpUntilQuiet();
     editor.reset();
@@ -549,5 +523,128 @@ TEST (Editor, AHiddenHostWindowStopsTheCurveBuilderUntilItShowsAgain)
     pumpUntilQuiet();
     plugin->releaseResources();
 #endif
+}
+} // namespace
+
+namespace
+{
+/** Sets a product parameter as a host's automation does. */
+void setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
+{
+    auto* p = host::parameterNamed (plugin, name);
+    ASSERT_NE (p, nullptr) << name;
+    p->beginChangeGesture();
+    p->setValueNotifyingHost (normalised);
+    p->endChangeGesture();
+}
+
+/** A band's colour on the dark panels: bright and saturated (the grid, the frames and the
+    labels in their idle colour are greys). */
+bool isBandColoured (juce::Colour c)
+{
+    const int hi = std::max ({ c.getRed(), c.getGreen(), c.getBlue() });
+    const int lo = std::min ({ c.getRed(), c.getGreen(), c.getBlue() });
+    return hi > 120 && hi - lo > 70;
+}
+
+/** What the per-frame work puts on the editor, read from its picture (design coordinates
+    scaled to the picture). */
+struct Drawn
+{
+    int curvePixels = 0; // band-coloured pixels in the curve area off the 0 dB line
+    int handleSpots =
+        0;             // band-coloured spots on the 0 dB line, where the handles of flat bands sit
+    int stripText = 0; // text pixels where the strip names the band's note, type, slope, routing
+};
+
+std::ostream& operator<< (std::ostream& os, const Drawn& d)
+{
+    return os << "curve " << d.curvePixels << ", handles " << d.handleSpots << ", strip text "
+              << d.stripText;
+}
+
+Drawn measure (const juce::Image& shot)
+{
+    const float scale = float (shot.getWidth()) / 1000.0f;
+    const auto px = [scale] (float design) { return juce::roundToInt (design * scale); };
+    Drawn d;
+    // The curve area is (42, 64, 860, 440); 0 dB is at its middle, y = 284.
+    for (int y = px (70.0f); y < px (498.0f); ++y)
+        for (int x = px (46.0f); x < px (898.0f); ++x)
+            if ((y < px (272.0f) || y > px (296.0f)) && isBandColoured (shot.getPixelAt (x, y)))
+                ++d.curvePixels;
+    // A handle is a spot a few pixels tall around the line; the flat line itself is thin.
+    bool inSpot = false;
+    for (int x = px (46.0f); x < px (898.0f); ++x)
+    {
+        int tall = 0;
+        for (int y = px (274.0f); y <= px (294.0f); ++y)
+            tall += isBandColoured (shot.getPixelAt (x, y)) ? 1 : 0;
+        const bool spot = tall >= std::max (3, px (7.0f));
+        if (spot && !inSpot)
+            ++d.handleSpots;
+        inSpot = spot;
+    }
+    // The strip's texts: the note name left of the knobs, type, slope and routing right of them.
+    const juce::Rectangle<int> texts[]{ { 45, 592, 32, 18 }, { 305, 556, 90, 96 } };
+    for (const auto& r : texts)
+        for (int y = px (float (r.getY())); y < px (float (r.getBottom())); ++y)
+            for (int x = px (float (r.getX())); x < px (float (r.getRight())); ++x)
+            {
+                const auto c = shot.getPixelAt (x, y);
+                d.stripText += std::max ({ c.getRed(), c.getGreen(), c.getBlue() }) > 90 ? 1 : 0;
+            }
+    return d;
+}
+
+TEST (Editor, PicturesShowTheCurveTheHandlesAndTheStrip)
+{
+    // The per-frame work draws the curves, places the band handles and fills the strip: a host
+    // whose display sends no vertical blanks (Wine, a remote session) shows them as any other.
+    juce::String missing;
+    if (!prepareDisplay())
+        GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
+    if (!hostdisplay::canDrive (missing))
+        GTEST_SKIP() << "needs " << missing;
+    juce::String error;
+    auto plugin = host::instantiate (48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    // Two bands off the 0 dB line, switched on: a boost and a cut, each a curve of its own.
+    for (const auto& [band, gain] : { std::pair ("02", 0.65f), std::pair ("05", 0.35f) })
+    {
+        setParameter (*plugin, juce::String ("Bypass") + band, 0.0f);
+        setParameter (*plugin, juce::String ("Gain") + band, gain);
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    for (const auto& [w, h] : { std::pair (1000, 700), std::pair (500, 350) })
+    {
+        editor->setSize (w, h);
+        showInTheCorner (*editor);
+        // A whole frame needs the builder's pass after a paint and the paint that shows it.
+        juce::Image shot;
+        Drawn drawn;
+        const auto complete = [&]
+        {
+            shot = hostdisplay::pictureOf (*editor);
+            if (!shot.isValid() || shot.getWidth() != w)
+                return false;
+            drawn = measure (shot);
+            const float area = float (w * h) / (1000.0f * 700.0f);
+            return float (drawn.curvePixels) > 1500.0f * area && drawn.handleSpots >= 4
+                   && float (drawn.stripText) > 100.0f * area;
+        };
+        EXPECT_TRUE (testsupport::pumpMessagesUntil (complete, 25000))
+            << w << "x" << h << ": " << drawn;
+        ASSERT_TRUE (shot.isValid());
+        EXPECT_TRUE (writePicture (shot, "hosted-editor-" + juce::String (w) + "x"
+                                             + juce::String (h) + ".png"));
+    }
+
+    editor->setVisible (false);
+    pumpUntilQuiet();
+    editor.reset();
+    pumpUntilQuiet();
 }
 } // namespace

@@ -1,0 +1,177 @@
+// Compiled alone: the Windows part needs the system's headers, whose macros must not reach the
+// other test files.
+#include "HostDisplay.h"
+
+#include "support/MessagePump.h"
+
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
+namespace hostdisplay
+{
+namespace
+{
+
+#if JUCE_WINDOWS
+/** The plug-in's own window inside the host's editor: a descendant of the host's window made by
+    a copy of the framework (its class name says so) that is none of the host's peers. */
+HWND pluginWindow (juce::Component& hostEditor)
+{
+    auto* hostPeer = hostEditor.getPeer();
+    if (hostPeer == nullptr)
+        return nullptr;
+    HWND found = nullptr;
+    EnumChildWindows (
+        static_cast<HWND> (hostPeer->getNativeHandle()),
+        [] (HWND window, LPARAM result) -> BOOL
+        {
+            wchar_t className[64] = {};
+            GetClassNameW (window, className, 64);
+            if (!juce::String (className).startsWith ("JUCE_"))
+                return TRUE;
+            for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+                if (juce::ComponentPeer::getPeer (i)->getNativeHandle() == window)
+                    return TRUE;
+            *reinterpret_cast<HWND*> (result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM> (&found));
+    return found;
+}
+
+/** What the window shows, read back from its device context. */
+juce::Image readBack (HWND window)
+{
+    RECT client{};
+    if (!GetClientRect (window, &client))
+        return {};
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    if (w <= 0 || h <= 0)
+        return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof (BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC source = GetDC (window);
+    HDC memory = CreateCompatibleDC (source);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection (memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    juce::Image picture;
+    if (bitmap != nullptr)
+    {
+        auto* previous = SelectObject (memory, bitmap);
+        if (BitBlt (memory, 0, 0, w, h, source, 0, 0, SRCCOPY))
+        {
+            GdiFlush();
+            picture = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
+            juce::Image::BitmapData data (picture, juce::Image::BitmapData::writeOnly);
+            const auto* row = static_cast<const juce::uint8*> (bits);
+            for (int y = 0; y < h; ++y, row += 4 * w)
+                for (int x = 0; x < w; ++x)
+                    data.setPixelColour (x, y,
+                                         juce::Colour (row[4 * x + 2], row[4 * x + 1], row[4 * x]));
+        }
+        SelectObject (memory, previous);
+        DeleteObject (bitmap);
+    }
+    DeleteDC (memory);
+    ReleaseDC (window, source);
+    return picture;
+}
+#endif
+} // namespace
+
+#if JUCE_LINUX
+bool isOnPath (const juce::String& program)
+{
+    for (const auto& folder : juce::StringArray::fromTokens (
+             juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", ""))
+        if (folder.isNotEmpty() && juce::File (folder).getChildFile (program).existsAsFile())
+            return true;
+    return false;
+}
+
+/** Runs a command (an argument list, no shell) while the message loop goes on; true when it
+    ended with exit code 0 within ten seconds. */
+bool runPumping (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    if (!process.start (command, 0))
+        return false;
+    const auto limit = juce::Time::getMillisecondCounter() + 10000;
+    while (process.isRunning() && juce::Time::getMillisecondCounter() < limit)
+        testsupport::pumpMessagesFor (10);
+    return !process.isRunning() && process.getExitCode() == 0;
+}
+#endif
+
+bool canDrive (juce::String& missing)
+{
+#if JUCE_LINUX
+    missing = "xdotool and ImageMagick's import to click and to read the screen";
+    return isOnPath ("xdotool") && isOnPath ("import");
+#else
+    missing = {};
+    return true;
+#endif
+}
+
+bool movePointer (juce::Point<int> p)
+{
+#if JUCE_LINUX
+    return runPumping ({ "xdotool", "mousemove", juce::String (p.x), juce::String (p.y) });
+#else
+    const bool moved = SetCursorPos (p.x, p.y) != 0;
+    testsupport::pumpMessagesFor (50);
+    return moved;
+#endif
+}
+
+bool click()
+{
+#if JUCE_LINUX
+    return runPumping ({ "xdotool", "click", "1" });
+#else
+    INPUT input[2] = {};
+    input[0].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].type = INPUT_MOUSE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    const bool sent = SendInput (2, input, sizeof (INPUT)) == 2;
+    testsupport::pumpMessagesFor (50);
+    return sent;
+#endif
+}
+
+#if JUCE_LINUX
+juce::Image pictureOfArea (juce::Rectangle<int> area)
+{
+    const auto scratch = juce::File::createTempFile (".png");
+    juce::Image picture;
+    if (runPumping ({ "import", "-window", "root", "-crop",
+                      juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+"
+                          + juce::String (area.getX()) + "+" + juce::String (area.getY()),
+                      "png:" + scratch.getFullPathName() }))
+        picture = juce::ImageFileFormat::loadFrom (scratch);
+    scratch.deleteFile();
+    return picture;
+}
+#endif
+
+juce::Image pictureOf (juce::Component& hostEditor)
+{
+#if JUCE_LINUX
+    return pictureOfArea (hostEditor.getScreenBounds());
+#else
+    auto* window = pluginWindow (hostEditor);
+    return window != nullptr ? readBack (window) : juce::Image();
+#endif
+}
+} // namespace hostdisplay
