@@ -263,3 +263,68 @@ TEST (ConflictAnalyzer, SharedFrequenciesCollideSeparateOnesDoNot)
         }
     }
 }
+
+TEST (ConflictAnalyzer, WhiteNoiseSpectraReadFlatOnceUntilted)
+{
+    // The strengths compare the two spectra as the conflict analyzer's own passes show them
+    // (tilted by 4.5 dB per octave about the middle point). Equal white noise in main and side
+    // must give both spectra flat, once the tilt is taken off: each point's level, averaged as
+    // power over many frames, within 0.5 dB of that at 100 ... 300 Hz from 50 Hz to 16 kHz.
+    // (Taking the loudest bin each point covers lifted the top octaves by over 2 dB, and their
+    // strengths with them.)
+    for (const double rate : { 48000.0, 96000.0 })
+    {
+        Analyzer analyzer (12);
+        analyzer.prepare (rate);
+        analyzer.setON (true);
+        analyzer.isONCopy = true;
+
+        juce::Random random (11);
+        const auto frame = static_cast<std::size_t> (rate / 60.0);
+        std::vector<double> main (frame), side (frame);
+        std::array<std::array<double, kPointNum>, 2> power{};
+        const int frames = 60 * 40; // 40 seconds at 60 frames per second
+        for (int f = 0; f < frames; ++f)
+        {
+            for (std::size_t n = 0; n < frame; ++n)
+            {
+                main[n] = random.nextDouble() - 0.5;
+                side[n] = random.nextDouble() - 0.5;
+            }
+            pushBlocks (analyzer, main, side, static_cast<int> (frame));
+            analyzer.runOnePass();
+            if (f < frames / 10) // the smoothing settles first
+                continue;
+            for (std::size_t i = 0; i < 2; ++i)
+                for (std::size_t j = 0; j < kPointNum; ++j)
+                {
+                    const double octaves = std::log2 (double (analyzer.core.pointFreqs[j])
+                                                      / double (analyzer.core.pointFreqs[125]));
+                    power[i][j] +=
+                        std::pow (10.0, 0.1 * (analyzer.core.consumerDBs[i][j] - 4.5 * octaves));
+                }
+        }
+
+        for (std::size_t i = 0; i < 2; ++i)
+        {
+            const auto levelAround = [&] (double lowHz, double highHz)
+            {
+                double sum = 0.0;
+                int num = 0;
+                for (std::size_t j = 0; j < kPointNum; ++j)
+                    if (analyzer.core.pointFreqs[j] >= lowHz
+                        && analyzer.core.pointFreqs[j] <= highHz)
+                    {
+                        sum += power[i][j];
+                        ++num;
+                    }
+                return 10.0 * std::log10 (sum / num);
+            };
+            const double reference = levelAround (100.0, 300.0);
+            for (const double freqHz :
+                 { 50.0, 200.0, 500.0, 1000.0, 2000.0, 4000.0, 6000.0, 8000.0, 12000.0, 16000.0 })
+                EXPECT_NEAR (levelAround (freqHz / 1.06, freqHz * 1.06), reference, 0.5)
+                    << (i == 0 ? "main " : "side ") << freqHz << " Hz at " << rate;
+        }
+    }
+}

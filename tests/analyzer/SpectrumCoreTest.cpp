@@ -527,3 +527,114 @@ TEST (SpectrumCore, AToneReadsItsLevelAtEveryFrequency)
             EXPECT_LE (std::abs (offset), 1) << freqHz << " Hz at " << sampleRate;
         }
 }
+
+TEST (SpectrumCore, WhiteNoiseReadsFlat)
+{
+    // White noise has the same power in every bin. With the tilt off the display must show it
+    // flat: each output point's level, averaged as power over many frames, within 0.5 dB of
+    // that at 100 ... 300 Hz from 50 Hz to 16 kHz, at the fastest fall the settings allow (base
+    // 0.9 at twice the speed, 25 frames per second), at the default speed and at the slowest.
+    // (Taking the loudest bin that each point covers lifted it by several dB at 6 ... 16 kHz,
+    // where a point covers dozens of bins.)
+    struct Setting
+    {
+        float decayBase, extraSpeed, frameRate;
+    };
+    const Setting settings[]{ { 0.9f, 2.0f, 25.0f },
+                              { 0.95f, 1.0f, 60.0f },
+                              { 0.99f, 1.0f, 60.0f } };
+    const double freqs[]{ 50.0,   70.0,   100.0,  200.0,  400.0,   700.0,  1000.0,
+                          2000.0, 4000.0, 6000.0, 8000.0, 12000.0, 16000.0 };
+    for (const double sampleRate : { 48000.0, 44100.0, 96000.0 })
+        for (const auto& setting : settings)
+        {
+            SpectrumCore<2> core (12);
+            makeRaw (core, sampleRate);
+            core.setRefreshRate (setting.frameRate);
+            core.setExtraSpeed (setting.extraSpeed);
+            core.setDecayRate (0, setting.decayBase);
+
+            juce::Random random (7);
+            const auto frame = static_cast<std::size_t> (sampleRate / setting.frameRate);
+            const int frames = static_cast<int> (40.0f * setting.frameRate); // 40 seconds
+            std::vector<double> noise (frame);
+            const std::vector<double> silence (frame, 0.0);
+            std::array<double, kPointNum> power{};
+            for (int f = 0; f < frames; ++f)
+            {
+                for (auto& x : noise)
+                    x = random.nextDouble() - 0.5;
+                feed<2> (core, { noise, silence });
+                ASSERT_TRUE (core.consumeOutput (0));
+                if (f >= frames / 10) // once the smoothing has settled
+                    for (std::size_t j = 0; j < kPointNum; ++j)
+                        power[j] += std::pow (10.0, 0.1 * core.consumerDBs[0][j]);
+            }
+            const auto levelAround = [&] (double lowHz, double highHz)
+            {
+                double sum = 0.0;
+                int num = 0;
+                for (std::size_t j = 0; j < kPointNum; ++j)
+                    if (core.pointFreqs[j] >= lowHz && core.pointFreqs[j] <= highHz)
+                    {
+                        sum += power[j];
+                        ++num;
+                    }
+                return 10.0 * std::log10 (sum / num);
+            };
+            const double reference = levelAround (100.0, 300.0);
+            for (const double freqHz : freqs)
+                EXPECT_NEAR (levelAround (freqHz / 1.06, freqHz * 1.06), reference, 0.5)
+                    << freqHz << " Hz at " << sampleRate << ", decay base " << setting.decayBase
+                    << " x" << setting.extraSpeed << " at " << setting.frameRate << " Hz";
+        }
+}
+
+TEST (SpectrumCore, AToneReadsItsLevelWhereverItFalls)
+{
+    // A sine of amplitude A reads A / 2 on a bin centre, -18.02 dB at -12 dBFS. Between bins,
+    // between output points, at every frequency and sample rate the display must show it within
+    // 1 dB of that, on the point nearest to it. The frequencies step by a ratio that lands on
+    // every fraction of a bin and of a point spacing; a few lie midway between two points.
+    const double amplitude = std::pow (10.0, -12.0 / 20.0);
+    const double expected = 20.0 * std::log10 (amplitude / 2.0);
+    for (const double sampleRate : { 48000.0, 44100.0, 96000.0 })
+    {
+        SpectrumCore<2> points (12);
+        std::vector<double> freqs;
+        for (double f = 40.0; f < 18000.0; f *= 1.0913)
+            freqs.push_back (f);
+        for (const std::size_t j : std::array<std::size_t, 6>{ 80, 125, 170, 200, 225, 240 })
+            freqs.push_back (
+                std::sqrt (double (points.pointFreqs[j]) * double (points.pointFreqs[j + 1])));
+        for (const double freqHz : freqs)
+        {
+            SpectrumCore<2> core (12);
+            makeRaw (core, sampleRate);
+            const auto sine = makeSine (freqHz, sampleRate, amplitude, 2 * core.fftSize.load());
+            feed<2> (core, { sine, sine });
+            const auto peak = argMax (core.outDBs[0]);
+            EXPECT_NEAR (core.outDBs[0][peak], expected, 1.0) << freqHz << " Hz at " << sampleRate;
+            EXPECT_LE (std::abs (static_cast<long> (peak)
+                                 - static_cast<long> (nearestPoint (core, freqHz))),
+                       1)
+                << freqHz << " Hz at " << sampleRate;
+        }
+    }
+}
+
+TEST (MakimaSpline, APeakNodeIsNotOvershot)
+{
+    // A tone's group between narrow groups on one side and wider ones on the other: the cubic
+    // beside the peak would rise above it, and a tone would read louder than it is.
+    const std::vector<float> xs{ 40.0f, 41.0f, 42.0f, 43.0f, 44.5f, 46.5f, 49.0f, 52.0f };
+    const std::vector<float> ys{ -60.0f, -50.0f, -24.0f, -18.0f, -27.0f, -45.0f, -60.0f, -70.0f };
+    qvdsp::analyzer::MakimaSpline spline (xs.data(), ys.data(), xs.size());
+    spline.prepare();
+    std::vector<float> q, out (121);
+    for (int i = 0; i <= 120; ++i)
+        q.push_back (40.0f + 0.1f * static_cast<float> (i));
+    spline.eval (q.data(), out.data(), q.size());
+    for (std::size_t j = 0; j < q.size(); ++j)
+        EXPECT_LE (out[j], -18.0f) << q[j];
+}

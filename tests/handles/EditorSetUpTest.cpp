@@ -58,19 +58,31 @@ struct EditorHandleRig : public ::testing::Test
     }
     juce::Point<float> handle (qvgui::Dragger& d) { return at (d, d.getButtonTranslation()); }
 
-    /** Frames until a handle stands still where the curve puts it. */
-    void settle (qvgui::Dragger& d)
+    /** Frames until band b's main and target handles stand where the curve puts them for the
+        parameters as they are now: a pass of the curve builder that began after this call has
+        ended, and a frame has placed the handles at its points. (The builder runs at low
+        priority and may lag far behind on a loaded machine: a handle that stood still for a
+        while may still be waiting for its new place.) */
+    void settle (size_t b)
     {
-        auto last = d.getButtonTranslation();
-        pumpUntil (
+        auto& curves = editor->getMainPanel().getCurvePanel();
+        const auto& curve = curves.singlePanels[b]->curve;
+        const int passes = curves.repaintTracker.getCompletedPasses();
+        const auto placed = [] (const qvgui::Dragger& d, const auto& point)
+        {
+            return !d.isVisible()
+                   || d.getButtonTranslation().getDistanceFrom ({ point.x.load(), point.y.load() })
+                          < 0.2f;
+        };
+        ASSERT_TRUE (pumpUntil (
             [&]
             {
-                testsupport::pumpMessagesFor (120);
-                const auto now = d.getButtonTranslation();
-                const bool still = now.getDistanceFrom (last) < 0.05f && now.x > 0.0f;
-                last = now;
-                return still;
-            });
+                return curves.repaintTracker.getCompletedPasses() >= passes + 2
+                       && placed (band (b).mainDragger, curve.mainHandlePoint)
+                       && placed (band (b).targetDragger, curve.targetHandlePoint);
+            },
+            30000))
+            << "band " << b;
     }
 
     /** The pointer goes to an empty corner of the curve, and every pop-up fades away. */
@@ -98,7 +110,7 @@ struct EditorHandleRig : public ::testing::Test
             param ("selected_band_idx").convertFrom0to1 (param ("selected_band_idx").getValue()),
             float (b));
         ASSERT_TRUE (pumpUntil ([this, b] { return band (b).mainDragger.isShowing(); }));
-        settle (band (b).mainDragger);
+        settle (b);
     }
 
     std::unique_ptr<PluginProcessor> processor;
@@ -134,8 +146,7 @@ TEST_F (EditorHandleRig, ADynamicEqSetUpByMouseAlone)
         EXPECT_TRUE (freq.oneGesture());
         EXPECT_TRUE (target.oneGesture());
     }
-    settle (f.mainDragger);
-    settle (f.targetDragger);
+    settle (3);
     leaveHandles();
 
     // While the target gain equals the gain the target handle lies under the main handle. An
@@ -153,8 +164,7 @@ TEST_F (EditorHandleRig, ADynamicEqSetUpByMouseAlone)
         EXPECT_TRUE (gain.oneGesture());
         EXPECT_TRUE (target.oneGesture()) << "the gesture still opens and closes on it";
     }
-    settle (f.mainDragger);
-    settle (f.targetDragger);
+    settle (3);
     leaveHandles();
 
     // Target handle down, now that it shows: the dynamic range, the gain stays.
@@ -183,7 +193,7 @@ TEST_F (EditorHandleRig, ADynamicEqSetUpByMouseAlone)
         const auto start = handle (g.mainDragger);
         window->drag (start, start.translated (200.0f, 40.0f));
     }
-    settle (g.mainDragger);
+    settle (5);
     leaveHandles();
 
     // Lasso around both main handles, from empty curve area.
@@ -210,7 +220,7 @@ TEST_F (EditorHandleRig, ADynamicEqSetUpByMouseAlone)
             pumpUntil ([&] { return std::abs (raw ("freq", 3) / f3 - ratio) < 0.01f * ratio; }))
             << raw ("freq", 3) / f3 << " " << ratio;
     }
-    settle (g.mainDragger);
+    settle (5);
 
     // The pop-up of the hovered handle: its Q value dragged (band 4 follows), solo clicked.
     window->move (handle (g.mainDragger));
@@ -296,9 +306,8 @@ TEST_F (EditorHandleRig, PictureOfTheEditorWithThreeLassoSelectedBandsAndThePopU
         sel.setValueNotifyingHost (sel.convertTo0to1 (1.0f));
         for (size_t b = 0; b < 3; ++b)
             ASSERT_TRUE (pumpUntil ([this, b] { return band (b).mainDragger.isShowing(); }));
-        settle (band (1).mainDragger);
-        settle (band (0).mainDragger);
-        settle (band (2).mainDragger);
+        for (size_t b = 0; b < 3; ++b)
+            settle (b);
         auto& curve = editor->getMainPanel().getCurvePanel();
         const float right = handle (band (2).mainDragger).x + 30.0f;
         window->drag (at (curve, { 2.0f, 2.0f }),

@@ -1,5 +1,6 @@
 #include "dsp/analyzer/MakimaSpline.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qvdsp::analyzer
@@ -85,8 +86,12 @@ void MakimaSpline::eval (const float* queryXs, float* out, std::size_t queryNum)
         const float h = xs[a + 1] - xs[a];
         const float t = (q - xs[a]) / h;
         const float u = 1.0f - t;
-        out[j] = (2.0f * t + 1.0f) * u * u * ys[a] + t * u * u * h * tangents[a]
-                 + t * t * (3.0f - 2.0f * t) * ys[a + 1] + t * t * (t - 1.0f) * h * tangents[a + 1];
+        const float value = (2.0f * t + 1.0f) * u * u * ys[a] + t * u * u * h * tangents[a]
+                            + t * t * (3.0f - 2.0f * t) * ys[a + 1]
+                            + t * t * (t - 1.0f) * h * tangents[a + 1];
+        // Beside a peak node the tangent is not flat, and the cubic would rise above it (by
+        // dB in a spectrum whose groups widen there): the curve stays between its two nodes.
+        out[j] = std::clamp (value, std::min (ys[a], ys[a + 1]), std::max (ys[a], ys[a + 1]));
     }
 }
 } // namespace qvdsp::analyzer

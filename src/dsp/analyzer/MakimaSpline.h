@@ -21,7 +21,8 @@ public:
     void prepare();
 
     /** Evaluates the spline at queryNum ascending points. Points at or left of the first node
-        take its value, points at or right of the last node take the last node's value. */
+        take its value, points at or right of the last node take the last node's value. Between
+        two nodes the curve stays within their values (it never overshoots a peak node). */
     void eval (const float* queryXs, float* out, std::size_t queryNum) const;
 
 private:

@@ -127,6 +127,16 @@ inline float dBToPower (float dB) noexcept
     return series * scale;
 }
 
+/** The noise bandwidth of the Hann window in bins: the power of a tone's main lobe over it is
+    the tone's level on a bin centre. */
+constexpr float kHannNoiseBins = 1.5f;
+/** The bins on each side of a peak whose mean power stands for the sound around it (those next
+    to the lobe excluded, where a tone between bins still leaves a few per cent). */
+constexpr std::size_t kPeakSideBins = 10;
+/** How many times the power of the sound around it a peak's lobe must hold beyond it to count as
+    a tone (see runSpectrumPass). */
+constexpr float kPeakNoiseShare = 8.0f;
+
 /** The output point nearest to freqHz on the logarithmic axis, or kPointNum outside the axis
     (more than half a point spacing beyond 10 Hz or 22 kHz). */
 std::size_t pointOf (double freqHz) noexcept
@@ -410,46 +420,49 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
         auto& interpolated = interpolatedDBs[i];
         spline->eval (pointFreqs.data(), interpolated.data(), kPointNum);
 
-        // Above a few hundred hertz the points lie further apart than the bins, and the spline
-        // alone would sample the quiet flanks of a tone between them. So each point shows at
-        // least the loudest bin on its share of the axis; a bin that tops both neighbours stands
-        // for a spectral peak, placed and levelled by a parabola through the three (in dB), so a
-        // tone reads its level on the point nearest to it wherever it falls between bins.
-        // Bins in ascending order fall on ascending points, many on the same one: the loudest of
-        // a run of bins on one point is kept aside and written once, when the run ends.
+        // Broadband sound reads its mean power per bin on the spline. A tone reads there only
+        // where the groups are single bins: higher up its group's mean dilutes it, and between
+        // output points the spline misses it. So a spectral peak that stands out of the sound
+        // around it shows the tone's own level on the output point nearest to it: the Hann
+        // window's main lobe (the peak bin and its two neighbours) holds 98 % or more of a tone's
+        // power wherever it falls between bins, and that power over the window's noise bandwidth
+        // of 1.5 bins is the level the tone reads on a bin centre. Noise has peaks too, which
+        // taking the loudest bin per point would show (lifting white noise by several dB where a
+        // point covers dozens of bins): a peak counts only with what its lobe holds beyond
+        // kPeakNoiseShare times the mean power of the bins beside it, which noise alone almost
+        // never reaches.
+        const float* power = buffer;
         const double width = static_cast<double> (binWidth.load());
-        std::size_t runPoint = kPointNum;
-        float runMax = 0.0f;
-        const auto endRun = [&]
-        {
-            if (runPoint < kPointNum)
-                interpolated[runPoint] = std::max (interpolated[runPoint], runMax);
-        };
         for (std::size_t k = 1; k + 1 < binNum; ++k)
         {
             const float below = smoothed[k - 1], level = smoothed[k], above = smoothed[k + 1];
-            const float curvature = below - 2.0f * level + above;
-            if (level > below && level >= above && curvature < 0.0f)
-            {
-                const float shift = 0.5f * (below - above) / curvature; // within +-0.5 bin
-                const float peak = level - 0.25f * (below - above) * shift;
-                const std::size_t j = pointNear (
-                    (static_cast<double> (k) + static_cast<double> (shift)) * width, binPoints[k]);
-                if (j < kPointNum)
-                    interpolated[j] = std::max (interpolated[j], peak);
+            if (!(level > below && level >= above))
                 continue;
-            }
-            const std::size_t j = binPoints[k];
-            if (j != runPoint)
-            {
-                endRun();
-                runPoint = j;
-                runMax = level;
-            }
-            else
-                runMax = std::max (runMax, level);
+            // Bins k - kPeakSideBins ... k - 3 and k + 3 ... k + kPeakSideBins, within the bins
+            // analysed (at least seven of them are).
+            const std::size_t leftFrom = k > kPeakSideBins ? k - kPeakSideBins : 0;
+            const std::size_t leftTo = std::max (k, std::size_t (2)) - 2;
+            const std::size_t rightFrom = std::min (k + 3, binNum);
+            const std::size_t rightTo = std::min (k + kPeakSideBins + 1, binNum);
+            float side = 0.0f;
+            for (std::size_t m = leftFrom; m < leftTo; ++m)
+                side += power[m];
+            for (std::size_t m = rightFrom; m < rightTo; ++m)
+                side += power[m];
+            const auto sideNum = static_cast<float> ((leftTo - leftFrom) + (rightTo - rightFrom));
+            const float lobe = power[k - 1] + power[k] + power[k + 1];
+            const float tone = lobe * (1.0f / kHannNoiseBins) - kPeakNoiseShare * side / sideNum;
+            if (!(tone > 0.0f))
+                continue;
+            // The tone's frequency, from a parabola through the three levels (within half a bin).
+            const float curvature = below - 2.0f * level + above;
+            const float shift = curvature < 0.0f ? 0.5f * (below - above) / curvature : 0.0f;
+            const std::size_t j = pointNear (
+                (static_cast<double> (k) + static_cast<double> (shift)) * width, binPoints[k]);
+            if (j < kPointNum)
+                interpolated[j] =
+                    std::max (interpolated[j], std::max (3.0103f * std::log2 (tone), kFloorDB));
         }
-        endRun();
     }
 
     // The tilt pivots on the middle output point and spans `total` dB over the output range.

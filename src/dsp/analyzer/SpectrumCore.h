@@ -1,7 +1,7 @@
 // The spectrum machinery shared by the analyzers: per-input FIFOs fed by the audio thread, windowed
 // FFTs, smoothed dB levels grouped on a logarithmic scale, a makima spline sampled at 251 output
-// frequencies from 10 Hz to 22 kHz (each point raised to the loudest bin or spectral peak it
-// holds), a spectral tilt, and a single-slot hand-over per input.
+// frequencies from 10 Hz to 22 kHz (the point nearest to a tone raised to the tone's level), a
+// spectral tilt, and a single-slot hand-over per input.
 //
 // Threads: push() runs on the audio thread (lock-free, allocation-free). runSpectrumPass() runs on
 // the owning analyzer's worker thread while it holds `lock`. prepare() runs on the host's
