@@ -3,6 +3,7 @@
 #include "Art.h"
 
 #include "gui/FilmStrip.h"
+#include "gui/ImageResampling.h"
 
 #include <cmath>
 
@@ -313,8 +314,8 @@ Image designSize (const Image& large)
 {
     juce::MemoryOutputStream bytes;
     juce::PNGImageFormat().writeImageToStream (large, bytes);
-    return juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getDataSize())
-        .rescaled (1000, 700, Graphics::highResamplingQuality);
+    return qvgui::rescaledImage (
+        juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getDataSize()), 1000, 700);
 }
 
 /** The editor's background at twice the 1000 x 700 design; `dynamics` draws the dynamics

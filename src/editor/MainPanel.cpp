@@ -4,6 +4,7 @@
 #include "editor/PluginEditor.h"
 #include "gui/AttachHelpers.h"
 #include "gui/EmbeddedImages.h"
+#include "gui/ImageResampling.h"
 #include "processor/PluginProcessor.h"
 
 namespace qvpanel
@@ -338,7 +339,7 @@ void MainPanel::paint (juce::Graphics& g)
             || backgroundCache.getHeight() != h)
         {
             // The design-size copy at the design size is itself the cache (no resampling).
-            backgroundCache = background.rescaled (w, h, juce::Graphics::highResamplingQuality);
+            backgroundCache = qvgui::rescaledImage (background, w, h);
             backgroundCacheSource = &background;
         }
         // One pixel of the cache per physical pixel: a plain copy, not a resampling.

@@ -1,6 +1,7 @@
 // The shipped images: what their generator draws, at the sizes and frame layouts the code
 // expects, and only those the code uses.
 #include "ImageSet.h"
+#include "gui/ImageResampling.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -192,9 +193,7 @@ TEST (ImageFiles, TheDesignSizeBackgroundsAreTheLargeOnesAsTheEditorResampledThe
     {
         const auto large = load (kImages.getChildFile (juce::String (stem) + ".png"));
         const auto small = load (kImages.getChildFile (juce::String (stem) + "_small.png"));
-        EXPECT_TRUE (
-            samePixels (small, large.rescaled (1000, 700, juce::Graphics::highResamplingQuality)))
-            << stem;
+        EXPECT_TRUE (samePixels (small, qvgui::rescaledImage (large, 1000, 700))) << stem;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/AttachHelpers.h"
 #include "gui/EmbeddedImages.h"
+#include "gui/ImageResampling.h"
 #include "gui/multilingual/Labels.h"
 #include "panel/band/FilterTypeItems.h"
 #include "panel/band/FrequencyEntry.h"
@@ -211,7 +212,7 @@ void ButtonPopUpBackground::paint (juce::Graphics& g)
     const int w = std::max (1, juce::roundToInt (float (getWidth()) * scale));
     const int h = std::max (1, juce::roundToInt (float (getHeight()) * scale));
     if (backgroundCache.getWidth() != w || backgroundCache.getHeight() != h)
-        backgroundCache = backgroundImage.rescaled (w, h, juce::Graphics::highResamplingQuality);
+        backgroundCache = qvgui::rescaledImage (backgroundImage, w, h);
     g.drawImageTransformed (backgroundCache,
                             juce::AffineTransform::scale (float (getWidth()) / float (w),
                                                           float (getHeight()) / float (h)));
