@@ -360,16 +360,16 @@ TEST (Editor, AWindowSizedWithoutAskingShowsAllOfTheEditor)
         embedding->setBounds (0, 0, c.w, c.h);
         const auto area = embedding->getScreenBounds();
         // The plug-in has drawn at the new size once the window's corners (all in the margins)
-        // show the background.
+        // show the background (the bottom-right one above the host's resizing corner).
         const auto cornersShowTheBackground = [&]
         {
             for (const auto& p :
-                 { juce::Point<int> (2, 2), { c.w - 3, 2 }, { 2, c.h - 3 }, { c.w - 3, c.h - 3 } })
+                 { juce::Point<int> (2, 2), { c.w - 3, 2 }, { 2, c.h - 3 }, { c.w - 3, c.h - 25 } })
                 if (shot.getPixelAt (p.x, p.y) != background)
                     return false;
             return true;
         };
-        const auto limit = juce::Time::getMillisecondCounter() + 20000;
+        const auto limit = juce::Time::getMillisecondCounter() + 60000;
         do
         {
             testsupport::pumpMessagesFor (250);

@@ -349,12 +349,7 @@ juce::String savedValue (juce::AudioPluginInstance& plugin, const juce::String& 
 {
     juce::MemoryBlock hostState;
     plugin.getStateInformation (hostState);
-    auto xml =
-        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), int (hostState.getSize()));
-    juce::MemoryBlock component;
-    if (xml != nullptr)
-        if (auto* child = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (child->getAllSubText());
+    const auto component = host::componentState (hostState);
     auto document =
         juce::AudioProcessor::getXmlFromBinary (component.getData(), int (component.getSize()));
     if (document != nullptr)

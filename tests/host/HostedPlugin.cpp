@@ -60,4 +60,14 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p,
             return param;
     return nullptr;
 }
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
+{
+    auto xml =
+        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), int (hostState.getSize()));
+    juce::MemoryBlock component;
+    if (xml != nullptr)
+        if (auto* child = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (child->getAllSubText());
+    return component;
+}
 } // namespace host

@@ -28,4 +28,8 @@ juce::Array<juce::AudioProcessorParameter*> productParameters (juce::AudioPlugin
 /** Finds a product parameter by its display name. */
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p,
                                                const juce::String& name);
+
+/** The plug-in's own state (the component state) inside the host's state block of a JUCE
+    host; empty when the block holds none. */
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
 } // namespace host

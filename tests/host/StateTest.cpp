@@ -47,18 +47,9 @@ void randomise (juce::AudioPluginInstance& plugin, unsigned seed)
     plugin.setStateInformation (state.getData(), int (state.getSize()));
 }
 
-/** The component state inside the host's state block, and the block rebuilt around another. */
-juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
-{
-    auto xml =
-        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), int (hostState.getSize()));
-    juce::MemoryBlock component;
-    if (xml != nullptr)
-        if (auto* child = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (child->getAllSubText());
-    return component;
-}
+using host::componentState;
 
+/** The host's state block rebuilt around another component state. */
 juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState,
                                       const juce::MemoryBlock& component)
 {
