@@ -468,9 +468,24 @@ TEST (Editor, ATypedValueReachesTheEditor)
     ASSERT_TRUE (hostdisplay::runPumping (
         { "xdotool", "mousemove", juce::String (knob.x), juce::String (knob.y) }));
     testsupport::pumpMessagesFor (200);
+    // Typed once the box shows, as a user would: its selected text is on the knob's own dark
+    // grey highlight.
+    const auto knobArea = juce::Rectangle<float> (84.0f, 558.0f, 73.0f, 95.0f)
+                              .transformedBy (juce::AffineTransform::scale (scale).translated (
+                                  area.getPosition().toFloat()));
+    const auto boxShows = [&]
+    {
+        const auto shot = hostdisplay::pictureOfArea (knobArea.getSmallestIntegerContainer());
+        int highlight = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                highlight += shot.getPixelAt (x, y) == juce::Colours::darkgrey ? 1 : 0;
+        return highlight >= 20;
+    };
+    ASSERT_FALSE (boxShows());
     ASSERT_TRUE (
         hostdisplay::runPumping ({ "xdotool", "click", "--repeat", "2", "--delay", "80", "1" }));
-    testsupport::pumpMessagesFor (500);
+    ASSERT_TRUE (testsupport::pumpMessagesUntil (boxShows, 30000)) << "the text box opened";
     ASSERT_TRUE (hostdisplay::runPumping ({ "xdotool", "type", "--delay", "40", "250" }));
     ASSERT_TRUE (hostdisplay::runPumping ({ "xdotool", "key", "Return" }));
     EXPECT_TRUE (testsupport::pumpMessagesUntil (typedOneIn, 10000));
