@@ -306,18 +306,25 @@ TEST_F (HandleRig, TheMouseButtonOfAHandleDragChoosesRatioOrOffsetForLinkedGains
     }
 }
 
+/** The same trees brought in as a preset and as the host's saved state: reference loads the
+    preset, and each load brings it into the rig's processor one way. */
+std::vector<std::pair<const char*, std::function<void()>>>
+presetAndHostStateLoads (HandleRig& rig, PluginProcessor& reference)
+{
+    reference.presetManager.loadPreset ("4 Peak Cut Ducker");
+    auto saved = std::make_shared<juce::MemoryBlock>();
+    reference.getStateInformation (*saved);
+    return { { "preset",
+               [&rig] { rig.processor->presetManager.loadPreset ("4 Peak Cut Ducker"); } },
+             { "host state", [&rig, saved] {
+                  rig.processor->setStateInformation (saved->getData(), int (saved->getSize()));
+              } } };
+}
+
 TEST_F (HandleRig, PresetLoadWithLassoSelectedBandsLeavesThePresetsValues)
 {
-    // The same trees brought in as a preset and as the host's saved state.
     PluginProcessor reference;
-    reference.presetManager.loadPreset ("4 Peak Cut Ducker");
-    juce::MemoryBlock saved;
-    reference.getStateInformation (saved);
-    const std::pair<const char*, std::function<void()>> loads[] = {
-        { "preset", [this] { processor->presetManager.loadPreset ("4 Peak Cut Ducker"); } },
-        { "host state", [this, &saved]
-          { processor->setStateInformation (saved.getData(), int (saved.getSize())); } },
-    };
+    const auto loads = presetAndHostStateLoads (*this, reference);
     for (size_t b = 0; b < 3; ++b)
         useBand (b, 200.0f * float (b + 1), 4.0f + float (b), -3.0f);
     open (0);
@@ -364,14 +371,7 @@ TEST_F (HandleRig, PresetLoadWithLassoSelectedBandsLeavesThePresetsValues)
 TEST_F (HandleRig, TheFirstLinkedEditAfterALoadIsCarriedOverBeforeAnyFrame)
 {
     PluginProcessor reference;
-    reference.presetManager.loadPreset ("4 Peak Cut Ducker");
-    juce::MemoryBlock saved;
-    reference.getStateInformation (saved);
-    const std::pair<const char*, std::function<void()>> loads[] = {
-        { "preset", [this] { processor->presetManager.loadPreset ("4 Peak Cut Ducker"); } },
-        { "host state", [this, &saved]
-          { processor->setStateInformation (saved.getData(), int (saved.getSize())); } },
-    };
+    const auto loads = presetAndHostStateLoads (*this, reference);
     auto loaded = [&] (size_t b)
     {
         auto* p = reference.parameters.getParameter (id ("freq", b));
