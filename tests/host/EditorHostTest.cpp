@@ -483,9 +483,16 @@ TEST (Editor, ATypedValueReachesTheEditor)
         return highlight >= 20;
     };
     ASSERT_FALSE (boxShows());
-    ASSERT_TRUE (
-        hostdisplay::runPumping ({ "xdotool", "click", "--repeat", "2", "--delay", "80", "1" }));
-    ASSERT_TRUE (testsupport::pumpMessagesUntil (boxShows, 30000)) << "the text box opened";
+    // As a user would, once more when nothing opened: on a busy machine the two clicks may reach
+    // the window further apart than a double click, or before the band's knobs are enabled.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt)
+    {
+        ASSERT_TRUE (hostdisplay::runPumping (
+            { "xdotool", "click", "--repeat", "2", "--delay", "80", "1" }));
+        opened = testsupport::pumpMessagesUntil (boxShows, 8000);
+    }
+    ASSERT_TRUE (opened) << "the text box opened";
     ASSERT_TRUE (hostdisplay::runPumping ({ "xdotool", "type", "--delay", "40", "250" }));
     ASSERT_TRUE (hostdisplay::runPumping ({ "xdotool", "key", "Return" }));
     EXPECT_TRUE (testsupport::pumpMessagesUntil (typedOneIn, 10000));
