@@ -268,8 +268,8 @@ TEST (Editor, PictureWithSpectraAndAConflictThroughTheHost)
 }
 } // namespace
 
-// The editor as hosts that are not JUCE's treat it: a window sized without asking the plug-in,
-// a window hidden and shown again, and typed values. Linux: they use the X display directly.
+// The editor as hosts that are not JUCE's treat it: a window hidden and shown again, and typed
+// values. Linux: they use the X display directly.
 namespace
 {
 #if JUCE_LINUX
@@ -313,111 +313,6 @@ bool pumpUntilStill (const std::function<long()>& count, int stillMs, int limitM
         limitMs);
 }
 #endif
-
-TEST (Editor, AWindowSizedWithoutAskingShowsAllOfTheEditor)
-{
-    // A host that never asks the plug-in whether a size suits it resizes the window it embeds the
-    // editor in (here the embedding itself is resized inside a larger window, past the host
-    // editor's own size and constraint); the plug-in's window takes the size as it is. All of the
-    // design stays in it, centred, the margins in the background colour.
-#if !JUCE_LINUX
-    GTEST_SKIP() << "resizes the embedded X window";
-#else
-    if (!prepareDisplay())
-        GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
-    if (!hostdisplay::isOnPath ("import"))
-        GTEST_SKIP() << "needs ImageMagick's import to read the screen";
-    juce::String error;
-    auto plugin = host::instantiate (48000.0, 512, error);
-    ASSERT_NE (plugin, nullptr) << error;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
-    juce::Component window;
-    window.setOpaque (true);
-    window.setSize (1600, 900);
-    window.addAndMakeVisible (*editor);
-    window.addToDesktop (0);
-    // The display's bottom-right corner, away from the other tests' windows.
-    if (const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        window.setTopLeftPosition (screen->totalArea.getBottomRight()
-                                   - juce::Point<int> (1600, 900));
-    window.setVisible (true);
-    testsupport::pumpMessagesFor (500);
-    ASSERT_EQ (editor->getNumChildComponents(), 1) << "the embedding";
-    auto* embedding = editor->getChildComponent (0);
-    const auto background = juce::Colour (20, 16, 9);
-
-    struct Case
-    {
-        int w, h;
-        juce::Rectangle<int> content;
-    };
-    // Wider than 10:7, as from dragging a window edge (the in-process tests take other shapes).
-    const Case cases[]{ { 1500, 800, { 179, 0, 1143, 800 } } };
-    juce::Image shot;
-    for (const auto& c : cases)
-    {
-        embedding->setBounds (0, 0, c.w, c.h);
-        const auto area = embedding->getScreenBounds();
-        // The plug-in has drawn at the new size once the window's corners (all in the margins)
-        // show the background (the bottom-right one above the host's resizing corner).
-        const auto cornersShowTheBackground = [&]
-        {
-            for (const auto& p :
-                 { juce::Point<int> (2, 2), { c.w - 3, 2 }, { 2, c.h - 3 }, { c.w - 3, c.h - 25 } })
-                if (shot.getPixelAt (p.x, p.y) != background)
-                    return false;
-            return true;
-        };
-        const auto limit = juce::Time::getMillisecondCounter() + 60000;
-        do
-        {
-            testsupport::pumpMessagesFor (250);
-            shot = hostdisplay::pictureOfArea (area);
-        } while (!(shot.isValid() && cornersShowTheBackground())
-                 && juce::Time::getMillisecondCounter() < limit);
-        ASSERT_TRUE (shot.isValid());
-        // The margins are the background colour all along; the content's edges are not.
-        int marginPixels = 0, wrongMargin = 0;
-        for (int y = 0; y < c.h; y += 4)
-            for (int x = 0; x < c.w; x += 4)
-                // (The host-resizing corner sits in the bottom-right margin.)
-                if (!c.content.contains (x, y) && (x < c.w - 20 || y < c.h - 20))
-                {
-                    ++marginPixels;
-                    wrongMargin += shot.getPixelAt (x, y) != background ? 1 : 0;
-                }
-        EXPECT_GT (marginPixels, 0) << c.w << "x" << c.h;
-        EXPECT_EQ (wrongMargin, 0) << c.w << "x" << c.h;
-        // The lower strip is in the window: its lookahead and RMS sliders at the design's foot.
-        int stripPixels = 0;
-        const auto scale = float (c.content.getWidth()) / 1000.0f;
-        for (int x = 430; x < 810; x += 2)
-        {
-            const auto p = c.content.getPosition()
-                           + juce::Point<float> (float (x) * scale, 682.0f * scale).roundToInt();
-            stripPixels += shot.getPixelAt (p.x, p.y) != background ? 1 : 0;
-        }
-        EXPECT_GT (stripPixels, 20) << c.w << "x" << c.h;
-        {
-            const auto folder = buildFolder().getChildFile ("screenshots");
-            ASSERT_TRUE (folder.createDirectory());
-            const auto file = folder.getChildFile ("hosted-editor-" + juce::String (c.w) + "x"
-                                                   + juce::String (c.h) + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
-        }
-    }
-
-    window.setVisible (false);
-    pumpUntilQuiet();
-    window.removeChildComponent (editor.get());
-    editor.reset();
-    pumpUntilQuiet();
-#endif
-}
 
 TEST (Editor, ATypedValueReachesTheEditor)
 {

@@ -23,7 +23,9 @@ double dB (double ratio)
     return 20.0 * std::log10 (ratio);
 }
 
-bool waitFor (const std::function<bool()>& done, int timeoutMs = 3000)
+/** Pumps until done holds, within a generous limit: on a busy machine, and under Wine above all, a
+    follow-up on the plug-in's message thread may take seconds. */
+bool waitFor (const std::function<bool()>& done, int timeoutMs = 30000)
 {
     return testsupport::pumpMessagesUntil (done, timeoutMs);
 }
