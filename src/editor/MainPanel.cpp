@@ -44,7 +44,6 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , presetBox (processor.filtersAttach, processor.presetManager, base)
     , bandButtonPanel (processor.parameters, processor.parametersNA, base)
     , controlPanel (processor, base)
-    , oldRightControlPanel (processor, base)
     , settingsButton (base, qvgui::SvgToggleButton::settings, qvgui::multilingual::Labels::none)
     , settings (ApplicationSettings::get())
 {
@@ -138,9 +137,6 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
                       processorRef.parametersNA.getRawParameterValue ("selected_band_idx")->load());
     addAndMakeVisible (bandButtonPanel);
 
-    controlPanel.func1 = [this] (size_t band) { oldRightControlPanel.attachGroup (band); };
-    // Kept without a size: only its attachments act.
-    addAndMakeVisible (oldRightControlPanel);
     // Settings overlay: opened by the settings button, closed by its own close button.
     addChildComponent (uiSettingPanel);
     settingsButton.onClick = [this]

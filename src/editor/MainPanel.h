@@ -20,7 +20,6 @@
 #include "gui/TwoValueRotarySlider.h"
 #include "gui/UIBase.h"
 #include "panel/band/ControlPanel.h"
-#include "panel/band/OldRightControlPanel.h"
 #include "panel/curve/CurvePanel.h"
 #include "panel/curve/ScalePanel.h"
 #include "processor/ApplicationSettings.h"
@@ -79,7 +78,6 @@ public:
     qvgui::PresetBox& getPresetBox() noexcept { return presetBox; }
 
     ControlPanel& getControlPanel() noexcept { return controlPanel; }
-    OldRightControlPanel& getDynamicsDetailPanel() noexcept { return oldRightControlPanel; }
     /** After a completed preset load: the strip's knobs return to their idle labels and the
         dynamics half re-applies the loaded automatic attack and release state. */
     void presetLoaded();
@@ -125,9 +123,8 @@ private:
     qvgui::PresetBox presetBox;
     BandButtonPanel bandButtonPanel;
 
-    // The control strip of the selected band and the dynamics detail panel.
+    // The control strip of the selected band.
     ControlPanel controlPanel;
-    OldRightControlPanel oldRightControlPanel;
     // Settings overlay: the button that opens it
     qvgui::SvgToggleButton settingsButton;
 

@@ -3,7 +3,6 @@
 // the dynamics half and its knob locks, and a picture of the editor.
 #include "editor/PluginEditor.h"
 #include "panel/band/ControlPanel.h"
-#include "panel/band/OldRightControlPanel.h"
 #include "panel/band/PitchLabel.h"
 #include "processor/PluginProcessor.h"
 #include "support/GuiFixture.h"
@@ -479,44 +478,6 @@ TEST_F (StripRig, ResetReturnsTheBandToTheResetTableOneGestureEach)
         }));
     for (size_t k = 0; k < counters.size(); ++k)
         EXPECT_TRUE (counters[k]->oneGesture()) << qvp::kBandResetIDs[k];
-}
-
-TEST_F (StripRig, DetailPanelAttachesSeventeenControlsToTheBand)
-{
-    qvpanel::OldRightControlPanel panel (*processor, *ui);
-    panel.attachGroup (4);
-    ASSERT_EQ (panel.getSliderAttachmentNum(), 17);
-
-    std::vector<std::pair<juce::Slider*, std::string>> controls;
-    for (size_t i = 0; i < qvpanel::OldRightControlPanel::kLinearNum; ++i)
-        controls.emplace_back (&panel.getLinearSlider (i).getSlider(),
-                               qvpanel::OldRightControlPanel::kLinearStems[i]);
-    controls.emplace_back (&panel.getSideFreqSlider().getSlider(), "side_freq");
-    controls.emplace_back (&panel.getSideQSlider().getSlider(), "side_Q");
-    controls.emplace_back (&panel.getThresholdSlider().getSlider(), "threshold");
-
-    for (auto& [slider, stem] : controls)
-    {
-        GestureCounter five (param (id (stem.c_str(), 4)));
-        GestureCounter one (param (id (stem.c_str(), 0)));
-        const auto before = raw (id (stem.c_str(), 4));
-        {
-            const juce::Slider::ScopedDragNotification drag (*slider);
-            slider->setValue (
-                slider->proportionOfLengthToValue (
-                    slider->valueToProportionOfLength (slider->getValue()) > 0.5 ? 0.2 : 0.8),
-                juce::sendNotificationSync);
-        }
-        EXPECT_NE (raw (id (stem.c_str(), 4)), before) << stem;
-        EXPECT_GE (five.begins, 1) << stem;
-        EXPECT_EQ (one.changes + one.begins, 0) << stem;
-    }
-
-    // The side-chain band filter's controls hide while the band's filter follows its target.
-    setRaw (id ("single_dyn_link", 4), 1.0f);
-    EXPECT_TRUE (pumpUntil ([&] { return !panel.getSideFreqSlider().isVisible(); }));
-    setRaw (id ("single_dyn_link", 4), 0.0f);
-    EXPECT_TRUE (pumpUntil ([&] { return panel.getSideQSlider().isVisible(); }));
 }
 
 struct EditorRig : public ::testing::Test

@@ -66,8 +66,6 @@ void ControlPanel::handleAsyncUpdate()
     const auto b = bandIdx.load();
     leftControlPanel.attachGroup (b);
     rightControlPanel.attachGroup (b);
-    if (func1)
-        func1 (b);
 
     auto& animator = juce::Desktop::getInstance().getAnimator();
     if (!dynamicOn[b].load())

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
 
 class PluginProcessor;
 
@@ -25,9 +24,6 @@ class ControlPanel : public juce::Component,
 public:
     ControlPanel (PluginProcessor& processor, qvgui::UIBase& base);
     ~ControlPanel() override;
-
-    /** Called with the band after both halves were re-attached to it. */
-    std::function<void (size_t)> func1 = [] (size_t) {};
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
