@@ -6,36 +6,9 @@ namespace qvpanel
 {
 namespace
 {
-constexpr std::array<const char*, 5> kLinkedIds{ "freq", "gain", "Q", "target_gain", "target_Q" };
-
 juce::String bandId (const char* base, size_t band)
 {
     return juce::String (qvp::appendSuffix (base, band));
-}
-
-/** The band of a band parameter id (its two-digit suffix), or kBandNum. */
-size_t bandOfId (const juce::String& id)
-{
-    if (id.length() < 3)
-        return qvp::kBandNum;
-    const auto suffix = id.getLastCharacters (2);
-    if (!suffix.containsOnly ("0123456789"))
-        return qvp::kBandNum;
-    return static_cast<size_t> (suffix.getIntValue());
-}
-
-/** The index of a linked value's id in kLinkedIds, or kLinkedIds.size(). */
-size_t linkedIndex (const juce::String& id)
-{
-    for (size_t k = 0; k < kLinkedIds.size(); ++k)
-        if (id.startsWith (kLinkedIds[k]))
-            return k;
-    return kLinkedIds.size();
-}
-
-float toNormalised (const juce::NormalisableRange<float>& range, float x)
-{
-    return juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (x));
 }
 } // namespace
 
@@ -103,19 +76,21 @@ ButtonPanel::ButtonPanel (PluginProcessor& p, qvgui::UIBase& base)
         panel.addMouseListener (this, true);
     }
 
-    for (const auto* id : { "maximum_db", "selected_band_idx" })
-    {
-        parametersNARef.addParameterListener (id, this);
-        parameterChanged (id, parametersNARef.getRawParameterValue (id)->load());
-    }
+    selectedBandListener = std::make_unique<qvp::ScopedParameterListener> (
+        parametersNARef, "selected_band_idx", [this] (float v) { selectedBandChangedTo (v); });
+    maximumDBListener = std::make_unique<qvp::ScopedParameterListener> (
+        parametersNARef, "maximum_db", [this] (float v) { maximumDBChangedTo (v); });
+    maximumDBChangedTo (parametersNARef.getRawParameterValue ("maximum_db")->load());
+    selectedBandChangedTo (parametersNARef.getRawParameterValue ("selected_band_idx")->load());
     // One registration for every band's linked values; the callback keeps those of the selected
     // band only, so nothing is added or removed while the host may be calling listeners.
     for (size_t b = 0; b < qvp::kBandNum; ++b)
-        for (size_t k = 0; k < kLinkedIds.size(); ++k)
+        for (size_t k = 0; k < LassoSpread::kKindNum; ++k)
         {
-            const auto id = bandId (kLinkedIds[k], b);
-            heardValues[k][b].store (parametersRef.getRawParameterValue (id)->load());
-            parametersRef.addParameterListener (id, this);
+            const auto id = bandId (LassoSpread::kStems[k], b);
+            lasso.hear (k, b, parametersRef.getRawParameterValue (id)->load());
+            linkedListeners[k][b] = std::make_unique<qvp::ScopedParameterListener> (
+                parametersRef, id, [this, k, b] (float v) { linkedValueChanged (k, b, v); });
         }
 
     for (size_t b = 0; b < qvp::kBandNum; ++b)
@@ -131,11 +106,11 @@ ButtonPanel::ButtonPanel (PluginProcessor& p, qvgui::UIBase& base)
 
 ButtonPanel::~ButtonPanel()
 {
-    for (const auto* id : { "maximum_db", "selected_band_idx" })
-        parametersNARef.removeParameterListener (id, this);
-    for (size_t b = 0; b < qvp::kBandNum; ++b)
-        for (const auto* id : kLinkedIds)
-            parametersRef.removeParameterListener (bandId (id, b), this);
+    selectedBandListener.reset();
+    maximumDBListener.reset();
+    for (auto& listeners : linkedListeners)
+        for (auto& listener : listeners)
+            listener.reset();
     selectedBands.removeChangeListener (this);
     stopTimer();
     hoverCheck.stopTimer();
@@ -413,58 +388,48 @@ void ButtonPanel::sideStateChanged()
 
 void ButtonPanel::loadPreviousValues()
 {
-    snapshotReplacements.store (processorRef.presetManager.getTreeReplacementCount().load());
-    auto take = [] (const Updaters& updaters, Snapshot& snapshot,
-                    const juce::NormalisableRange<float>& range)
-    {
-        for (size_t b = 0; b < qvp::kBandNum; ++b)
-            if (auto* p = updaters[b]->getParameter())
-                snapshot[b].store (range.convertFrom0to1 (p->getValue()));
+    lasso.beginSnapshot (processorRef.presetManager.getTreeReplacementCount().load());
+    const std::array<const Updaters*, LassoSpread::kKindNum> updaters{
+        &freqUpdaters, &gainUpdaters, &qUpdaters, &targetGainUpdaters, &targetQUpdaters
     };
-    take (freqUpdaters, previousFreqs, qvp::kFreqRange);
-    take (gainUpdaters, previousGains, qvp::kGainRange);
-    take (qUpdaters, previousQs, qvp::kQRange);
-    take (targetGainUpdaters, previousTargetGains, qvp::kTargetGainRange);
-    take (targetQUpdaters, previousTargetQs, qvp::kTargetQRange);
+    for (size_t k = 0; k < LassoSpread::kKindNum; ++k)
+        for (size_t b = 0; b < qvp::kBandNum; ++b)
+            if (auto* p = (*updaters[k])[b]->getParameter())
+                lasso.setSnapshot (k, b, LassoSpread::rangeOf (k).convertFrom0to1 (p->getValue()));
 }
 
 void ButtonPanel::refreshSnapshotAfterReplacement()
 {
     const auto& manager = processorRef.presetManager;
     if (!manager.isReplacingTrees()
-        && manager.getTreeReplacementCount().load() != snapshotReplacements.load())
+        && lasso.isSnapshotOlderThan (manager.getTreeReplacementCount().load()))
         loadPreviousValues();
 }
 
-void ButtonPanel::parameterChanged (const juce::String& id, float value)
+void ButtonPanel::selectedBandChangedTo (float value)
 {
-    if (id == "selected_band_idx")
-    {
-        selectedBandIdx.exchange (static_cast<size_t> (value));
-        selectedBandChanged.exchange (true);
-        return;
-    }
-    if (id == "maximum_db")
-    {
-        const auto index =
-            std::min (static_cast<size_t> (value), qvstate::kMaximumDBValues.size() - 1);
-        const float dB = qvstate::kMaximumDBValues[index];
-        for (auto& panel : filterButtonPanels)
-            if (panel != nullptr)
-            {
-                panel->maximumDB.exchange (dB);
-                panel->toUpdateAttach.exchange (true);
-                panel->toUpdateDynamicAttach.exchange (true);
-                panel->toUpdateVisibility.exchange (true);
-            }
-        maximumDB.exchange (dB);
-        return;
-    }
+    selectedBandIdx.exchange (static_cast<size_t> (value));
+    selectedBandChanged.exchange (true);
+}
 
-    const size_t k = linkedIndex (id), band = bandOfId (id);
-    if (k >= kLinkedIds.size() || band >= qvp::kBandNum)
-        return;
-    const float before = heardValues[k][band].exchange (value);
+void ButtonPanel::maximumDBChangedTo (float value)
+{
+    const auto index = std::min (static_cast<size_t> (value), qvstate::kMaximumDBValues.size() - 1);
+    const float dB = qvstate::kMaximumDBValues[index];
+    for (auto& panel : filterButtonPanels)
+        if (panel != nullptr)
+        {
+            panel->maximumDB.exchange (dB);
+            panel->toUpdateAttach.exchange (true);
+            panel->toUpdateDynamicAttach.exchange (true);
+            panel->toUpdateVisibility.exchange (true);
+        }
+    maximumDB.exchange (dB);
+}
+
+void ButtonPanel::linkedValueChanged (size_t k, size_t band, float value)
+{
+    const float before = lasso.hear (k, band, value);
 
     const size_t s = selectedBandIdx.load();
     if (!hasLassoSelection.load() || !uiBase.getIsBandSelected (s) || band != s)
@@ -475,61 +440,22 @@ void ButtonPanel::parameterChanged (const juce::String& id, float value)
     const auto& manager = processorRef.presetManager;
     if (manager.isReplacingTrees())
         return;
-    if (manager.getTreeReplacementCount().load() != snapshotReplacements.load())
+    if (lasso.isSnapshotOlderThan (manager.getTreeReplacementCount().load()))
     {
         loadPreviousValues();
-        Snapshot* const snapshots[]{ &previousFreqs, &previousGains, &previousQs,
-                                     &previousTargetGains, &previousTargetQs };
-        (*snapshots[k])[s].store (before);
+        lasso.setSnapshot (k, s, before);
     }
 
-    const float dB = maximumDB.load();
-    auto spread =
-        [&] (Updaters& updaters, auto&& compute, const juce::NormalisableRange<float>& range)
-    {
-        for (size_t j = 0; j < qvp::kBandNum; ++j)
-            if (j != s && uiBase.getIsBandSelected (j))
-                updaters[j]->update (toNormalised (range, compute (j)));
-    };
-    auto ratioRule =
-        [&] (Updaters& updaters, Snapshot& snapshot, const juce::NormalisableRange<float>& range)
-    {
-        const float r = value / snapshot[s].load();
-        spread (
-            updaters, [&] (size_t j) { return range.snapToLegalValue (snapshot[j].load() * r); },
-            range);
-    };
-    auto gainRule =
-        [&] (Updaters& updaters, Snapshot& snapshot, const juce::NormalisableRange<float>& range)
-    {
-        const float base = snapshot[s].load();
-        if (isProportionalGain.load())
-        {
-            if (std::abs (base) <= 0.1f)
-                return;
-            const float r = value / base;
-            spread (
-                updaters, [&] (size_t j) { return juce::jlimit (-dB, dB, snapshot[j].load() * r); },
-                range);
-        }
-        else
-        {
-            const float d = value - base;
-            spread (
-                updaters, [&] (size_t j) { return juce::jlimit (-dB, dB, snapshot[j].load() + d); },
-                range);
-        }
-    };
-
-    if (id.startsWith ("freq"))
-        ratioRule (freqUpdaters, previousFreqs, qvp::kFreqRange);
-    else if (id.startsWith ("gain"))
-        gainRule (gainUpdaters, previousGains, qvp::kGainRange);
-    else if (id.startsWith ("Q"))
-        ratioRule (qUpdaters, previousQs, qvp::kQRange);
-    else if (id.startsWith ("target_gain"))
-        gainRule (targetGainUpdaters, previousTargetGains, qvp::kTargetGainRange);
-    else if (id.startsWith ("target_Q"))
-        ratioRule (targetQUpdaters, previousTargetQs, qvp::kTargetQRange);
+    std::array<bool, qvp::kBandNum> selected{};
+    for (size_t j = 0; j < qvp::kBandNum; ++j)
+        selected[j] = uiBase.getIsBandSelected (j);
+    const auto targets =
+        lasso.spread (k, s, value, selected, isProportionalGain.load(), maximumDB.load());
+    const std::array<Updaters*, LassoSpread::kKindNum> updaters{ &freqUpdaters, &gainUpdaters,
+                                                                 &qUpdaters, &targetGainUpdaters,
+                                                                 &targetQUpdaters };
+    for (size_t j = 0; j < qvp::kBandNum; ++j)
+        if (targets[j].has_value())
+            (*updaters[k])[j]->update (LassoSpread::toNormalised (k, *targets[j]));
 }
 } // namespace qvpanel

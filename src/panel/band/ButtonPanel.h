@@ -3,15 +3,17 @@
 // band that owns the handle, and spreads an edit of the selected band to the other lasso-selected
 // bands (frequencies and Qs by ratio, gains by ratio or offset, against a snapshot).
 //
-// Threads: parameterChanged on whatever thread writes a parameter (atomics and async hand-overs
-// only); everything else on the message thread.
+// Threads: the parameter listeners' callbacks on whatever thread writes a parameter (atomics and
+// async hand-overs only); everything else on the message thread.
 #pragma once
 
 #include "dsp/chore/ParaUpdater.h"
 #include "gui/SnappingSlider.h"
 #include "gui/UIBase.h"
 #include "panel/band/FilterButtonPanel.h"
+#include "panel/band/LassoSpread.h"
 #include "panel/band/LinkButtonPanel.h"
+#include "params/ScopedParameterListener.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -40,7 +42,6 @@ private:
 
 class ButtonPanel : public juce::Component,
                     public juce::LassoSource<size_t>,
-                    public juce::AudioProcessorValueTreeState::Listener,
                     public juce::ChangeListener,
                     public juce::ActionBroadcaster,
                     public juce::Timer
@@ -63,7 +64,6 @@ public:
                                const juce::Rectangle<int>& area) override;
     juce::SelectedItemSet<size_t>& getLassoSelection() override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** Takes the snapshot of every band's five linked values. Any thread (atomics only). */
@@ -100,20 +100,19 @@ public:
     int previousSelectionCount = 0;
     std::atomic<bool> isProportionalGain{ true };
 
-    using Snapshot = std::array<std::atomic<float>, qvp::kBandNum>;
-    Snapshot previousFreqs{}, previousGains{}, previousQs{}, previousTargetGains{},
-        previousTargetQs{};
+    /** Every band's five linked values as last heard and as the snapshot that linked edits
+        are carried over against. */
+    LassoSpread lasso;
 
     std::atomic<bool> selectedBandChanged{ false };
 
 private:
-    /** The replacement count the snapshot was taken at: a newer count means a preset load or
-        host-state restore happened since, and the snapshot is taken anew before any linked edit. */
-    std::atomic<juce::uint32> snapshotReplacements{ 0 };
-    /** Every band's five linked values as this listener last heard them (parameter units, in the
-        order freq, gain, Q, target gain, target Q): where an edit of the selected band started
-        from when the snapshot is taken anew at that edit. */
-    std::array<Snapshot, 5> heardValues{};
+    /** Listeners of "selected_band_idx" and "maximum_db", and of every band's five linked values
+        (by kind, then band). Declared after everything their callbacks touch, so they go first. */
+    std::unique_ptr<qvp::ScopedParameterListener> selectedBandListener, maximumDBListener;
+    std::array<std::array<std::unique_ptr<qvp::ScopedParameterListener>, qvp::kBandNum>,
+               LassoSpread::kKindNum>
+        linkedListeners;
     /** Where the mouse was at the last event over the layer or a handle, in this layer's
         coordinates (the desktop's pointer position is not what a synthesised event moved). */
     juce::Point<float> lastMouse;
@@ -153,6 +152,11 @@ private:
 
     /** The band whose handle panel holds c, or none (kBandNum). */
     size_t bandOwning (const juce::Component* c) const;
+    /** The listeners' callbacks: any thread (atomics and async hand-overs only). A change of the
+        selected band's linked value is carried over to the other lasso-selected bands. */
+    void selectedBandChangedTo (float value);
+    void maximumDBChangedTo (float value);
+    void linkedValueChanged (size_t kind, size_t band, float value);
     void handleStateChanged (size_t b);
     void sideStateChanged();
     /** Fades out every showing pop-up whose handles and frame the mouse has left. */
