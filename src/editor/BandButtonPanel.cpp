@@ -23,7 +23,8 @@ BandButton::BandButton (size_t band, juce::AudioProcessorValueTreeState& paramet
 {
     addAndMakeVisible (button);
     button.setInterceptsMouseClicks (false, false);
-    parametersRef.addParameterListener (fTypeParameter->getParameterID(), this);
+    fTypeListener = std::make_unique<qvp::ScopedParameterListener> (
+        parametersRef, fTypeParameter->getParameterID(), [this] (float) { triggerAsyncUpdate(); });
     for (size_t i = 0; i < icons.size(); ++i)
     {
         icons[i] = qvgui::loadEmbeddedDrawable (kIconFiles[i]);
@@ -34,7 +35,7 @@ BandButton::BandButton (size_t band, juce::AudioProcessorValueTreeState& paramet
 BandButton::~BandButton()
 {
     cancelPendingUpdate();
-    parametersRef.removeParameterListener (fTypeParameter->getParameterID(), this);
+    fTypeListener.reset();
 }
 
 int BandButton::iconForFilterType (float fType) noexcept
@@ -85,11 +86,6 @@ void BandButton::paintOverChildren (juce::Graphics& g)
 void BandButton::resized()
 {
     button.setBounds (getLocalBounds());
-}
-
-void BandButton::parameterChanged (const juce::String&, float)
-{
-    triggerAsyncUpdate();
 }
 
 void BandButton::handleAsyncUpdate()

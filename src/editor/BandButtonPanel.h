@@ -1,20 +1,19 @@
 // The row of eight band selector buttons under the curve display. A press selects the band, a
 // double-click toggles its bypass; each button shows its band's filter type as an icon and, while
-// its band is the selected one, a frame. Message thread, except parameterChanged, which runs on
-// whatever thread writes a band's filter type.
+// its band is the selected one, a frame. Message thread, except the filter type's listener, which
+// runs on whatever thread writes a band's filter type and only posts.
 #pragma once
 
 #include "gui/ToggleButtons.h"
 #include "gui/UIBase.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <memory>
 
-class BandButton : public juce::Component,
-                   public juce::AudioProcessorValueTreeState::Listener,
-                   public juce::AsyncUpdater
+class BandButton : public juce::Component, public juce::AsyncUpdater
 {
 public:
     BandButton (size_t band, juce::AudioProcessorValueTreeState& parameters,
@@ -26,7 +25,6 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
     qvgui::ImageToggleButton& getButton() noexcept { return button; }
@@ -42,6 +40,8 @@ private:
     juce::RangedAudioParameter* fTypeParameter;
     juce::RangedAudioParameter* selectedBandParameter;
     int bandIdx;
+    /** The band's filter type: posts a repaint. */
+    std::unique_ptr<qvp::ScopedParameterListener> fTypeListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandButton)
 };

@@ -60,10 +60,12 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
 
     updateAnalyzerSettings();
 
-    stateRef.addParameterListener ("fft_extra_tilt", this);
-    stateRef.addParameterListener ("fft_extra_speed", this);
-    stateRef.addParameterListener ("refresh_rate", this);
-    processorRef.parametersNA.addParameterListener ("selected_band_idx", this);
+    for (const auto* id : { "fft_extra_tilt", "fft_extra_speed", "refresh_rate" })
+        listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
+            stateRef, id, [this] (float) { triggerAsyncUpdate(); }));
+    listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
+        processorRef.parametersNA, "selected_band_idx",
+        [this] (float v) { selectedBandChanged (v); }));
 
     qvgui::attachButtons ({ &bypassButton, &sideChainButton, &phaseButton },
                           { "effect_on", "side_chain", "phase_flip" }, processorRef.parameters,
@@ -133,8 +135,8 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
                           { "dyn_lookahead", "dyn_rms" }, processorRef.parameters,
                           sliderAttachments);
 
-    parameterChanged ("selected_band_idx",
-                      processorRef.parametersNA.getRawParameterValue ("selected_band_idx")->load());
+    selectedBandChanged (
+        processorRef.parametersNA.getRawParameterValue ("selected_band_idx")->load());
     addAndMakeVisible (bandButtonPanel);
 
     // Settings overlay: opened by the settings button, closed by its own close button.
@@ -169,10 +171,7 @@ MainPanel::~MainPanel()
     if (settings->userSettings != nullptr)
         settings->userSettings->removeChangeListener (this);
     cancelPendingUpdate();
-    stateRef.removeParameterListener ("fft_extra_tilt", this);
-    stateRef.removeParameterListener ("fft_extra_speed", this);
-    stateRef.removeParameterListener ("refresh_rate", this);
-    processorRef.parametersNA.removeParameterListener ("selected_band_idx", this);
+    listeners.clear();
     if (creditsPopup != nullptr)
         delete creditsPopup.getComponent();
     tooltipWindow.setLookAndFeel (nullptr);
@@ -225,10 +224,9 @@ void MainPanel::updateAnalyzerSettings()
     processorRef.controller.conflictAnalyzer.core.setRefreshRate (rate);
 }
 
-void MainPanel::parameterChanged (const juce::String& parameterID, float newValue)
+void MainPanel::selectedBandChanged (float newValue)
 {
-    if (parameterID == "selected_band_idx")
-        selectedBand.exchange (size_t (std::max (0.0f, newValue)));
+    selectedBand.exchange (size_t (std::max (0.0f, newValue)));
     triggerAsyncUpdate();
 }
 

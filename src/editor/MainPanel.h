@@ -1,8 +1,8 @@
 // The editor's only child, laid out in the 1000 x 700 design space and scaled by the editor: the
 // background and logos, the global controls bound to their parameters, the tooltip window, the
 // band selector buttons, the credits corner and the response-curve display. Later views (control
-// strip, preset box, settings pages) join it as members. Message thread, except parameterChanged,
-// which runs on whatever thread writes one of the four watched parameters.
+// strip, preset box, settings pages) join it as members. Message thread, except the listeners of
+// the four watched parameters, which run on whatever thread writes them and only store and post.
 #pragma once
 
 #include <array>
@@ -22,21 +22,20 @@
 #include "panel/band/ControlPanel.h"
 #include "panel/curve/CurvePanel.h"
 #include "panel/curve/ScalePanel.h"
+#include "params/ScopedParameterListener.h"
 #include "processor/ApplicationSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class PluginProcessor;
 
 namespace qvpanel
 {
-class MainPanel : public juce::Component,
-                  public juce::AudioProcessorValueTreeState::Listener,
-                  public juce::AsyncUpdater,
-                  private juce::ChangeListener
+class MainPanel : public juce::Component, public juce::AsyncUpdater, private juce::ChangeListener
 {
 public:
     MainPanel (PluginProcessor& processor, qvgui::UIBase& base);
@@ -48,7 +47,6 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
     /** Passes the UI settings' analyzer tilt, speed and refresh rate to both analyzers. */
@@ -93,6 +91,8 @@ private:
     void infoClicked();
     void collisionClicked();
     void setTooltipsFromSettings();
+    /** Any thread: stores the selected band and posts an update. */
+    void selectedBandChanged (float newValue);
     /** The settings file changed: the tooltip switch may have. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
@@ -148,6 +148,9 @@ private:
     bool lastSideChainOn = false;
     std::shared_ptr<ApplicationSettings> settings;
     juce::Component::SafePointer<CreditsPopup> creditsPopup;
+    /** The analyzer settings' tilt, speed and refresh rate, and the selected band: store and
+        post only. */
+    std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainPanel)
 };

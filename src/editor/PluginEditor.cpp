@@ -57,7 +57,13 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
           [this] { return refreshTimerIntervalMs (uiBase.getRefreshRateIdx()); })
 {
     for (auto* id : qvpanel::kEditorListenedIDs)
-        processorRef.state.addParameterListener (id, this);
+        uiListeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
+            processorRef.state, id,
+            [this, parameterID = juce::String (id)] (float)
+            {
+                changeFlags.note (parameterID);
+                triggerAsyncUpdate();
+            }));
 
     qvpanel::installDefaultTypeface();
 
@@ -89,8 +95,7 @@ PluginEditor::~PluginEditor()
     removeMouseListener (this);
     bool showing = uiBase.getIsEditorShowing();
     pacing.update (showing, false);
-    for (auto* id : qvpanel::kEditorListenedIDs)
-        processorRef.state.removeParameterListener (id, this);
+    uiListeners.clear();
     stopTimer();
     cancelPendingUpdate();
     setConstrainer (nullptr);
@@ -213,12 +218,6 @@ void PluginEditor::paint (juce::Graphics& g)
     // window that is mapped again), so the animation resumes at once rather than at the recheck.
     if (!uiBase.getIsEditorShowing())
         triggerAsyncUpdate();
-}
-
-void PluginEditor::parameterChanged (const juce::String& parameterID, float)
-{
-    changeFlags.note (parameterID);
-    triggerAsyncUpdate();
 }
 
 void PluginEditor::handleAsyncUpdate()

@@ -3,7 +3,7 @@
 // window (whole and centred in a window of another shape, which some hosts give it),
 // refreshes the look when a UI setting other than the size changes, and paces the display from
 // the vertical blank while it is showing. Created by the processor on the message thread;
-// parameterChanged runs on whatever thread writes one of the listened UI settings.
+// the listeners of the UI settings run on whatever thread writes one (note and post only).
 #pragma once
 
 #include "editor/MainPanel.h"
@@ -12,14 +12,17 @@
 #include "editor/VBlankPacing.h"
 #include "gui/ImagePreload.h"
 #include "gui/UIBase.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
 
 class PluginProcessor;
 
 class PluginEditor : public juce::AudioProcessorEditor,
                      public juce::Timer,
-                     public juce::AudioProcessorValueTreeState::Listener,
                      public juce::AsyncUpdater,
                      private juce::FocusChangeListener
 {
@@ -33,7 +36,6 @@ public:
     void resized() override;
     void paint (juce::Graphics&) override;
     void timerCallback() override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
     /** A key that reached the editor: for the open text box when it has not got the keyboard
         focus itself (a host that keeps the focus forwards keys to the window); any other key is
@@ -80,6 +82,8 @@ private:
     juce::Value windowW, windowH;
     qvgui::PresetSaveDialogWindows presetSaveDialogs;
     int lookRefreshes = 0;
+    /** One per listened UI setting: notes the change and posts. */
+    std::vector<std::unique_ptr<qvp::ScopedParameterListener>> uiListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

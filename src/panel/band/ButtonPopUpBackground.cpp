@@ -104,37 +104,40 @@ ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t
     pitchLabel.getLook().setColourIdx (band);
 
     const auto fTypeId = suffixed ("f_type", band), bypassId = suffixed ("bypass", band);
-    parametersRef.addParameterListener (fTypeId, this);
-    parameterChanged (fTypeId, parametersRef.getRawParameterValue (fTypeId)->load());
-    parametersRef.addParameterListener (bypassId, this);
-    parameterChanged (bypassId, parametersRef.getRawParameterValue (bypassId)->load());
+    fTypeListener = std::make_unique<qvp::ScopedParameterListener> (
+        parametersRef, fTypeId, [this] (float v) { fTypeChanged (v); });
+    fTypeChanged (parametersRef.getRawParameterValue (fTypeId)->load());
+    bypassListener = std::make_unique<qvp::ScopedParameterListener> (
+        parametersRef, bypassId, [this] (float v) { bypassChanged (v); });
+    bypassChanged (parametersRef.getRawParameterValue (bypassId)->load());
     handleAsyncUpdate();
 }
 
 ButtonPopUpBackground::~ButtonPopUpBackground()
 {
     cancelPendingUpdate();
-    parametersRef.removeParameterListener (suffixed ("bypass", bandIdx), this);
-    parametersRef.removeParameterListener (suffixed ("f_type", bandIdx), this);
+    bypassListener.reset();
+    fTypeListener.reset();
     sliderAttachments.clear();
     boxAttachments.clear();
     buttonAttachments.clear();
 }
 
-void ButtonPopUpBackground::parameterChanged (const juce::String& id, float value)
+void ButtonPopUpBackground::fTypeChanged (float value)
 {
     // Any thread: store and post; components change on the message thread only.
-    if (id.startsWith ("f_type"))
-    {
-        const int t = static_cast<int> (value);
-        fType.exchange (t);
-        if (t >= 0 && t < static_cast<int> (kHasGain.size()))
-            hasGain.exchange (kHasGain[static_cast<size_t> (t)]);
-        if (juce::MessageManager::existsAndIsCurrentThread())
-            applyTypeLock (t);
-    }
-    else if (id.startsWith ("bypass"))
-        bypassed.exchange (value > 0.5f);
+    const int t = static_cast<int> (value);
+    fType.exchange (t);
+    if (t >= 0 && t < static_cast<int> (kHasGain.size()))
+        hasGain.exchange (kHasGain[static_cast<size_t> (t)]);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        applyTypeLock (t);
+    triggerAsyncUpdate();
+}
+
+void ButtonPopUpBackground::bypassChanged (float value)
+{
+    bypassed.exchange (value > 0.5f);
     triggerAsyncUpdate();
 }
 

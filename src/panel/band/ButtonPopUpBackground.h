@@ -3,8 +3,8 @@
 // explained by the content's own tooltip), the band's pitch label and a reset button, all tied to
 // one band for the pop-up's whole life. Low pass and high pass bands show their type locked.
 //
-// Threads: parameterChanged on whatever thread writes "f_type" or "bypass" of the band (stores
-// and posts only); everything else on the message thread.
+// Threads: the listeners of the band's "f_type" and "bypass" run on whatever thread writes them
+// (store and post only); everything else on the message thread.
 #pragma once
 
 #include "gui/AttachHelpers.h"
@@ -14,18 +14,19 @@
 #include "gui/UIBase.h"
 #include "panel/band/ButtonCusAttachment.h"
 #include "panel/band/PitchLabel.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 class PluginProcessor;
 
 namespace qvpanel
 {
 class ButtonPopUpBackground : public juce::Component,
-                              public juce::AudioProcessorValueTreeState::Listener,
                               public juce::AsyncUpdater,
                               public juce::SettableTooltipClient
 {
@@ -44,7 +45,6 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
     PitchLabel& getPitchLabel() noexcept { return pitchLabel; }
@@ -95,7 +95,11 @@ private:
     std::array<juce::Label*, 3> valueLabels{};
     juce::Slider* dragSlider = nullptr;
     juce::Label* dragLabel = nullptr;
+    /** The band's "f_type" and "bypass": any thread, store and post only. */
+    std::unique_ptr<qvp::ScopedParameterListener> fTypeListener, bypassListener;
 
+    void fTypeChanged (float value);
+    void bypassChanged (float value);
     /** The value label (0 frequency, 1 gain, 2 Q) whose area holds the point, or -1. */
     static int labelAt (juce::Point<int> p);
     /** Message thread: the type box locked for low pass and high pass, changeable otherwise. */

@@ -21,11 +21,13 @@ ControlPanel::ControlPanel (PluginProcessor& processor, qvgui::UIBase& base)
         const auto id = qvp::appendSuffix ("dynamic_on", i);
         if (auto* v = parametersRef.getRawParameterValue (id))
             dynamicOn[i].exchange (v->load() > 0.5f);
-        parametersRef.addParameterListener (id, this);
+        listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
+            parametersRef, id, [this, i] (float v) { dynamicOnChanged (i, v); }));
     }
     if (auto* v = parametersNARef.getRawParameterValue ("selected_band_idx"))
-        parameterChanged ("selected_band_idx", v->load());
-    parametersNARef.addParameterListener ("selected_band_idx", this);
+        selectedBandChanged (v->load());
+    listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
+        parametersNARef, "selected_band_idx", [this] (float v) { selectedBandChanged (v); }));
     setOpaque (false);
     // The strip's empty areas let clicks through to what lies below (the band buttons' lower
     // edge); its controls still take theirs.
@@ -37,25 +39,20 @@ ControlPanel::ControlPanel (PluginProcessor& processor, qvgui::UIBase& base)
 ControlPanel::~ControlPanel()
 {
     cancelPendingUpdate();
-    parametersNARef.removeParameterListener ("selected_band_idx", this);
-    for (size_t i = 0; i < qvp::kBandNum; ++i)
-        parametersRef.removeParameterListener (qvp::appendSuffix ("dynamic_on", i), this);
+    listeners.clear();
     juce::Desktop::getInstance().getAnimator().cancelAnimation (&rightControlPanel, false);
 }
 
-void ControlPanel::parameterChanged (const juce::String& parameterID, float newValue)
+void ControlPanel::selectedBandChanged (float newValue)
 {
-    if (parameterID == "selected_band_idx")
-    {
-        // A value outside the bands (a corrupt state) reads as the last band.
-        const auto b = static_cast<size_t> (std::max (0.0f, newValue));
-        bandIdx.exchange (std::min (b, qvp::kBandNum - 1));
-        triggerAsyncUpdate();
-        return;
-    }
-    const auto b = static_cast<size_t> (std::max (0, parameterID.getTrailingIntValue()));
-    if (b >= qvp::kBandNum)
-        return;
+    // A value outside the bands (a corrupt state) reads as the last band.
+    const auto b = static_cast<size_t> (std::max (0.0f, newValue));
+    bandIdx.exchange (std::min (b, qvp::kBandNum - 1));
+    triggerAsyncUpdate();
+}
+
+void ControlPanel::dynamicOnChanged (size_t b, float newValue)
+{
     dynamicOn[b].exchange (newValue > 0.5f);
     if (b == bandIdx.load())
         triggerAsyncUpdate();

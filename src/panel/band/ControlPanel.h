@@ -1,31 +1,31 @@
 // The strip below the curve display that edits the selected band: the filter half on the left and
 // the dynamics half on the right, which shows (with a 100 ms fade-in) only while the selected
-// band's dynamics are on. Message thread, except parameterChanged, which runs on whatever thread
-// writes "selected_band_idx" or a band's "dynamic_on" and only stores and posts.
+// band's dynamics are on. Message thread, except the listeners, which run on whatever thread
+// writes "selected_band_idx" or a band's "dynamic_on" and only store and post.
 #pragma once
 
 #include "gui/UIBase.h"
 #include "panel/band/LeftControlPanel.h"
 #include "panel/band/RightControlPanel.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
+#include <vector>
 
 class PluginProcessor;
 
 namespace qvpanel
 {
-class ControlPanel : public juce::Component,
-                     public juce::AudioProcessorValueTreeState::Listener,
-                     public juce::AsyncUpdater
+class ControlPanel : public juce::Component, public juce::AsyncUpdater
 {
 public:
     ControlPanel (PluginProcessor& processor, qvgui::UIBase& base);
     ~ControlPanel() override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
     void resized() override;
 
@@ -40,6 +40,11 @@ private:
     std::array<std::atomic<bool>, qvp::kBandNum> dynamicOn{};
     LeftControlPanel leftControlPanel;
     RightControlPanel rightControlPanel;
+    /** Every band's "dynamic_on", then "selected_band_idx". */
+    std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
+
+    void selectedBandChanged (float value);
+    void dynamicOnChanged (size_t band, float value);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlPanel)
 };

@@ -9,8 +9,6 @@ namespace qvpanel
 {
 namespace
 {
-constexpr std::array<const char*, 3> kBandIds{ "f_type", "lr_type", "dynamic_on" };
-
 juce::String bandId (const char* base, size_t band)
 {
     return juce::String (qvp::appendSuffix (base, band));
@@ -48,17 +46,18 @@ FilterButtonPanel::FilterButtonPanel (size_t bandIndex, PluginProcessor& p, qvgu
         uiBase.getLanguage(), qvgui::multilingual::Labels::sideBandFree)));
     updateColours();
 
-    for (const auto* id : kBandIds)
+    const auto follow =
+        [this] (juce::AudioProcessorValueTreeState& tree, const juce::String& id, Followed which)
     {
-        const auto full = bandId (id, bandIdx);
-        parametersRef.addParameterListener (full, this);
-        parameterChanged (full, parametersRef.getRawParameterValue (full)->load());
-    }
-    const auto activeId = bandId ("active", bandIdx);
-    parametersNARef.addParameterListener (activeId, this);
-    parameterChanged (activeId, parametersNARef.getRawParameterValue (activeId)->load());
-    parametersNARef.addParameterListener ("selected_band_idx", this);
-    parameterChanged ("selected_band_idx", selectedBandRaw->load());
+        listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
+            tree, id, [this, which] (float v) { parameterChanged (which, v); }));
+        parameterChanged (which, tree.getRawParameterValue (id)->load());
+    };
+    follow (parametersRef, bandId ("f_type", bandIdx), kFType);
+    follow (parametersRef, bandId ("lr_type", bandIdx), kLRType);
+    follow (parametersRef, bandId ("dynamic_on", bandIdx), kDynamicOn);
+    follow (parametersNARef, bandId ("active", bandIdx), kActive);
+    follow (parametersNARef, "selected_band_idx", kSelected);
 
     for (auto* d : { &sideDragger, &targetDragger, &mainDragger })
     {
@@ -78,10 +77,7 @@ FilterButtonPanel::FilterButtonPanel (size_t bandIndex, PluginProcessor& p, qvgu
 
 FilterButtonPanel::~FilterButtonPanel()
 {
-    for (const auto* id : kBandIds)
-        parametersRef.removeParameterListener (bandId (id, bandIdx), this);
-    parametersNARef.removeParameterListener (bandId ("active", bandIdx), this);
-    parametersNARef.removeParameterListener ("selected_band_idx", this);
+    listeners.clear();
     mainDragger.removeMouseListener (this);
     sideAttachment.reset();
     targetAttachment.reset();
@@ -105,39 +101,37 @@ void FilterButtonPanel::updateColours()
         d->getLAF().setHandleColour (colour);
 }
 
-void FilterButtonPanel::parameterChanged (const juce::String& id, float value)
+void FilterButtonPanel::parameterChanged (Followed which, float value)
 {
-    if (id == "selected_band_idx")
+    switch (which)
     {
-        isSelectedBand.exchange (bandIdx == static_cast<size_t> (value));
-        toUpdateDynamicAttach.exchange (true);
-        toUpdateVisibility.exchange (true);
-    }
-    else if (id.startsWith ("f_type"))
-    {
-        fType.exchange (static_cast<int> (value));
-        toUpdateAttach.exchange (true);
-        toUpdateDynamicAttach.exchange (true);
-        toUpdateBounds.exchange (true);
-        toUpdateVisibility.exchange (true);
-    }
-    else if (id.startsWith ("active"))
-    {
-        isActive.exchange (value > 0.5f);
-        toUpdateDynamicAttach.exchange (true);
-        toUpdateVisibility.exchange (true);
-    }
-    else if (id.startsWith ("dynamic_on"))
-    {
-        dynamicOn.exchange (value > 0.5f);
-        toUpdateDynamicAttach.exchange (true);
-        toUpdateVisibility.exchange (true);
-    }
-    else if (id.startsWith ("lr_type"))
-    {
-        lrType.exchange (static_cast<int> (value));
-        toUpdateLRType.exchange (true);
-        toUpdateVisibility.exchange (true);
+        case kSelected:
+            isSelectedBand.exchange (bandIdx == static_cast<size_t> (value));
+            toUpdateDynamicAttach.exchange (true);
+            toUpdateVisibility.exchange (true);
+            break;
+        case kFType:
+            fType.exchange (static_cast<int> (value));
+            toUpdateAttach.exchange (true);
+            toUpdateDynamicAttach.exchange (true);
+            toUpdateBounds.exchange (true);
+            toUpdateVisibility.exchange (true);
+            break;
+        case kActive:
+            isActive.exchange (value > 0.5f);
+            toUpdateDynamicAttach.exchange (true);
+            toUpdateVisibility.exchange (true);
+            break;
+        case kDynamicOn:
+            dynamicOn.exchange (value > 0.5f);
+            toUpdateDynamicAttach.exchange (true);
+            toUpdateVisibility.exchange (true);
+            break;
+        case kLRType:
+            lrType.exchange (static_cast<int> (value));
+            toUpdateLRType.exchange (true);
+            toUpdateVisibility.exchange (true);
+            break;
     }
 }
 

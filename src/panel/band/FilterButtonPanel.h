@@ -5,25 +5,26 @@
 // records what its parameters say in atomics and flags that the curve panel's repaint callback
 // takes.
 //
-// Threads: parameterChanged on whatever thread writes the parameter (atomics only); everything
-// else on the message thread.
+// Threads: the parameter listeners on whatever thread writes the parameter (atomics only);
+// everything else on the message thread.
 #pragma once
 
 #include "gui/Dragger.h"
 #include "gui/UIBase.h"
 #include "panel/band/ButtonPopUp.h"
 #include "panel/band/GainDraggerParameterAttach.h"
+#include "params/ScopedParameterListener.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace qvpanel
 {
-class FilterButtonPanel : public juce::Component,
-                          public juce::AudioProcessorValueTreeState::Listener
+class FilterButtonPanel : public juce::Component
 {
 public:
     FilterButtonPanel (size_t bandIndex, PluginProcessor& processor, qvgui::UIBase& base);
@@ -33,7 +34,6 @@ public:
     void visibilityChanged() override;
     void lookAndFeelChanged() override;
     void resized() override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** Switches the main handle on or off; the target and side handles go off quietly. */
     void setSelected (bool f);
@@ -69,6 +69,20 @@ private:
     void selectBand();
     void sideClicked();
     static void setWithinGesture (juce::RangedAudioParameter& p, float normalised);
+
+    /** The followed parameters: the band's "f_type", "lr_type", "dynamic_on" and "active", and
+        "selected_band_idx". */
+    enum Followed : size_t
+    {
+        kFType = 0,
+        kLRType,
+        kDynamicOn,
+        kActive,
+        kSelected
+    };
+    /** Any thread: stores a followed parameter's value and raises the flags it concerns. */
+    void parameterChanged (Followed which, float value);
+    std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterButtonPanel)
 };

@@ -61,13 +61,9 @@ LeftControlPanel::LeftControlPanel (PluginProcessor& processor, qvgui::UIBase& b
 LeftControlPanel::~LeftControlPanel()
 {
     cancelPendingUpdate();
-    for (size_t i = 0; i < qvp::kBandNum; ++i)
-    {
-        parametersRef.removeParameterListener (qvp::appendSuffix ("f_type", i), this);
-        parametersRef.removeParameterListener (qvp::appendSuffix ("bypass", i), this);
-    }
-    if (pitchLabel.parameter != nullptr)
-        parametersRef.removeParameterListener (pitchLabel.parameter->paramID, this);
+    fTypeListener.reset();
+    bypassListener.reset();
+    freqListener.reset();
     // The attachments go before the controls they serve.
     buttonAttachments.clear();
     boxAttachments.clear();
@@ -83,9 +79,8 @@ float LeftControlPanel::rawValue (const char* stem, size_t band) const
 
 void LeftControlPanel::attachGroup (size_t band)
 {
-    const auto oldBand = bandIdx.load();
-    parametersRef.removeParameterListener (qvp::appendSuffix ("f_type", oldBand), this);
-    parametersRef.removeParameterListener (qvp::appendSuffix ("bypass", oldBand), this);
+    fTypeListener.reset();
+    bypassListener.reset();
 
     bandIdx.exchange (band);
 
@@ -120,8 +115,12 @@ void LeftControlPanel::attachGroup (size_t band)
     pitchLabel.getLabel().repaint();
     resetComponent.band.exchange (band);
 
-    parametersRef.addParameterListener (qvp::appendSuffix ("f_type", band), this);
-    parametersRef.addParameterListener (qvp::appendSuffix ("bypass", band), this);
+    fTypeListener = std::make_unique<qvp::ScopedParameterListener> (
+        parametersRef, qvp::appendSuffix ("f_type", band),
+        [this, band] (float v) { fTypeChanged (band, v); });
+    bypassListener = std::make_unique<qvp::ScopedParameterListener> (
+        parametersRef, qvp::appendSuffix ("bypass", band),
+        [this] (float) { triggerAsyncUpdate(); });
 
     buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (
         parametersRef, qvp::appendSuffix ("bypass", band), *bypassButton));
@@ -140,39 +139,32 @@ void LeftControlPanel::attachGroup (size_t band)
           qvp::appendSuffix ("Q", band) },
         parametersRef, sliderAttachments);
 
-    parameterChanged (qvp::appendSuffix ("f_type", band), rawValue ("f_type", band));
+    fTypeChanged (band, rawValue ("f_type", band));
 
     freqSlider.setUnitIdx (1);
     gainSlider.setUnitIdx (2);
 
-    if (pitchLabel.parameter != nullptr)
-        parametersRef.removeParameterListener (pitchLabel.parameter->paramID, this);
+    freqListener.reset();
     pitchLabel.parameter = parametersRef.getParameter (qvp::appendSuffix ("freq", band));
     if (auto* p = pitchLabel.parameter)
     {
         pitchLabel.updateFreq (p->convertFrom0to1 (p->getValue()));
-        parametersRef.addParameterListener (p->paramID, this);
+        freqListener = std::make_unique<qvp::ScopedParameterListener> (
+            parametersRef, p->paramID, [this] (float) { triggerAsyncUpdate(); });
     }
 
     resized();
     showIdleLabels();
 }
 
-void LeftControlPanel::parameterChanged (const juce::String& parameterID, float newValue)
+void LeftControlPanel::fTypeChanged (size_t band, float newValue)
 {
     // Any thread: store and post; the components change in the update.
-    if (parameterID.startsWith ("f_type"))
-    {
-        const auto t = static_cast<int> (newValue);
-        if (t >= 0 && t < static_cast<int> (kHasGain.size()))
-            hasGain.exchange (kHasGain[static_cast<size_t> (t)]);
-        if (static_cast<size_t> (parameterID.getTrailingIntValue()) == bandIdx.load())
-            triggerAsyncUpdate();
-    }
-    else if (parameterID.startsWith ("bypass") || parameterID.startsWith ("freq"))
-    {
+    const auto t = static_cast<int> (newValue);
+    if (t >= 0 && t < static_cast<int> (kHasGain.size()))
+        hasGain.exchange (kHasGain[static_cast<size_t> (t)]);
+    if (band == bandIdx.load())
         triggerAsyncUpdate();
-    }
 }
 
 void LeftControlPanel::handleAsyncUpdate()

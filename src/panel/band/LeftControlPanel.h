@@ -1,7 +1,7 @@
 // The filter half of the control strip: bypass and solo buttons, filter type, slope and stereo
 // routing boxes, frequency, Q and gain knobs and the pitch label of the band it is attached to.
-// Message thread, except parameterChanged, which runs on whatever thread writes the attached
-// band's "f_type", "bypass" or "freq" and only posts the update.
+// Message thread, except the listeners, which run on whatever thread writes the attached band's
+// "f_type", "bypass" or "freq" and only post the update.
 #pragma once
 
 #include "gui/AttachHelpers.h"
@@ -13,6 +13,7 @@
 #include "panel/band/ButtonCusAttachment.h"
 #include "panel/band/PitchLabel.h"
 #include "panel/band/ResetComponent.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,9 +24,7 @@ class PluginProcessor;
 
 namespace qvpanel
 {
-class LeftControlPanel : public juce::Component,
-                         public juce::AudioProcessorValueTreeState::Listener,
-                         public juce::AsyncUpdater
+class LeftControlPanel : public juce::Component, public juce::AsyncUpdater
 {
 public:
     LeftControlPanel (PluginProcessor& processor, qvgui::UIBase& base);
@@ -34,7 +33,6 @@ public:
     /** Re-attaches every control, listener and colour to a band. */
     void attachGroup (size_t band);
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
     void visibilityChanged() override;
     void lookAndFeelChanged() override;
@@ -79,6 +77,11 @@ private:
     bool typeLocked = false;
 
     float rawValue (const char* stem, size_t band) const;
+    /** Any thread: keeps whether the type has a gain and posts the update if band is attached. */
+    void fTypeChanged (size_t band, float newValue);
+
+    /** The attached band's "f_type", "bypass" and "freq" (the pitch label's). */
+    std::unique_ptr<qvp::ScopedParameterListener> fTypeListener, bypassListener, freqListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LeftControlPanel)
 };

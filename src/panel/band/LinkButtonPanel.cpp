@@ -21,28 +21,23 @@ LinkButtonPanel::LinkButtonPanel (juce::AudioProcessorValueTreeState& parameters
     sideDragger.addMouseListener (this, true);
 
     const juce::String dynamicId (qvp::appendSuffix ("dynamic_on", band));
-    parametersRef.addParameterListener (dynamicId, this);
-    parameterChanged (dynamicId, parametersRef.getRawParameterValue (dynamicId)->load());
-    parametersNARef.addParameterListener ("selected_band_idx", this);
-    parameterChanged ("selected_band_idx",
-                      parametersNARef.getRawParameterValue ("selected_band_idx")->load());
+    dynamicListener = std::make_unique<qvp::ScopedParameterListener> (
+        parametersRef, dynamicId, [this] (float v) { dynamicOn.exchange (v > 0.5f); });
+    dynamicOn.exchange (parametersRef.getRawParameterValue (dynamicId)->load() > 0.5f);
+    const auto selected = [this] (float v)
+    { isSelectedBand.exchange (bandIdx == static_cast<size_t> (v)); };
+    selectedBandListener = std::make_unique<qvp::ScopedParameterListener> (
+        parametersNARef, "selected_band_idx", selected);
+    selected (parametersNARef.getRawParameterValue ("selected_band_idx")->load());
     setInterceptsMouseClicks (false, true);
 }
 
 LinkButtonPanel::~LinkButtonPanel()
 {
-    parametersRef.removeParameterListener (qvp::appendSuffix ("dynamic_on", bandIdx), this);
-    parametersNARef.removeParameterListener ("selected_band_idx", this);
+    dynamicListener.reset();
+    selectedBandListener.reset();
     sideDragger.removeMouseListener (this);
     buttonAttachments.clear();
-}
-
-void LinkButtonPanel::parameterChanged (const juce::String& id, float value)
-{
-    if (id.startsWith ("dynamic_on"))
-        dynamicOn.exchange (value > 0.5f);
-    else if (id.startsWith ("selected_band_idx"))
-        isSelectedBand.exchange (bandIdx == static_cast<size_t> (value));
 }
 
 void LinkButtonPanel::mouseDoubleClick (const juce::MouseEvent& e)

@@ -3,22 +3,24 @@
 // the bottom above the band's side handle. A double-click on the side handle with control and
 // the right button toggles the band's "side_solo".
 //
-// Threads: parameterChanged on whatever thread writes the parameters (atomics only); everything
-// else on the message thread.
+// Threads: the parameter listeners' callbacks on whatever thread writes the parameters (atomics
+// only); everything else on the message thread.
 #pragma once
 
 #include "gui/Dragger.h"
 #include "gui/ToggleButtons.h"
 #include "gui/UIBase.h"
 #include "panel/band/ButtonCusAttachment.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <memory>
 
 namespace qvpanel
 {
-class LinkButtonPanel : public juce::Component, public juce::AudioProcessorValueTreeState::Listener
+class LinkButtonPanel : public juce::Component
 {
 public:
     LinkButtonPanel (juce::AudioProcessorValueTreeState& parameters,
@@ -28,7 +30,6 @@ public:
 
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void resized() override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** Message thread: centres the button horizontally on x (the side handle), inside the panel. */
     void followX (float x);
@@ -44,6 +45,8 @@ public:
 
 private:
     float buttonSize = 0.0f, buttonY = 0.0f, centreX = 0.0f;
+    /** "dynamic_on" of the band and "selected_band_idx". */
+    std::unique_ptr<qvp::ScopedParameterListener> dynamicListener, selectedBandListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinkButtonPanel)
 };

@@ -57,9 +57,7 @@ RightControlPanel::RightControlPanel (PluginProcessor& processor, qvgui::UIBase&
 RightControlPanel::~RightControlPanel()
 {
     cancelPendingUpdate();
-    for (size_t i = 0; i < qvp::kBandNum; ++i)
-        for (auto* stem : { "bypass", "autoAttack", "autoRelease" })
-            parametersRef.removeParameterListener (qvp::appendSuffix (stem, i), this);
+    listeners.clear();
     sliderAttachments.clear();
     boxAttachments.clear();
     buttonAttachments.clear();
@@ -74,9 +72,7 @@ float RightControlPanel::rawValue (const char* stem, size_t band) const
 
 void RightControlPanel::attachGroup (size_t band)
 {
-    const auto oldBand = bandIdx.load();
-    for (auto* stem : { "bypass", "autoAttack", "autoRelease" })
-        parametersRef.removeParameterListener (qvp::appendSuffix (stem, oldBand), this);
+    listeners.clear();
 
     bandIdx.exchange (band);
 
@@ -102,15 +98,20 @@ void RightControlPanel::attachGroup (size_t band)
                         boxAttachments);
 
     for (auto* stem : { "bypass", "autoAttack", "autoRelease" })
-        parametersRef.addParameterListener (id (stem), this);
+    {
+        const bool isBypass = juce::String (stem) == "bypass";
+        listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
+            parametersRef, id (stem),
+            [this, isBypass] (float v) { parameterChanged (isBypass, v); }));
+    }
 
     attached = true;
-    parameterChanged (id ("bypass"), rawValue ("bypass", band));
+    parameterChanged (true, rawValue ("bypass", band));
 }
 
-void RightControlPanel::parameterChanged (const juce::String& parameterID, float newValue)
+void RightControlPanel::parameterChanged (bool isBypass, float newValue)
 {
-    if (parameterID.startsWith ("bypass"))
+    if (isBypass)
         bypassed.exchange (newValue != 0.0f);
     attackModeChanged.exchange (true);
     releaseModeChanged.exchange (true);

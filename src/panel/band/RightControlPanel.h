@@ -1,7 +1,7 @@
 // The dynamics half of the control strip: direction (boom), automatic attack and release switches
 // and the threshold, ratio ("flux"), attack and release knobs of the band it is attached to.
-// Message thread, except parameterChanged, which runs on whatever thread writes the attached
-// band's "bypass", "autoAttack" or "autoRelease" and only stores flags and posts the update.
+// Message thread, except the listeners, which run on whatever thread writes the attached band's
+// "bypass", "autoAttack" or "autoRelease" and only store flags and post the update.
 #pragma once
 
 #include "gui/AttachHelpers.h"
@@ -9,18 +9,19 @@
 #include "gui/ToggleButtons.h"
 #include "gui/TwoValueRotarySlider.h"
 #include "gui/UIBase.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 class PluginProcessor;
 
 namespace qvpanel
 {
-class RightControlPanel : public juce::Component,
-                          public juce::AudioProcessorValueTreeState::Listener,
-                          public juce::AsyncUpdater
+class RightControlPanel : public juce::Component, public juce::AsyncUpdater
 {
 public:
     RightControlPanel (PluginProcessor& processor, qvgui::UIBase& base);
@@ -29,7 +30,6 @@ public:
     /** Re-attaches every control and listener to a band. */
     void attachGroup (size_t band);
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
     void visibilityChanged() override;
     void resized() override;
@@ -71,6 +71,11 @@ private:
 
     float rawValue (const char* stem, size_t band) const;
     void applyLock (qvgui::TwoValueRotarySlider& knob, bool locked);
+    /** Any thread: a change of the attached band's "bypass" (isBypass) or automatic times. */
+    void parameterChanged (bool isBypass, float newValue);
+
+    /** The attached band's "bypass", "autoAttack" and "autoRelease". */
+    std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightControlPanel)
 };

@@ -34,9 +34,11 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
         for (auto& f : *filters)
             f.setSampleRate (kDisplaySampleRate);
 
-    parametersNARef.addParameterListener ("selected_band_idx", this);
-    parameterChanged ("selected_band_idx",
-                      parametersNARef.getRawParameterValue ("selected_band_idx")->load());
+    listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
+        parametersNARef, "selected_band_idx",
+        [this] (float v) { selectedBandIdx.exchange (size_t (v)); }));
+    selectedBandIdx.exchange (
+        size_t (parametersNARef.getRawParameterValue ("selected_band_idx")->load()));
 
     singlePanelHolder.setVisible (true);
     addChildComponent (singlePanelHolder);
@@ -62,13 +64,16 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
     buttonPanel.setVisible (true);
     addChildComponent (buttonPanel);
 
-    parameterChanged ("scale", parametersRef.getRawParameterValue ("scale")->load());
-    parametersRef.addParameterListener ("scale", this);
-    parameterChanged ("maximum_db", parametersNARef.getRawParameterValue ("maximum_db")->load());
-    parametersNARef.addParameterListener ("maximum_db", this);
-    parameterChanged ("minimum_fft_db",
-                      parametersNARef.getRawParameterValue ("minimum_fft_db")->load());
-    parametersNARef.addParameterListener ("minimum_fft_db", this);
+    const auto follow = [this] (juce::AudioProcessorValueTreeState& tree, const char* id,
+                                void (CurvePanel::*changed) (float))
+    {
+        (this->*changed) (tree.getRawParameterValue (id)->load());
+        listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
+            tree, id, [this, changed] (float v) { (this->*changed) (v); }));
+    };
+    follow (parametersRef, "scale", &CurvePanel::scaleChanged);
+    follow (parametersNARef, "maximum_db", &CurvePanel::maximumDBChanged);
+    follow (parametersNARef, "minimum_fft_db", &CurvePanel::minimumFFTDBChanged);
 
     // While the spectrum layer is opaque this panel's own paint is left out: the layer, painted
     // first, starts the frame instead.
@@ -90,41 +95,35 @@ CurvePanel::~CurvePanel()
     uiBase.getUISettingTree().removeListener (this);
     if (isThreadRunning())
         stopThread (-1);
-    parametersRef.removeParameterListener ("scale", this);
-    parametersNARef.removeParameterListener ("selected_band_idx", this);
-    parametersNARef.removeParameterListener ("maximum_db", this);
-    parametersNARef.removeParameterListener ("minimum_fft_db", this);
+    listeners.clear();
 }
 
-void CurvePanel::parameterChanged (const juce::String& id, float value)
+void CurvePanel::maximumDBChanged (float value)
 {
-    if (id == "selected_band_idx")
-        selectedBandIdx.exchange (size_t (value));
-    else if (id == "maximum_db")
-    {
-        const auto index = std::min (size_t (value), qvstate::kMaximumDBValues.size() - 1);
-        const float d = qvstate::kMaximumDBValues[index];
-        sumPanel.sums.maxDB.exchange (d);
-        sumPanel.sums.toRebuild.exchange (true);
-        for (auto& panel : singlePanels)
-            if (panel != nullptr)
-            {
-                panel->curve.maxDB.exchange (d);
-                panel->curve.toRebuild.exchange (true);
-            }
-    }
-    else if (id == "minimum_fft_db")
-    {
-        const auto index = std::min (size_t (value), kMinimumFFTDBValues.size() - 1);
-        fftPanel.minimumDB.exchange (kMinimumFFTDBValues[index]);
-    }
-    else if (id == "scale")
-    {
-        const double s = double (value / 100.0f);
-        for (auto& panel : singlePanels)
-            if (panel != nullptr)
-                panel->setScale (s);
-    }
+    const auto index = std::min (size_t (value), qvstate::kMaximumDBValues.size() - 1);
+    const float d = qvstate::kMaximumDBValues[index];
+    sumPanel.sums.maxDB.exchange (d);
+    sumPanel.sums.toRebuild.exchange (true);
+    for (auto& panel : singlePanels)
+        if (panel != nullptr)
+        {
+            panel->curve.maxDB.exchange (d);
+            panel->curve.toRebuild.exchange (true);
+        }
+}
+
+void CurvePanel::minimumFFTDBChanged (float value)
+{
+    const auto index = std::min (size_t (value), kMinimumFFTDBValues.size() - 1);
+    fftPanel.minimumDB.exchange (kMinimumFFTDBValues[index]);
+}
+
+void CurvePanel::scaleChanged (float value)
+{
+    const double s = double (value / 100.0f);
+    for (auto& panel : singlePanels)
+        if (panel != nullptr)
+            panel->setScale (s);
 }
 
 void CurvePanel::actionListenerCallback (const juce::String& message)

@@ -5,7 +5,7 @@
 // conflict, side-chain, solo, band handles) join it with their own work.
 //
 // Threads: construction, destruction, paint, layout and repaintCallBack on the message thread;
-// parameterChanged on whatever thread writes one of the display parameters (atomics only); run on
+// the listeners on whatever thread writes one of the display parameters (atomics only); run on
 // the builder thread. The destructor stops the builder before any layer goes.
 #pragma once
 
@@ -20,17 +20,18 @@
 #include "panel/curve/SinglePanel.h"
 #include "panel/curve/SoloPanel.h"
 #include "panel/curve/SumPanel.h"
+#include "params/ScopedParameterListener.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace qvpanel
 {
 class CurvePanel : public juce::Component,
-                   public juce::AudioProcessorValueTreeState::Listener,
                    public juce::ValueTree::Listener,
                    public juce::ActionListener,
                    public juce::Thread
@@ -44,7 +45,6 @@ public:
     void resized() override;
     /** The look changed: the picture under the spectra is taken again (the grid follows it). */
     void lookAndFeelChanged() override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** Message thread: the handle layer names the hovered band ("0" to "7", or "-1" for none);
         every band curve but the selected one comes to the front in band order, the hovered one
@@ -133,6 +133,13 @@ private:
         CurvePanel& panel;
     };
     EmptyFrame emptyFrame{ *this };
+
+    /** The listeners' callbacks: any thread, atomics only. */
+    void maximumDBChanged (float value);
+    void minimumFFTDBChanged (float value);
+    void scaleChanged (float value);
+    /** "selected_band_idx", "scale", "maximum_db" and "minimum_fft_db". */
+    std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurvePanel)
 };

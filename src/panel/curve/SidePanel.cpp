@@ -24,44 +24,35 @@ SidePanel::SidePanel (size_t b, juce::AudioProcessorValueTreeState& tree,
     const auto dynamicId = qvp::appendSuffix ("dynamic_on", band);
     const auto qId = qvp::appendSuffix ("side_Q", band);
     const auto activeId = qvp::appendSuffix ("active", band);
-    parameterChanged (dynamicId, parameters.getRawParameterValue (dynamicId)->load());
-    parameterChanged (qId, parameters.getRawParameterValue (qId)->load());
-    parameterChanged ("selected_band_idx",
-                      parametersNA.getRawParameterValue ("selected_band_idx")->load());
-    parameterChanged (activeId, parametersNA.getRawParameterValue (activeId)->load());
-    parameters.addParameterListener (dynamicId, this);
-    parameters.addParameterListener (qId, this);
-    parametersNA.addParameterListener ("selected_band_idx", this);
-    parametersNA.addParameterListener (activeId, this);
+    const auto dynamicChanged = [this] (float v) { dynamicOn.exchange (v > 0.5f); };
+    const auto qChangedTo = [this] (float v)
+    {
+        sideQ.exchange (double (v));
+        qChanged.exchange (true);
+    };
+    const auto selectedChanged = [this] (float v) { selected.exchange (size_t (v) == band); };
+    const auto activeChanged = [this] (float v) { active.exchange (v > 0.5f); };
+    dynamicChanged (parameters.getRawParameterValue (dynamicId)->load());
+    qChangedTo (parameters.getRawParameterValue (qId)->load());
+    selectedChanged (parametersNA.getRawParameterValue ("selected_band_idx")->load());
+    activeChanged (parametersNA.getRawParameterValue (activeId)->load());
+    using Listener = qvp::ScopedParameterListener;
+    listeners.push_back (std::make_unique<Listener> (parameters, dynamicId, dynamicChanged));
+    listeners.push_back (std::make_unique<Listener> (parameters, qId, qChangedTo));
+    listeners.push_back (
+        std::make_unique<Listener> (parametersNA, "selected_band_idx", selectedChanged));
+    listeners.push_back (std::make_unique<Listener> (parametersNA, activeId, activeChanged));
     lookAndFeelChanged();
 }
 
 SidePanel::~SidePanel()
 {
-    parameters.removeParameterListener (qvp::appendSuffix ("dynamic_on", band), this);
-    parameters.removeParameterListener (qvp::appendSuffix ("side_Q", band), this);
-    parametersNA.removeParameterListener ("selected_band_idx", this);
-    parametersNA.removeParameterListener (qvp::appendSuffix ("active", band), this);
+    listeners.clear();
 }
 
 void SidePanel::lookAndFeelChanged()
 {
     sideColour = qvgui::getColourMapColour (uiBase.getColourMap1Idx(), band);
-}
-
-void SidePanel::parameterChanged (const juce::String& id, float value)
-{
-    if (id == "selected_band_idx")
-        selected.exchange (size_t (value) == band);
-    else if (id.startsWith ("active"))
-        active.exchange (value > 0.5f);
-    else if (id.startsWith ("dynamic_on"))
-        dynamicOn.exchange (value > 0.5f);
-    else if (id.startsWith ("side_Q"))
-    {
-        sideQ.exchange (double (value));
-        qChanged.exchange (true);
-    }
 }
 
 void SidePanel::updateHalfWidth()

@@ -3,19 +3,22 @@
 // and dynamic (the curve panel's repaint callback decides and sets the bar's half width).
 //
 // Threads: construction, destruction, paint and look changes on the message thread;
-// parameterChanged on the thread that writes one of the four watched parameters (atomics only).
+// the listeners on the thread that writes one of the four watched parameters (atomics only).
 #pragma once
 
 #include "gui/UIBase.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace qvpanel
 {
-class SidePanel : public juce::Component, public juce::AudioProcessorValueTreeState::Listener
+class SidePanel : public juce::Component
 {
 public:
     /** Where the band's side handle is centred across the layer, in pixels. */
@@ -27,7 +30,6 @@ public:
 
     void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** Replaces the way the handle centre is found (by default from "side_freq" on the display
         axis). */
@@ -57,6 +59,8 @@ public:
 private:
     HandleCentre handleCentre;
     juce::StringArray ids;
+    /** The band's "dynamic_on" and "side_Q", "selected_band_idx" and the band's "active". */
+    std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SidePanel)
 };

@@ -26,19 +26,17 @@ SinglePanel::SinglePanel (size_t bandIndex, juce::AudioProcessorValueTreeState& 
     , uiBase (base)
     , controller (controllerToUse)
 {
-    const juce::String selectedID ("selected_band_idx");
-    const auto activeID = qvp::appendSuffix ("active", band);
-    parameterChanged (selectedID, parametersNA.getRawParameterValue (selectedID)->load());
-    parametersNA.addParameterListener (selectedID, this);
-    parameterChanged (activeID, parametersNA.getRawParameterValue (activeID)->load());
-    parametersNA.addParameterListener (activeID, this);
-
-    for (const auto* stem : kIDs)
+    const auto follow =
+        [this] (juce::AudioProcessorValueTreeState& tree, const juce::String& id, size_t which)
     {
-        const auto id = qvp::appendSuffix (stem, band);
-        parameterChanged (id, parameters.getRawParameterValue (id)->load());
-        parameters.addParameterListener (id, this);
-    }
+        parameterChanged (which, tree.getRawParameterValue (id)->load());
+        listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
+            tree, id, [this, which] (float v) { parameterChanged (which, v); }));
+    };
+    follow (parametersNA, "selected_band_idx", kSelected);
+    follow (parametersNA, qvp::appendSuffix ("active", band), kActive);
+    for (size_t k = 0; k < kIDs.size(); ++k)
+        follow (parameters, qvp::appendSuffix (kIDs[k], band), k);
 
     thresholdParameter = parameters.getParameter (qvp::appendSuffix ("threshold", band));
     curve.threshold = parameters.getRawParameterValue (qvp::appendSuffix ("threshold", band));
@@ -49,10 +47,7 @@ SinglePanel::SinglePanel (size_t bandIndex, juce::AudioProcessorValueTreeState& 
 
 SinglePanel::~SinglePanel()
 {
-    for (const auto* stem : kIDs)
-        parameters.removeParameterListener (qvp::appendSuffix (stem, band), this);
-    parametersNA.removeParameterListener ("selected_band_idx", this);
-    parametersNA.removeParameterListener (qvp::appendSuffix ("active", band), this);
+    listeners.clear();
     cancelPendingUpdate();
 }
 
@@ -123,7 +118,7 @@ void SinglePanel::setScale (double s) noexcept
         curve.targetFilter.setGain (t);
 }
 
-void SinglePanel::parameterChanged (const juce::String& id, float value)
+void SinglePanel::parameterChanged (size_t which, float value)
 {
     auto forAll = [this] (auto&& set)
     {
@@ -132,60 +127,70 @@ void SinglePanel::parameterChanged (const juce::String& id, float value)
         set (curve.targetFilter);
     };
 
-    if (id == "selected_band_idx")
+    switch (which)
     {
-        const bool isThis = size_t (value) == band;
-        if (isThis != selected.load())
+        case kSelected:
         {
-            selected.exchange (isThis);
-            triggerAsyncUpdate();
+            const bool isThis = size_t (value) == band;
+            if (isThis != selected.load())
+            {
+                selected.exchange (isThis);
+                triggerAsyncUpdate();
+            }
+            break;
         }
-    }
-    else if (id.startsWith ("active"))
-        curve.active.exchange (value > 0.5f);
-    else if (id.startsWith ("dynamic_on"))
-        dynamicOn.exchange (value > 0.5f);
-    else if (id.startsWith ("bypass"))
-        curve.bypassed.exchange (value > 0.5f);
-    else if (id.startsWith ("f_type"))
-    {
-        // Keeping pass types static is the engine's band listener's rule, editor or not.
-        const int type = int (value);
-        forAll ([type] (IdealFilter& f) { f.setFilterType (type); });
-    }
-    else if (id.startsWith ("slope"))
-    {
-        const auto index = std::min (size_t (value), qvp::kSlopeOrders.size() - 1);
-        const auto order = qvp::kSlopeOrders[index];
-        forAll ([order] (IdealFilter& f) { f.setOrder (order); });
-    }
-    else if (id.startsWith ("freq"))
-        forAll ([value] (IdealFilter& f) { f.setFreq (double (value)); });
-    else if (id.startsWith ("gain"))
-    {
-        curve.gainValue.exchange (double (value));
-        setStaticGain (double (value), scale.load());
-    }
-    else if (id.startsWith ("Q"))
-    {
-        if (differs (double (value), curve.baseFilter.getQ()))
-            curve.baseFilter.setQ (double (value));
-        // As for the gain: the band's own Q, also while it is bypassed.
-        if (differs (curve.baseFilter.getQ(), curve.currentFilter.getQ()))
-            curve.currentFilter.setQ (curve.baseFilter.getQ());
-    }
-    else if (id.startsWith ("target_gain"))
-    {
-        curve.targetGainValue.exchange (double (value));
-        const double t =
-            double (qvp::kTargetGainRange.snapToLegalValue (float (double (value) * scale.load())));
-        if (differs (t, curve.targetFilter.getGain()))
-            curve.targetFilter.setGain (t);
-    }
-    else if (id.startsWith ("target_Q"))
-    {
-        if (differs (double (value), curve.targetFilter.getQ()))
-            curve.targetFilter.setQ (double (value));
+        case kActive:
+            curve.active.exchange (value > 0.5f);
+            break;
+        case kDynamicOn:
+            dynamicOn.exchange (value > 0.5f);
+            break;
+        case kBypass:
+            curve.bypassed.exchange (value > 0.5f);
+            break;
+        case kFType:
+        {
+            // Keeping pass types static is the engine's band listener's rule, editor or not.
+            const int type = int (value);
+            forAll ([type] (IdealFilter& f) { f.setFilterType (type); });
+            break;
+        }
+        case kSlope:
+        {
+            const auto index = std::min (size_t (value), qvp::kSlopeOrders.size() - 1);
+            const auto order = qvp::kSlopeOrders[index];
+            forAll ([order] (IdealFilter& f) { f.setOrder (order); });
+            break;
+        }
+        case kFreq:
+            forAll ([value] (IdealFilter& f) { f.setFreq (double (value)); });
+            break;
+        case kGain:
+            curve.gainValue.exchange (double (value));
+            setStaticGain (double (value), scale.load());
+            break;
+        case kQ:
+            if (differs (double (value), curve.baseFilter.getQ()))
+                curve.baseFilter.setQ (double (value));
+            // As for the gain: the band's own Q, also while it is bypassed.
+            if (differs (curve.baseFilter.getQ(), curve.currentFilter.getQ()))
+                curve.currentFilter.setQ (curve.baseFilter.getQ());
+            break;
+        case kTargetGain:
+        {
+            curve.targetGainValue.exchange (double (value));
+            const double t = double (
+                qvp::kTargetGainRange.snapToLegalValue (float (double (value) * scale.load())));
+            if (differs (t, curve.targetFilter.getGain()))
+                curve.targetFilter.setGain (t);
+            break;
+        }
+        case kTargetQ:
+            if (differs (double (value), curve.targetFilter.getQ()))
+                curve.targetFilter.setQ (double (value));
+            break;
+        default:
+            break;
     }
     curve.toRebuild.exchange (true);
 }

@@ -3,7 +3,7 @@
 // them in the band's colour (faded while the band is bypassed; the threshold line only while the
 // band is selected). It never takes the mouse.
 //
-// Threads: parameterChanged and setScale on whatever thread writes a parameter (they store
+// Threads: the listeners and setScale on whatever thread writes a parameter (they store
 // atomics and raise flags only); paint, layout and the look on the message thread; the builder
 // thread works on `curve` (see CurveBuilder). Construct and destroy on the message thread, with
 // the builder stopped.
@@ -13,15 +13,17 @@
 #include "dsp/chore/RealtimeAsyncUpdater.h"
 #include "gui/UIBase.h"
 #include "panel/curve/CurveBuilder.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+#include <vector>
+
 namespace qvpanel
 {
-class SinglePanel : public juce::Component,
-                    public juce::AudioProcessorValueTreeState::Listener,
-                    private qvdsp::chore::RealtimeAsyncUpdater
+class SinglePanel : public juce::Component, private qvdsp::chore::RealtimeAsyncUpdater
 {
 public:
     /** The parameters this layer follows besides "selected_band_idx" and "active". */
@@ -39,7 +41,6 @@ public:
     void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** The global gain scale as a factor ("scale" / 100). */
     void setScale (double scale) noexcept;
@@ -55,6 +56,27 @@ public:
     BandCurveData curve;
 
 private:
+    /** Indices of the followed parameters: kIDs' own, then "selected_band_idx" and "active". */
+    enum Followed : size_t
+    {
+        kBypass = 0,
+        kLRType,
+        kDynamicOn,
+        kFType,
+        kSlope,
+        kFreq,
+        kGain,
+        kQ,
+        kTargetGain,
+        kTargetQ,
+        kThreshold,
+        kSelected,
+        kActive
+    };
+    static_assert (kSelected == kIDs.size());
+
+    /** Any thread: stores a followed parameter's new value and flags a rebuild. */
+    void parameterChanged (size_t which, float value);
     void handleAsyncUpdate() override;
     void updateThickness();
     /** Stores the scaled static gain in the base calculator and the drawn one. */
@@ -70,6 +92,7 @@ private:
     std::atomic<double> scale{ 1.0 };
     juce::RangedAudioParameter* thresholdParameter = nullptr;
     juce::Colour curveColour;
+    std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SinglePanel)
 };

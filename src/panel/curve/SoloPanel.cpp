@@ -32,7 +32,6 @@ SoloPanel::SoloPanel (PluginProcessor& p, qvgui::UIBase& base)
         return freq == nullptr ? 0.0f
                                : float (frequencyToX (double (freq->load()))) * float (getWidth());
     };
-    parametersNA.addParameterListener ("selected_band_idx", this);
     for (size_t b = 0; b < qvp::kBandNum; ++b)
     {
         soloUpdaters[b] =
@@ -40,6 +39,8 @@ SoloPanel::SoloPanel (PluginProcessor& p, qvgui::UIBase& base)
         sideSoloUpdaters[b] = std::make_unique<qvdsp::chore::ParaUpdater> (
             parameters, qvp::appendSuffix ("side_solo", b));
     }
+    selectedBandListener = std::make_unique<qvp::ScopedParameterListener> (
+        parametersNA, "selected_band_idx", [this] (float v) { selectedBandChanged (v); });
     selectedBand.exchange (
         size_t (parametersNA.getRawParameterValue ("selected_band_idx")->load()));
     cachedQ = double (soloFilter.q.load());
@@ -49,7 +50,7 @@ SoloPanel::SoloPanel (PluginProcessor& p, qvgui::UIBase& base)
 SoloPanel::~SoloPanel()
 {
     turnOffSolo();
-    parametersNA.removeParameterListener ("selected_band_idx", this);
+    selectedBandListener.reset();
 }
 
 void SoloPanel::turnOffSolo()
@@ -64,10 +65,8 @@ void SoloPanel::turnOffSolo()
         }
 }
 
-void SoloPanel::parameterChanged (const juce::String& id, float value)
+void SoloPanel::selectedBandChanged (float value)
 {
-    if (id != "selected_band_idx")
-        return;
     const auto s = size_t (value);
     const auto previous = selectedBand.load();
     if (s != previous && previous < qvp::kBandNum)

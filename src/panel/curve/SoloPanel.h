@@ -3,12 +3,13 @@
 // editor: selecting another band turns the previous band's solos off, destroying the overlay
 // turns every solo off.
 //
-// Threads: construction, destruction and paint on the message thread; parameterChanged on the
-// thread that writes "selected_band_idx" (atomics and updaters only).
+// Threads: construction, destruction and paint on the message thread; the listener of
+// "selected_band_idx" on the thread that writes it (atomics and updaters only).
 #pragma once
 
 #include "dsp/chore/ParaUpdater.h"
 #include "gui/UIBase.h"
+#include "params/ScopedParameterListener.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,7 +21,7 @@
 
 namespace qvpanel
 {
-class SoloPanel : public juce::Component, public juce::AudioProcessorValueTreeState::Listener
+class SoloPanel : public juce::Component
 {
 public:
     /** Where a band's handle is centred across the overlay, in pixels: band, side handle. */
@@ -30,7 +31,6 @@ public:
     ~SoloPanel() override;
 
     void paint (juce::Graphics& g) override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** Sets every band's "solo" and "side_solo" to 0 now, each within its own gesture. */
     void turnOffSolo();
@@ -56,6 +56,10 @@ private:
     std::atomic<size_t> selectedBand{ 0 };
     std::array<std::unique_ptr<qvdsp::chore::ParaUpdater>, qvp::kBandNum> soloUpdaters,
         sideSoloUpdaters;
+    /** "selected_band_idx": a band that loses the selection loses its solos. */
+    std::unique_ptr<qvp::ScopedParameterListener> selectedBandListener;
+
+    void selectedBandChanged (float value);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoloPanel)
 };

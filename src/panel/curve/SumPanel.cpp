@@ -20,17 +20,25 @@ SumPanel::SumPanel (juce::AudioProcessorValueTreeState& parametersToUse, qvgui::
         for (const auto* stem : kSumIDs)
         {
             const auto id = qvp::appendSuffix (stem, b);
-            parameterChanged (id, parameters.getRawParameterValue (id)->load());
-            parameters.addParameterListener (id, this);
+            const bool isBypass = stem == kSumIDs[0];
+            const auto changed = [this, b, isBypass] (float value)
+            {
+                if (isBypass)
+                    sums.bypassFlags[b].exchange (value > 0.5f);
+                else
+                    sums.lrTypes[b].exchange (int (value));
+                sums.toRebuild.exchange (true);
+            };
+            changed (parameters.getRawParameterValue (id)->load());
+            listeners.push_back (
+                std::make_unique<qvp::ScopedParameterListener> (parameters, id, changed));
         }
     lookAndFeelChanged();
 }
 
 SumPanel::~SumPanel()
 {
-    for (size_t b = 0; b < kCurveBands; ++b)
-        for (const auto* stem : kSumIDs)
-            parameters.removeParameterListener (qvp::appendSuffix (stem, b), this);
+    listeners.clear();
 }
 
 void SumPanel::lookAndFeelChanged()
@@ -75,19 +83,5 @@ void SumPanel::resized()
         { 0.0f, fontSize, float (getWidth()), float (getHeight()) - 2.0f * fontSize });
     sums.toRebuild.exchange (true);
     sums.curveThickness.exchange (0.125f * fontSize * uiBase.getSumCurveThickness());
-}
-
-void SumPanel::parameterChanged (const juce::String& id, float value)
-{
-    const int trailing = id.getTrailingIntValue();
-    if (trailing >= 0 && trailing < int (kCurveBands))
-    {
-        const auto b = size_t (trailing);
-        if (id.startsWith ("bypass"))
-            sums.bypassFlags[b].exchange (value > 0.5f);
-        else if (id.startsWith ("lr_type"))
-            sums.lrTypes[b].exchange (int (value));
-    }
-    sums.toRebuild.exchange (true);
 }
 } // namespace qvpanel

@@ -2,7 +2,7 @@
 // routed there that are not bypassed, in the colours of the second colour map; only the routings in
 // use are painted.
 //
-// Threads: parameterChanged on whatever thread writes a band's "bypass" or "lr_type" (it stores
+// Threads: the listeners on whatever thread writes a band's "bypass" or "lr_type" (it stores
 // atomics only); paint, layout and the look on the message thread; the builder thread works on
 // `sums` (see CurveBuilder). Construct and destroy on the message thread, with the builder
 // stopped.
@@ -11,13 +11,17 @@
 #include "dsp/Controller.h"
 #include "gui/UIBase.h"
 #include "panel/curve/CurveBuilder.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+#include <vector>
+
 namespace qvpanel
 {
-class SumPanel : public juce::Component, public juce::AudioProcessorValueTreeState::Listener
+class SumPanel : public juce::Component
 {
 public:
     /** currentFilters: the calculators of the drawn band curves, one per band. */
@@ -28,7 +32,6 @@ public:
     void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** Whether the engine has a band routed to group that is not bypassed. */
     bool isGroupShown (size_t group) const noexcept;
@@ -42,6 +45,8 @@ private:
     qvgui::UIBase& uiBase;
     qvp::Controller<double>& controller;
     std::array<juce::Colour, kRoutingGroups> colours;
+    /** Every band's "bypass" and "lr_type": store and flag a rebuild. */
+    std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SumPanel)
 };
