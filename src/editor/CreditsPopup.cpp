@@ -8,6 +8,7 @@ CreditsPopup::CreditsPopup()
     : juce::DocumentWindow ("TESSMAR", juce::Colours::black, juce::DocumentWindow::closeButton,
                             true)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     const auto image = qvgui::loadEmbeddedImage ("credits.png");
     imageComponent.setImage (image, juce::RectanglePlacement::centred);
     // The window takes its content's size: the content has the picture's size before it goes in.
@@ -25,12 +26,14 @@ CreditsPopup::~CreditsPopup()
 
 void CreditsPopup::closeButtonPressed()
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     delete this;
 }
 
 void toggleCreditsPopup (juce::Component::SafePointer<CreditsPopup>& popup,
                          juce::Component& centreOn)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     if (popup != nullptr)
     {
         popup->closeButtonPressed();

@@ -82,6 +82,7 @@ void AlertWindowLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Butt
 CreatePresetWindow::CreatePresetWindow()
     : juce::AlertWindow ("Save Preset", {}, juce::MessageBoxIconType::NoIcon)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     addTextEditor (kNameField, {}, {});
     addButton ("Save", 1);
     addButton ("Cancel", 0);
@@ -123,6 +124,7 @@ CreatePresetWindow::~CreatePresetWindow()
 CantSaveAlertWindow::CantSaveAlertWindow()
     : juce::AlertWindow ("Can't overwrite factory preset", {}, juce::MessageBoxIconType::NoIcon)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     addButton ("OK", 1);
     setWindowColours (*this, juce::Colour (0xff9682e6));
     setButtonsLookAndFeel (*this, &laf);
@@ -137,6 +139,7 @@ CantSaveAlertWindow::~CantSaveAlertWindow()
 CreateAlertWindow::CreateAlertWindow()
     : juce::AlertWindow ("Confirm overwrite", {}, juce::MessageBoxIconType::NoIcon)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     addButton ("Save", 1);
     addButton ("Cancel", 0);
     setWindowColours (*this, juce::Colours::white);
@@ -154,6 +157,7 @@ CreateAlertWindow::~CreateAlertWindow()
 PresetProblemWindow::PresetProblemWindow (const juce::String& title, const juce::String& message)
     : juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     addButton ("OK", 1);
     setWindowColours (*this, juce::Colours::white);
     setButtonsLookAndFeel (*this, &laf);
@@ -192,6 +196,7 @@ void PresetSaveDialogWindows::runModal (juce::AlertWindow& window,
 void PresetSaveDialogWindows::askForName (const juce::String& initialName,
                                           std::function<void (bool, const juce::String&)> onClosed)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     finished();
     nameWindow = std::make_unique<CreatePresetWindow>();
     if (auto* field = nameWindow->getTextEditor (CreatePresetWindow::kNameField))
@@ -214,12 +219,14 @@ void PresetSaveDialogWindows::showFollowUp (std::unique_ptr<juce::AlertWindow> w
 
 void PresetSaveDialogWindows::refuseFactoryName (std::function<void()> onClosed)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     showFollowUp (std::make_unique<CantSaveAlertWindow>(),
                   [onClosed = std::move (onClosed)] (int) { onClosed(); });
 }
 
 void PresetSaveDialogWindows::confirmOverwrite (std::function<void (bool)> onClosed)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     showFollowUp (std::make_unique<CreateAlertWindow>(),
                   [onClosed = std::move (onClosed)] (int result) { onClosed (result == 1); });
 }
@@ -227,6 +234,7 @@ void PresetSaveDialogWindows::confirmOverwrite (std::function<void (bool)> onClo
 void PresetSaveDialogWindows::showProblem (const juce::String& title, const juce::String& message,
                                            std::function<void()> onClosed)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     showFollowUp (std::make_unique<PresetProblemWindow> (title, message),
                   [onClosed = std::move (onClosed)] (int) { onClosed(); });
 }

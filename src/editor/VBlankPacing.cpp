@@ -61,6 +61,7 @@ VBlankPacing::VBlankPacing (juce::Component& targetComponent, std::function<void
     , onFrame (std::move (frame))
     , frameIntervalMs (std::move (frameInterval))
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     jassert (frameIntervalMs != nullptr);
 }
 
@@ -71,6 +72,7 @@ VBlankPacing::~VBlankPacing()
 
 bool VBlankPacing::update (bool& lastShowing, bool showingNow)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     if (lastShowing == showingNow)
         return false;
     lastShowing = showingNow;
@@ -90,6 +92,7 @@ bool VBlankPacing::update (bool& lastShowing, bool showingNow)
 
 void VBlankPacing::frame()
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     if (onFrame)
         onFrame (nowSeconds());
 }

@@ -87,6 +87,7 @@ bool differs (juce::Point<float> a, juce::Point<float> b)
 
 void attachMainHandle (FilterButtonPanel& panel)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     const int type = panel.fType.load();
     if (type < 0 || type > 8)
         return;
@@ -108,6 +109,7 @@ void attachMainHandle (FilterButtonPanel& panel)
 
 void updateHandles (ButtonPanel& bp, const SinglePanels& singlePanels, size_t& previousBandIdx)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     bp.refreshSnapshotAfterReplacement();
     if (bp.selectedBandChanged.exchange (false))
     {

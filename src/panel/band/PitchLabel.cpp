@@ -10,6 +10,7 @@ PitchLabel::PitchLabel (qvgui::UIBase& base, juce::RangedAudioParameter* p)
     , uiBase (base)
     , look (base)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     label.setLookAndFeel (&look);
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::outlineWhenEditingColourId, juce::Colours::transparentBlack);
@@ -37,6 +38,7 @@ void PitchLabel::resized()
 
 void PitchLabel::updateFreq (double freqHz)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     label.setText (freqToNoteName (freqHz), juce::dontSendNotification);
 }
 
@@ -53,6 +55,7 @@ void PitchLabel::showParameter()
 
 void PitchLabel::editorShown (juce::Label*, juce::TextEditor& editor)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     editor.setInputRestrictions (0, "0123456789.ABCDEFGabcdefg#");
     editor.setJustification (juce::Justification::centred);
     editor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
@@ -69,6 +72,7 @@ void PitchLabel::textEditorTextChanged (juce::TextEditor&)
 
 void PitchLabel::editorHidden (juce::Label*, juce::TextEditor& editor)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     editor.removeListener (this);
     const auto text = editor.getText();
     if (!textChanged || text == shownText || parameter == nullptr)

@@ -6,6 +6,7 @@ BackgroundPanel::BackgroundPanel (qvgui::UIBase& base)
     : uiBase (base)
     , grid (base)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     setInterceptsMouseClicks (false, true);
     setOpaque (false);
     grid.setVisible (true);
@@ -15,6 +16,7 @@ BackgroundPanel::BackgroundPanel (qvgui::UIBase& base)
 
 void BackgroundPanel::resized()
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     grid.setBounds (0, 0, getWidth(), getHeight());
 }
 } // namespace qvpanel

@@ -18,6 +18,7 @@ const std::array<float, 18> GridPanel::kMinorFreqs{ 30.0f,   40.0f,   60.0f,   7
 GridPanel::GridPanel (qvgui::UIBase& base)
     : uiBase (base)
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     setInterceptsMouseClicks (false, false);
 }
 
@@ -29,11 +30,13 @@ void GridPanel::paint (juce::Graphics& g)
 
 void GridPanel::resized()
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     renderGrid();
 }
 
 void GridPanel::lookAndFeelChanged()
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     // The panel never changes size while the editor scales it, so a colour change has to
     // redraw the image here or it would wait for the next editor.
     if (!getLocalBounds().isEmpty())

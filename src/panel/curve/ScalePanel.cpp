@@ -18,6 +18,7 @@ ScalePanel::ScalePanel (juce::AudioProcessorValueTreeState& treeNA, qvgui::UIBas
     , maxDBBox (qvstate::kMaximumDBChoices, base, qvgui::multilingual::Labels::none, {})
     , minFFTBox (qvstate::kMinimumFFTDBChoices, base, qvgui::multilingual::Labels::none, {})
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     maxDBBox.getBoxLookAndFeel().setColourMode (1);
     maxDBBox.getBoxLookAndFeel().setItemSize (60.0f, 20);
     maxDBBox.getBox().setJustificationType (juce::Justification::centred);
@@ -47,6 +48,7 @@ ScalePanel::~ScalePanel()
 
 void ScalePanel::refreshScale()
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     // While the first attachment is made the other box has no selection yet (index -1).
     const int i = maxDBBox.getBox().getSelectedItemIndex();
     if (i >= 0 && size_t (i) < qvstate::kMaximumDBValues.size())
@@ -92,6 +94,7 @@ void ScalePanel::paint (juce::Graphics& g)
 
 void ScalePanel::resized()
 {
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
     const int boxHeight = std::min (getHeight(), 18);
     maxDBBox.setBounds (0, 0, getWidth(), boxHeight);
     minFFTBox.setBounds (0, getHeight() - boxHeight, getWidth(), boxHeight);
