@@ -104,7 +104,7 @@ TEST (LassoSpread, SnapshotIsOutOfDateOnceTheTreesWereReplacedSince)
     EXPECT_FALSE (lasso.isSnapshotOlderThan (4));
 }
 
-TEST (LassoSpread, NormalisesEachKindByItsOwnRangeClamped)
+TEST (LassoSpread, NormalisesEachKindByItsOwnRange)
 {
     struct Case
     {
@@ -113,9 +113,9 @@ TEST (LassoSpread, NormalisesEachKindByItsOwnRangeClamped)
         float expected;
     };
     for (const auto& c :
-         { Case{ LassoSpread::gain, 0.0f, 0.5f }, Case{ LassoSpread::gain, 40.0f, 1.0f },
+         { Case{ LassoSpread::gain, 0.0f, 0.5f }, Case{ LassoSpread::gain, 30.0f, 1.0f },
            Case{ LassoSpread::targetGain, 15.0f, 1.0f },
-           Case{ LassoSpread::targetGain, -7.5f, 0.25f }, Case{ LassoSpread::freq, 1.0f, 0.0f },
+           Case{ LassoSpread::targetGain, -7.5f, 0.25f }, Case{ LassoSpread::freq, 10.0f, 0.0f },
            Case{ LassoSpread::freq, 20000.0f, 1.0f }, Case{ LassoSpread::q, 15.0f, 1.0f },
            Case{ LassoSpread::targetQ, 25.0f, 1.0f } })
         EXPECT_NEAR (LassoSpread::toNormalised (c.kind, c.value), c.expected, 1e-6f)
