@@ -21,9 +21,9 @@
 #include "dsp/filter/IIRFilter.h"
 #include "dsp/output/DryWetStage.h"
 #include "dsp/output/GainStage.h"
+#include "dsp/response/IdealFilter.h"
 #include "dsp/splitter/LRSplitter.h"
 #include "dsp/splitter/MSSplitter.h"
-#include "panel/curve/IdealFilter.h"
 #include "params/ParamDefs.h"
 #include "processor/PresetManager.h"
 

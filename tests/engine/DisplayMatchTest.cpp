@@ -3,7 +3,7 @@
 // the whole engine (impulse response, Fourier sums at the grid's frequencies), from 20 Hz to a
 // quarter of the sample rate at 48 kHz.
 #include "EngineRig.h"
-#include "panel/curve/IdealFilter.h"
+#include "dsp/response/IdealFilter.h"
 #include "params/ParamDefs.h"
 
 #include <gtest/gtest.h>
