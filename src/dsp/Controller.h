@@ -25,7 +25,6 @@
 #include "dsp/splitter/LRSplitter.h"
 #include "dsp/splitter/MSSplitter.h"
 #include "params/ParamDefs.h"
-#include "processor/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -48,6 +47,13 @@ struct BandList
     const size_t* end() const noexcept { return bands.data() + count; }
 };
 
+/** The tables of the automatic attack and release models: each a parsed document laid out as a
+    model tree (see OneParaVals::createModelTree); a value it lacks reads as 0. */
+struct AutoTimeTables
+{
+    juce::ValueTree attack, release;
+};
+
 template <typename FloatType>
 class Controller : public qvdsp::chore::RealtimeAsyncUpdater
 {
@@ -56,10 +62,10 @@ public:
     using Band = qvdsp::DynamicBand<FloatType>;
 
     /** Builds the engine for the processor's automatable tree; the automatic attack and release
-        models come from the preset manager's embedded tables. fftOrder is the analyzers' base
-        transform order (11, 12 or 13). */
+        models take their values from the given tables. fftOrder is the analyzers' base transform
+        order (11, 12 or 13). */
     Controller (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
-                qvstate::PresetManager& presetManager, size_t fftOrder);
+                const AutoTimeTables& autoTimeTables, size_t fftOrder);
     ~Controller() override;
 
     /** Sizes everything the audio thread uses for the sample rate and the host's largest block,
@@ -86,7 +92,6 @@ public:
     void setDynamicOn (bool on, size_t band) noexcept;
 
     juce::AudioProcessor& processorRef;
-    qvstate::PresetManager& presetManager;
     juce::ValueTree crestFreqTree{ "CrestFreqParams" };
     juce::OwnedArray<OneParaVals> paraVals;
 

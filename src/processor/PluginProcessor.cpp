@@ -19,6 +19,14 @@ size_t initialFFTOrder (juce::AudioProcessorValueTreeState& state)
     return qvstate::kFFTOrders[std::min (index, qvstate::kFFTOrders.size() - 1)];
 }
 
+/** The automatic attack and release models' tables the plug-in ships, through the document
+    gate. */
+qvp::AutoTimeTables shippedAutoTimeTables (const qvstate::PresetManager& presets)
+{
+    return { qvstate::parseParameterStateDocument (presets.findResourceText ("def_att.xml")),
+             qvstate::parseParameterStateDocument (presets.findResourceText ("def_rel.xml")) };
+}
+
 /** Host channels each layout mode reads; a buffer with fewer passes unprocessed. */
 constexpr int kChannelsOfLayout[]{ 1, 2, 3, 2, 3, 4 };
 
@@ -76,7 +84,7 @@ PluginProcessor::PluginProcessor()
               return std::make_unique<qvstate::SettingsFile> (kUIFile,
                                                               juce::PropertiesFile::Options());
           }())
-    , controller (*this, parameters, presetManager, initialFFTOrder (state))
+    , controller (*this, parameters, shippedAutoTimeTables (presetManager), initialFFTOrder (state))
     , filtersAttach (*this, parameters, parametersNA, controller, presetManager)
     , soloAttach (*this, parameters, controller)
     , choreAttach (*this, parameters, parametersNA, controller)
