@@ -1,7 +1,7 @@
 #include "panel/curve/CurvePanel.h"
 
 #include "dsp/response/FrequencyGrid.h"
-#include "panel/band/HandleRepaint.h"
+#include "panel/curve/HandleRepaint.h"
 #include "params/ParamDefs.h"
 
 #include <algorithm>
