@@ -46,6 +46,11 @@ std::unique_ptr<qvgui::ImagePreload> preloadFirstOpenPictures (PluginProcessor& 
 }
 } // namespace
 
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new PluginEditor (*this);
+}
+
 PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
     , processorRef (processorToEdit)

@@ -1,9 +1,5 @@
 #include "processor/PluginProcessor.h"
 
-#if !OSTRIVO_HEADLESS
-#include "editor/PluginEditor.h"
-#endif
-
 #include "params/ParamDefs.h"
 #include "params/ParameterLayouts.h"
 #include "processor/ParameterStateDocument.h"
@@ -257,14 +253,12 @@ void PluginProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer)
     bypassDelay.process (buffer, mainChannels(), controller.reportedLatency.load());
 }
 
+#if OSTRIVO_HEADLESS
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-#if OSTRIVO_HEADLESS
     return nullptr;
-#else
-    return new PluginEditor (*this);
-#endif
 }
+#endif
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
