@@ -1,5 +1,6 @@
 #include "dsp/Controller.h"
 
+#include "dsp/ControllerView.h"
 #include "dsp/RestingDetectors.h"
 #include "dsp/chore/TakeFlag.h"
 
@@ -197,6 +198,22 @@ void Controller<FloatType>::handleAsyncUpdate()
     reportedLatency.exchange (latency);
     if (latency != processorRef.getLatencySamples())
         processorRef.setLatencySamples (latency);
+}
+
+template <typename FloatType>
+ControllerView<FloatType> Controller<FloatType>::view() noexcept
+{
+    return ControllerView<FloatType> (*this);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::keepManualTimes() noexcept
+{
+    for (auto& band : bands)
+    {
+        band.manualAttack.exchange (band.attack.load());
+        band.manualRelease.exchange (band.release.load());
+    }
 }
 
 template <typename FloatType>

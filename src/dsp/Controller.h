@@ -55,6 +55,16 @@ struct AutoTimeTables
 };
 
 template <typename FloatType>
+class ControllerView;
+template <typename FloatType>
+class FiltersAttach;
+template <typename FloatType>
+class ChoreAttach;
+template <typename FloatType>
+class SoloAttach;
+struct ControllerTestHook;
+
+template <typename FloatType>
 class Controller : public qvdsp::chore::RealtimeAsyncUpdater
 {
 public:
@@ -90,6 +100,41 @@ public:
 
     /** Any thread: switches a band's dynamics and puts its static gain and Q back. */
     void setDynamicOn (bool on, size_t band) noexcept;
+
+    /** Message thread: whether an editor is open and can be seen (the analyzers are fed only
+        then). */
+    void setEditorShown (bool shown) noexcept { isEditorOn.exchange (shown); }
+    bool isEditorShown() const noexcept { return isEditorOn.load(); }
+
+    /** Message thread, once the first preset is in: each band keeps its attack and release times
+        as those that switching automatic attack or release off brings back. */
+    void keepManualTimes() noexcept;
+
+    /** The latency last reported to the host, in samples. Any thread. */
+    int getReportedLatency() const noexcept { return reportedLatency.load(); }
+
+    /** Audio thread: copies count dry samples of main channel ch, starting back samples before
+        the newest end of the dry line (see DryWetStage::readBack). */
+    template <typename Out>
+    void readDryBack (size_t ch, int back, Out* destination, int count) const noexcept
+    {
+        mixer.readBack (ch, back, destination, count);
+    }
+
+    /** What the display reads (see ControllerView). */
+    ControllerView<FloatType> view() noexcept;
+
+private:
+    // The display reads through its view and tests through their hook. The parameter attach
+    // classes write the settings, flags and records below directly.
+    friend class ControllerView<FloatType>;
+    friend struct ControllerTestHook;
+    template <typename>
+    friend class FiltersAttach;
+    template <typename>
+    friend class ChoreAttach;
+    template <typename>
+    friend class SoloAttach;
 
     juce::AudioProcessor& processorRef;
     juce::ValueTree crestFreqTree{ "CrestFreqParams" };

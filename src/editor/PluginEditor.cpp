@@ -112,7 +112,7 @@ void PluginEditor::updateIsShowing()
     {
         uiBase.setIsEditorShowing (last);
         // The analyzers are fed only for an editor that can be seen.
-        processorRef.controller.isEditorOn.exchange (last);
+        processorRef.controller.setEditorShown (last);
     }
 }
 

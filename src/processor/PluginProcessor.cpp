@@ -91,12 +91,7 @@ PluginProcessor::PluginProcessor()
     presetManager.syncParamHelpersAfterPresetLoad = [this] { controller.syncParamHelpers(); };
     presetManager.loadPreset ("Default");
 
-    // The times that switching automatic attack or release off brings back.
-    for (auto& band : controller.bands)
-    {
-        band.manualAttack.exchange (band.attack.load());
-        band.manualRelease.exchange (band.release.load());
-    }
+    controller.keepManualTimes();
 }
 
 PluginProcessor::~PluginProcessor() = default;
@@ -248,9 +243,9 @@ void PluginProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer)
         return;
     bypassDelay.recordFrom (unrecordedSamples, mainChannels(),
                             [this] (int ch, int back, double* destination, int count)
-                            { controller.mixer.readBack (size_t (ch), back, destination, count); });
+                            { controller.readDryBack (size_t (ch), back, destination, count); });
     unrecordedSamples = 0;
-    bypassDelay.process (buffer, mainChannels(), controller.reportedLatency.load());
+    bypassDelay.process (buffer, mainChannels(), controller.getReportedLatency());
 }
 
 #if OSTRIVO_HEADLESS

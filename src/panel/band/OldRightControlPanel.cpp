@@ -1,5 +1,6 @@
 #include "panel/band/OldRightControlPanel.h"
 
+#include "dsp/ControllerView.h"
 #include "gui/AttachHelpers.h"
 #include "gui/EmbeddedImages.h"
 #include "gui/SnappingSlider.h"
@@ -185,9 +186,9 @@ void OldRightControlPanel::attachGroup (size_t b)
         { &sideFreqSlider.getSlider(), &sideQSlider.getSlider(), &thresholdSlider.getSlider() },
         { id ("side_freq"), id ("side_Q"), id ("threshold") }, parametersRef, sliderAttachments);
 
-    auto& record = processorRef.controller.bands[std::min (b, qvp::kBandNum - 1)];
-    attackHandler = &record.attackHandler;
-    releaseHandler = &record.releaseHandler;
+    const auto engine = processorRef.controller.view();
+    attackHandler = &engine.attackHandler (std::min (b, qvp::kBandNum - 1));
+    releaseHandler = &engine.releaseHandler (std::min (b, qvp::kBandNum - 1));
     floatingAttackParameter = attackHandler->getMainPara();
     floatingReleaseParameter = releaseHandler->getMainPara();
     bindFloating (floatingAttackSlider, floatingAttackParameter, floatingAttackAttachment);

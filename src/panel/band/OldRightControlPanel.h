@@ -74,8 +74,8 @@ private:
     juce::AudioParameterFloat* floatingAttackParameter = nullptr;
     juce::AudioParameterFloat* floatingReleaseParameter = nullptr;
     std::unique_ptr<juce::ParameterAttachment> floatingAttackAttachment, floatingReleaseAttachment;
-    OstrivoParaHandler* attackHandler = nullptr;
-    OstrivoParaHandler* releaseHandler = nullptr;
+    const OstrivoParaHandler* attackHandler = nullptr;
+    const OstrivoParaHandler* releaseHandler = nullptr;
     qvgui::SvgToggleButton settingsButton;
     std::atomic<size_t> band{ 0 };
 

@@ -8,7 +8,7 @@
 // stopped.
 #pragma once
 
-#include "dsp/Controller.h"
+#include "dsp/ControllerView.h"
 #include "gui/UIBase.h"
 #include "panel/curve/CurveBuilder.h"
 
@@ -22,7 +22,7 @@ class SumPanel : public juce::Component, public juce::AudioProcessorValueTreeSta
 public:
     /** currentFilters: the calculators of the drawn band curves, one per band. */
     SumPanel (juce::AudioProcessorValueTreeState& parameters, qvgui::UIBase& uiBase,
-              qvp::Controller<double>& controller, BandFilters& currentFilters);
+              qvp::ControllerView<double> controller, BandFilters& currentFilters);
     ~SumPanel() override;
 
     void lookAndFeelChanged() override;
@@ -40,7 +40,7 @@ public:
 private:
     juce::AudioProcessorValueTreeState& parameters;
     qvgui::UIBase& uiBase;
-    qvp::Controller<double>& controller;
+    qvp::ControllerView<double> controller;
     std::array<juce::Colour, kRoutingGroups> colours;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SumPanel)
