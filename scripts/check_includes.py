@@ -79,9 +79,10 @@ def main():
     for group in cycles(edges):
         failed = True
         print('cycle: ' + ', '.join(group))
+        # The edges that close it, each with an include behind it.
         for (a, b), lines in sorted(edges.items()):
             if a in group and b in group:
-                print(f'  {a} -> {b}: ' + '; '.join(lines))
+                print(f'  {a} -> {b} ({len(lines)}), e.g. {lines[0]}')
     for b in ABOVE_ENGINE:
         for line in edges.get(('dsp', b), []):
             failed = True
