@@ -3,6 +3,7 @@
 // message thread, the two analyzer threads, the curve builder, the audio thread and the whole
 // process (needs an X display, e.g. xvfb-run). The goal is the message thread and the analyzers
 // together under 5 %.
+#include "dsp/ControllerView.h"
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "support/NoisePlayer.h"
@@ -68,7 +69,7 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
     auto& panel = editor->getMainPanel();
     panel.getSideChainButton().triggerClick();
     auto& controller = processor.controller;
-    if (!pumpUntil ([&] { return controller.conflictAnalyzer.isON.load(); }, 10.0))
+    if (!pumpUntil ([&] { return controller.view().conflictAnalyzer().isON.load(); }, 10.0))
     {
         state.SkipWithError ("the conflict analysis did not switch on");
         return;
@@ -89,8 +90,8 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
     };
     for (auto _ : state)
     {
-        const auto prePostThread = handleOf (controller.prePostAnalyzer);
-        const auto conflictThread = handleOf (controller.conflictAnalyzer);
+        const auto prePostThread = handleOf (controller.view().prePostAnalyzer());
+        const auto conflictThread = handleOf (controller.view().conflictAnalyzer());
         const auto builderThread = handleOf (curves);
         const auto audioThread = player.nativeHandle();
 

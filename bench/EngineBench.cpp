@@ -185,7 +185,7 @@ void engine (benchmark::State& state)
         set (processor, "effect_on", mode == effectOff || mode == effectOffStatic ? 0.0f : 1.0f);
     }
     // The editor's main panel says so while it is open; the analyzers' own switches are on.
-    processor.controller.isEditorOn.exchange (editorOpen);
+    processor.controller.setEditorShown (editorOpen);
 
     processor.prepareToPlay (kFs, kBlock);
     juce::AudioBuffer<double> block (4, kBlock);

@@ -1,8 +1,8 @@
 #include "dsp/Controller.h"
 
+#include "dsp/ControllerView.h"
 #include "dsp/RestingDetectors.h"
 #include "dsp/chore/TakeFlag.h"
-#include "processor/ParameterStateDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,9 +59,8 @@ void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, in
 template <typename FloatType>
 Controller<FloatType>::Controller (juce::AudioProcessor& processor,
                                    juce::AudioProcessorValueTreeState& parameters,
-                                   qvstate::PresetManager& presets, size_t fftOrder)
+                                   const AutoTimeTables& autoTimeTables, size_t fftOrder)
     : processorRef (processor)
-    , presetManager (presets)
     , prePostAnalyzer (fftOrder)
     , conflictAnalyzer (fftOrder)
 {
@@ -69,19 +68,15 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor,
     mixer.prepare ({ 44100.0, 512, 2 }, 1024);
     globalMixParam = parameters.getParameter ("globalMix");
 
-    // The automatic attack and release models, filled from the embedded tables.
+    // The automatic attack and release models, filled from the tables.
     for (const auto* type : { "Attack", "Release" })
     {
         auto tree = OneParaVals::createModelTree (type, kModelBands);
         crestFreqTree.appendChild (tree, nullptr);
         paraVals.add (new OneParaVals (type, tree, kModelBands));
     }
-    OneParaVals::copyModelValues (
-        crestFreqTree.getChild (0),
-        qvstate::parseParameterStateDocument (presetManager.findResourceText ("def_att.xml")));
-    OneParaVals::copyModelValues (
-        crestFreqTree.getChild (1),
-        qvstate::parseParameterStateDocument (presetManager.findResourceText ("def_rel.xml")));
+    OneParaVals::copyModelValues (crestFreqTree.getChild (0), autoTimeTables.attack);
+    OneParaVals::copyModelValues (crestFreqTree.getChild (1), autoTimeTables.release);
 
     for (size_t b = 0; b < kBandNum; ++b)
     {
@@ -203,6 +198,22 @@ void Controller<FloatType>::handleAsyncUpdate()
     reportedLatency.exchange (latency);
     if (latency != processorRef.getLatencySamples())
         processorRef.setLatencySamples (latency);
+}
+
+template <typename FloatType>
+ControllerView<FloatType> Controller<FloatType>::view() noexcept
+{
+    return ControllerView<FloatType> (*this);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::keepManualTimes() noexcept
+{
+    for (auto& band : bands)
+    {
+        band.manualAttack.exchange (band.attack.load());
+        band.manualRelease.exchange (band.release.load());
+    }
 }
 
 template <typename FloatType>

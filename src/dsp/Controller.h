@@ -21,11 +21,10 @@
 #include "dsp/filter/IIRFilter.h"
 #include "dsp/output/DryWetStage.h"
 #include "dsp/output/GainStage.h"
+#include "dsp/response/IdealFilter.h"
 #include "dsp/splitter/LRSplitter.h"
 #include "dsp/splitter/MSSplitter.h"
-#include "panel/curve/IdealFilter.h"
 #include "params/ParamDefs.h"
-#include "processor/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -48,6 +47,23 @@ struct BandList
     const size_t* end() const noexcept { return bands.data() + count; }
 };
 
+/** The tables of the automatic attack and release models: each a parsed document laid out as a
+    model tree (see OneParaVals::createModelTree); a value it lacks reads as 0. */
+struct AutoTimeTables
+{
+    juce::ValueTree attack, release;
+};
+
+template <typename FloatType>
+class ControllerView;
+template <typename FloatType>
+class FiltersAttach;
+template <typename FloatType>
+class ChoreAttach;
+template <typename FloatType>
+class SoloAttach;
+struct ControllerTestHook;
+
 template <typename FloatType>
 class Controller : public qvdsp::chore::RealtimeAsyncUpdater
 {
@@ -56,10 +72,10 @@ public:
     using Band = qvdsp::DynamicBand<FloatType>;
 
     /** Builds the engine for the processor's automatable tree; the automatic attack and release
-        models come from the preset manager's embedded tables. fftOrder is the analyzers' base
-        transform order (11, 12 or 13). */
+        models take their values from the given tables. fftOrder is the analyzers' base transform
+        order (11, 12 or 13). */
     Controller (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
-                qvstate::PresetManager& presetManager, size_t fftOrder);
+                const AutoTimeTables& autoTimeTables, size_t fftOrder);
     ~Controller() override;
 
     /** Sizes everything the audio thread uses for the sample rate and the host's largest block,
@@ -85,8 +101,42 @@ public:
     /** Any thread: switches a band's dynamics and puts its static gain and Q back. */
     void setDynamicOn (bool on, size_t band) noexcept;
 
+    /** Message thread: whether an editor is open and can be seen (the analyzers are fed only
+        then). */
+    void setEditorShown (bool shown) noexcept { isEditorOn.exchange (shown); }
+    bool isEditorShown() const noexcept { return isEditorOn.load(); }
+
+    /** Message thread, once the first preset is in: each band keeps its attack and release times
+        as those that switching automatic attack or release off brings back. */
+    void keepManualTimes() noexcept;
+
+    /** The latency last reported to the host, in samples. Any thread. */
+    int getReportedLatency() const noexcept { return reportedLatency.load(); }
+
+    /** Audio thread: copies count dry samples of main channel ch, starting back samples before
+        the newest end of the dry line (see DryWetStage::readBack). */
+    template <typename Out>
+    void readDryBack (size_t ch, int back, Out* destination, int count) const noexcept
+    {
+        mixer.readBack (ch, back, destination, count);
+    }
+
+    /** What the display reads (see ControllerView). */
+    ControllerView<FloatType> view() noexcept;
+
+private:
+    // The display reads through its view and tests through their hook. The parameter attach
+    // classes write the settings, flags and records below directly.
+    friend class ControllerView<FloatType>;
+    friend struct ControllerTestHook;
+    template <typename>
+    friend class FiltersAttach;
+    template <typename>
+    friend class ChoreAttach;
+    template <typename>
+    friend class SoloAttach;
+
     juce::AudioProcessor& processorRef;
-    qvstate::PresetManager& presetManager;
     juce::ValueTree crestFreqTree{ "CrestFreqParams" };
     juce::OwnedArray<OneParaVals> paraVals;
 

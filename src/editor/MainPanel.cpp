@@ -1,5 +1,6 @@
 #include "editor/MainPanel.h"
 
+#include "dsp/ControllerView.h"
 #include "editor/EditorGeometry.h"
 #include "editor/PluginEditor.h"
 #include "gui/AttachHelpers.h"
@@ -47,7 +48,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     , settingsButton (base, qvgui::SvgToggleButton::settings, qvgui::multilingual::Labels::none)
     , settings (ApplicationSettings::get())
 {
-    processorRef.controller.isEditorOn.exchange (true);
+    processorRef.controller.setEditorShown (true);
 
     addAndMakeVisible (curvePanel);
     // Below the global controls: the output and mix knobs sit over the strip's right end.
@@ -167,7 +168,7 @@ void MainPanel::presetLoaded()
 
 MainPanel::~MainPanel()
 {
-    processorRef.controller.isEditorOn.exchange (false);
+    processorRef.controller.setEditorShown (false);
     if (settings->userSettings != nullptr)
         settings->userSettings->removeChangeListener (this);
     cancelPendingUpdate();
@@ -210,18 +211,18 @@ void MainPanel::sideChainClicked()
 
 void MainPanel::collisionClicked()
 {
-    processorRef.controller.conflictAnalyzer.setON (collisionButton.getToggleState());
+    processorRef.controller.view().conflictAnalyzer().setON (collisionButton.getToggleState());
 }
 
 void MainPanel::updateAnalyzerSettings()
 {
-    auto& spectrum = processorRef.controller.prePostAnalyzer.core;
+    auto& spectrum = processorRef.controller.view().prePostAnalyzer().core;
     spectrum.setExtraTilt (uiBase.getFFTExtraTilt());
     spectrum.setExtraSpeed (uiBase.getFFTExtraSpeed());
     const auto rateIdx = std::min (uiBase.getRefreshRateIdx(), std::size (kRefreshRatesHz) - 1);
     const auto rate = kRefreshRatesHz[rateIdx];
     spectrum.setRefreshRate (rate);
-    processorRef.controller.conflictAnalyzer.core.setRefreshRate (rate);
+    processorRef.controller.view().conflictAnalyzer().core.setRefreshRate (rate);
 }
 
 void MainPanel::selectedBandChanged (float newValue)
@@ -242,7 +243,7 @@ void MainPanel::handleAsyncUpdate()
     {
         collisionButton.setVisible (on);
         collisionButton.setToggleState (on, juce::sendNotification);
-        processorRef.controller.conflictAnalyzer.setON (collisionButton.getToggleState());
+        processorRef.controller.view().conflictAnalyzer().setON (collisionButton.getToggleState());
     }
     lastSideChainOn = on;
 

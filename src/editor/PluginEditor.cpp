@@ -46,6 +46,11 @@ std::unique_ptr<qvgui::ImagePreload> preloadFirstOpenPictures (PluginProcessor& 
 }
 } // namespace
 
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new PluginEditor (*this);
+}
+
 PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
     , processorRef (processorToEdit)
@@ -112,7 +117,7 @@ void PluginEditor::updateIsShowing()
     {
         uiBase.setIsEditorShowing (last);
         // The analyzers are fed only for an editor that can be seen.
-        processorRef.controller.isEditorOn.exchange (last);
+        processorRef.controller.setEditorShown (last);
     }
 }
 

@@ -1,9 +1,5 @@
 #include "processor/PluginProcessor.h"
 
-#if !OSTRIVO_HEADLESS
-#include "editor/PluginEditor.h"
-#endif
-
 #include "params/ParamDefs.h"
 #include "params/ParameterLayouts.h"
 #include "processor/ParameterStateDocument.h"
@@ -17,6 +13,14 @@ size_t initialFFTOrder (juce::AudioProcessorValueTreeState& state)
 {
     const auto index = size_t (state.getRawParameterValue ("fft_order")->load());
     return qvstate::kFFTOrders[std::min (index, qvstate::kFFTOrders.size() - 1)];
+}
+
+/** The automatic attack and release models' tables the plug-in ships, through the document
+    gate. */
+qvp::AutoTimeTables shippedAutoTimeTables (const qvstate::PresetManager& presets)
+{
+    return { qvstate::parseParameterStateDocument (presets.findResourceText ("def_att.xml")),
+             qvstate::parseParameterStateDocument (presets.findResourceText ("def_rel.xml")) };
 }
 
 /** Host channels each layout mode reads; a buffer with fewer passes unprocessed. */
@@ -76,7 +80,7 @@ PluginProcessor::PluginProcessor()
               return std::make_unique<qvstate::SettingsFile> (kUIFile,
                                                               juce::PropertiesFile::Options());
           }())
-    , controller (*this, parameters, presetManager, initialFFTOrder (state))
+    , controller (*this, parameters, shippedAutoTimeTables (presetManager), initialFFTOrder (state))
     , filtersAttach (*this, parameters, parametersNA, controller, presetManager)
     , soloAttach (*this, parameters, controller)
     , choreAttach (*this, parameters, parametersNA, controller)
@@ -87,12 +91,7 @@ PluginProcessor::PluginProcessor()
     presetManager.syncParamHelpersAfterPresetLoad = [this] { controller.syncParamHelpers(); };
     presetManager.loadPreset ("Default");
 
-    // The times that switching automatic attack or release off brings back.
-    for (auto& band : controller.bands)
-    {
-        band.manualAttack.exchange (band.attack.load());
-        band.manualRelease.exchange (band.release.load());
-    }
+    controller.keepManualTimes();
 }
 
 PluginProcessor::~PluginProcessor() = default;
@@ -244,19 +243,17 @@ void PluginProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer)
         return;
     bypassDelay.recordFrom (unrecordedSamples, mainChannels(),
                             [this] (int ch, int back, double* destination, int count)
-                            { controller.mixer.readBack (size_t (ch), back, destination, count); });
+                            { controller.readDryBack (size_t (ch), back, destination, count); });
     unrecordedSamples = 0;
-    bypassDelay.process (buffer, mainChannels(), controller.reportedLatency.load());
+    bypassDelay.process (buffer, mainChannels(), controller.getReportedLatency());
 }
 
+#if OSTRIVO_HEADLESS
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-#if OSTRIVO_HEADLESS
     return nullptr;
-#else
-    return new PluginEditor (*this);
-#endif
 }
+#endif
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {

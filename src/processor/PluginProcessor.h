@@ -48,6 +48,8 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
 
+    /** Defined beside the editor (PluginEditor.cpp), so that the processor's code does not include
+        the editor's; a headless build makes none. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return !OSTRIVO_HEADLESS; }
 

@@ -1,5 +1,6 @@
 // The layers behind and beside the curves: the grid image, the scale strip and the spectrum area
 // it labels, the conflict shading, and the analyzer threads the display switches on and off.
+#include "dsp/ControllerView.h"
 #include "panel/curve/CurvePanel.h"
 #include "panel/curve/GridPanel.h"
 #include "panel/curve/ScalePanel.h"
@@ -185,18 +186,18 @@ TEST (ConflictPanel, StaysHiddenUntilAGradientExists)
     auto panel = std::make_unique<CurvePanel> (rig.p, rig.ui);
     panel->setBounds (0, 0, 860, 440);
     auto& conflict = panel->conflictPanel;
-    rig.p.controller.conflictAnalyzer.setON (true);
-    rig.p.controller.conflictAnalyzer.isConflictReady.store (false);
+    rig.p.controller.view().conflictAnalyzer().setON (true);
+    rig.p.controller.view().conflictAnalyzer().isConflictReady.store (false);
     conflict.updateFromAnalyzer();
     EXPECT_FALSE (conflict.isVisible()) << "on, but no result yet";
     conflict.createComponentSnapshot (conflict.getLocalBounds()); // paints nothing, safely
 
-    for (auto& c : rig.p.controller.conflictAnalyzer.conflicts)
+    for (auto& c : rig.p.controller.view().conflictAnalyzer().conflicts)
         c.store (-1.0f);
-    rig.p.controller.conflictAnalyzer.isConflictReady.store (true);
+    rig.p.controller.view().conflictAnalyzer().isConflictReady.store (true);
     conflict.updateFromAnalyzer();
     EXPECT_TRUE (conflict.isVisible());
-    rig.p.controller.conflictAnalyzer.setON (false);
+    rig.p.controller.view().conflictAnalyzer().setON (false);
     conflict.updateFromAnalyzer();
     EXPECT_FALSE (conflict.isVisible());
 }
@@ -280,8 +281,8 @@ TEST (AnalyzerThreads, RunOnlyWhileTheirLayersWant)
 {
     Rig rig;
     rig.p.prepareToPlay (48000.0, 256);
-    auto& spectrum = rig.p.controller.prePostAnalyzer;
-    auto& conflict = rig.p.controller.conflictAnalyzer;
+    auto& spectrum = rig.p.controller.view().prePostAnalyzer();
+    auto& conflict = rig.p.controller.view().conflictAnalyzer();
     testsupport::pumpMessagesFor (50);
     const int baseline = countTasks();
     ASSERT_FALSE (spectrum.isThreadRunning());
@@ -386,10 +387,10 @@ TEST (SoloPanel, SolosEndWithTheSelectionAndTheOverlay)
         [&] { return solo3->getValue() == 0.0f && sideSolo3->getValue() == 0.0f; }));
 
     rig.p.parameters.getParameter ("solo05")->setValueNotifyingHost (1.0f);
-    ASSERT_TRUE (rig.p.controller.isSoloOn.load());
+    ASSERT_TRUE (rig.p.controller.view().isSoloOn());
     solo.reset();
     EXPECT_EQ (rig.p.parameters.getParameter ("solo05")->getValue(), 0.0f);
-    EXPECT_FALSE (rig.p.controller.isSoloOn.load());
+    EXPECT_FALSE (rig.p.controller.view().isSoloOn());
 }
 
 TEST (SidePanel, TheBarSpansTheDetectionBandForTheSelectedDynamicBandOnly)

@@ -1,11 +1,13 @@
 // The band curve layer and the sum layer on a processor built in this process: which calculators
 // each band parameter reaches, the drawn curve of a bypassed band (also one that was dynamic), the
 // faded curve of a bypassed band, and the routings the sum layer paints.
+#include "dsp/ControllerView.h"
 #include "dsp/chore/RealtimeAsyncUpdater.h"
 #include "panel/curve/CurvePanel.h"
 #include "panel/curve/SinglePanel.h"
 #include "panel/curve/SumPanel.h"
 #include "processor/PluginProcessor.h"
+#include "support/ControllerTestHook.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +47,8 @@ struct Layers
         ui.setSingleCurveThickness (4.0f); // 3 pixels, 6 when selected
         auto* selected = p.parametersNA.getParameter ("selected_band_idx");
         selected->setValueNotifyingHost (0.0f); // another band than the one under test
-        panel = std::make_unique<SinglePanel> (2, p.parameters, p.parametersNA, ui, p.controller,
-                                               base, target, current);
+        panel = std::make_unique<SinglePanel> (2, p.parameters, p.parametersNA, ui,
+                                               p.controller.view(), base, target, current);
     }
 
     void set (const char* stem, float plain, size_t band = 2)
@@ -145,8 +147,8 @@ TEST (BandLayer, ADynamicBandThatIsBypassedIsDrawnWithItsOwnGainAndQAtOnce)
         CurvePanel panel (p, ui);
         panel.setBounds (0, 0, 1000, 600);
         // The engine acts on the band: its mirror holds the gain and Q applied at the moment.
-        p.controller.idealFilters[2].setGain (-27.7);
-        p.controller.idealFilters[2].setQ (4.0);
+        qvp::ControllerTestHook (p.controller).idealFilters[2].setGain (-27.7);
+        qvp::ControllerTestHook (p.controller).idealFilters[2].setQ (4.0);
         panel.buildCurves();
         const auto& drawn = panel.currentFilters[2];
         ASSERT_NEAR (drawn.getGain(), -27.7, 1e-6);
@@ -194,7 +196,7 @@ TEST (SumLayer, ShowsTheRoutingsInUse)
     PluginProcessor p;
     qvgui::UIBase ui{ p.state };
     BandFilters current;
-    SumPanel sums (p.parameters, ui, p.controller, current);
+    SumPanel sums (p.parameters, ui, p.controller.view(), current);
     auto set = [&] (const char* stem, size_t band, float plain)
     {
         auto* param = p.parameters.getParameter (qvp::appendSuffix (stem, band));

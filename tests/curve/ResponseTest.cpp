@@ -2,8 +2,8 @@
 // peaks, shelves, passes, notch, band pass, tilt and band shelf over the whole grid, the levels
 // theory fixes at special frequencies, flat curves for orders a type cannot use, and -480 dB for
 // zero and undefined magnitudes.
+#include "dsp/response/IdealFilter.h"
 #include "dsp_filter/AnalogReference.h"
-#include "panel/curve/IdealFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The spectra and the conflict shading composed into one image on the builder thread: over an
 // opaque parent the picture is the one the layers paint one by one.
+#include "dsp/ControllerView.h"
 #include "panel/curve/CurvePanel.h"
 #include "support/GuiFixture.h"
 #include "support/SpectrumPanelRig.h"
@@ -29,7 +30,7 @@ struct ComposeRig : testsupport::SpectrumPanelRig
     void shadeConflicts (std::initializer_list<size_t> segments = { 20, 21, 45 },
                          float strength = 0.6f)
     {
-        auto& conflict = p.controller.conflictAnalyzer;
+        auto& conflict = p.controller.view().conflictAnalyzer();
         conflict.setON (true);
         for (size_t i = 0; i < conflict.conflicts.size(); ++i)
             conflict.conflicts[i].store (
@@ -84,7 +85,7 @@ TEST (SpectrumImage, LooksLikeTheLayersPaintedOneByOne)
         EXPECT_LT (countDifferingPixels (layeredShaded, composed, 0), 900 * 480 / 100);
 
         // Shading switched off leaves none in the next image.
-        rig.p.controller.conflictAnalyzer.setON (false);
+        rig.p.controller.view().conflictAnalyzer().setON (false);
         rig.panel->repaintCallBack (rig.clock += 1.0);
         rig.pass();
         EXPECT_EQ (countDifferingPixels (layered, snapshot(), 3), 0) << "hardware " << hardware;

@@ -1,8 +1,8 @@
 // Thinning of a curve to the points that move it: a constant curve keeps its two ends, and over a
 // table of response curves and areas the thinned path stays within about a pixel of the path
 // through all 800 points.
+#include "dsp/response/IdealFilter.h"
 #include "panel/curve/CurveGeometry.h"
-#include "panel/curve/IdealFilter.h"
 
 #include <gtest/gtest.h>
 

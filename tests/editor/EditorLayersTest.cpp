@@ -1,6 +1,7 @@
 // The display layers inside the editor on a display (Xvfb): solo never outlives the editor, and a
 // picture of the editor with live spectra (pink noise on the main input, a band of noise on the
 // side chain) and the conflict shading where they meet, with the display threads' CPU shares.
+#include "dsp/ControllerView.h"
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "support/GuiFixture.h"
@@ -76,10 +77,10 @@ TEST_F (EditorLayers, ClosingTheEditorEndsSolo)
             processor->parametersNA.getParameter ("selected_band_idx")->convertTo0to1 (3.0f));
     open();
     setPlain (processor->parameters, "solo03", 1.0f);
-    ASSERT_TRUE (processor->controller.isSoloOn.load());
+    ASSERT_TRUE (processor->controller.view().isSoloOn());
 
     editor.reset();
-    EXPECT_FALSE (processor->controller.isSoloOn.load()) << "the audio is no longer soloed";
+    EXPECT_FALSE (processor->controller.view().isSoloOn()) << "the audio is no longer soloed";
     EXPECT_EQ (processor->parameters.getRawParameterValue ("solo03")->load(), 0.0f);
     EXPECT_EQ (processor->parameters.getRawParameterValue ("side_solo03")->load(), 0.0f);
 }
@@ -99,25 +100,25 @@ TEST_F (EditorLayers, TheAnalyzersAreFedOnlyWhileAnEditorIsOpen)
     };
     const auto queued = [&]
     {
-        return controller.prePostAnalyzer.core.abstractFifo.getNumReady()
-               + controller.conflictAnalyzer.core.abstractFifo.getNumReady();
+        return controller.view().prePostAnalyzer().core.abstractFifo.getNumReady()
+               + controller.view().conflictAnalyzer().core.abstractFifo.getNumReady();
     };
 
     open();
     // The workers stopped, so that nothing drains the queues while the test reads them.
-    controller.prePostAnalyzer.stopThread (-1);
-    controller.conflictAnalyzer.stopThread (-1);
-    controller.prePostAnalyzer.setON (true);
-    controller.conflictAnalyzer.setON (true);
+    controller.view().prePostAnalyzer().stopThread (-1);
+    controller.view().conflictAnalyzer().stopThread (-1);
+    controller.view().prePostAnalyzer().setON (true);
+    controller.view().conflictAnalyzer().setON (true);
     play();
-    EXPECT_GT (controller.prePostAnalyzer.core.abstractFifo.getNumReady(), 0) << "open";
-    EXPECT_GT (controller.conflictAnalyzer.core.abstractFifo.getNumReady(), 0) << "open";
+    EXPECT_GT (controller.view().prePostAnalyzer().core.abstractFifo.getNumReady(), 0) << "open";
+    EXPECT_GT (controller.view().conflictAnalyzer().core.abstractFifo.getNumReady(), 0) << "open";
 
     editor.reset();
     testsupport::pumpMessagesFor (50);
     // Even with both analyzers still switched on, a closed editor takes nothing from the blocks.
-    controller.prePostAnalyzer.setON (true);
-    controller.conflictAnalyzer.setON (true);
+    controller.view().prePostAnalyzer().setON (true);
+    controller.view().conflictAnalyzer().setON (true);
     const int before = queued();
     for (int n = 0; n < 4; ++n)
         play();
@@ -135,7 +136,7 @@ TEST_F (EditorLayers, PictureWithSpectraAndAConflict)
     // The external side chain switched on in the editor shows its spectrum and the collisions.
     e.getMainPanel().getSideChainButton().triggerClick();
     ASSERT_TRUE (testsupport::pumpMessagesUntil (
-        [&] { return processor->controller.conflictAnalyzer.isON.load(); }));
+        [&] { return processor->controller.view().conflictAnalyzer().isON.load(); }));
     testsupport::NoisePlayer player (*processor);
 
     auto& curves = e.getMainPanel().getCurvePanel();

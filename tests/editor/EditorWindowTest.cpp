@@ -1,6 +1,7 @@
 // The editor on a display (Xvfb): size, scale and the size parameters, pacing while showing, look
 // refreshes, the global controls and band buttons under the mouse, the credits corner, the
 // tooltip switch, the collision switch, the preset dialogs closing with the editor, and pictures.
+#include "dsp/ControllerView.h"
 #include "editor/EditorGeometry.h"
 #include "editor/PluginEditor.h"
 #include "gui/EmbeddedImages.h"
@@ -277,12 +278,12 @@ TEST_F (EditorFixture, AnEditorInAHiddenHostWindowCostsNothingUntilItShowsAgain)
     };
     ASSERT_TRUE (pumpUntil ([&] { return editor->isPacing(); }));
     ASSERT_TRUE (passesGoOn());
-    EXPECT_TRUE (processor->controller.isEditorOn.load());
+    EXPECT_TRUE (processor->controller.isEditorShown());
 
     hostWindow.setVisible (false);
     ASSERT_TRUE (editor->isShowing()); // as far as the framework knows
     ASSERT_TRUE (pumpUntil ([&] { return !editor->isPacing(); }));
-    EXPECT_FALSE (processor->controller.isEditorOn.load());
+    EXPECT_FALSE (processor->controller.isEditorShown());
     // What was under way when the frames stopped may still end in a pass or two (a repaint
     // requested, a wake not yet taken), but nothing more comes.
     const int paused = curves.getBuilderPasses();
@@ -292,7 +293,7 @@ TEST_F (EditorFixture, AnEditorInAHiddenHostWindowCostsNothingUntilItShowsAgain)
     hostWindow.setVisible (true);
     EXPECT_TRUE (pumpUntil ([&] { return editor->isPacing(); }));
     EXPECT_TRUE (passesGoOn());
-    EXPECT_TRUE (processor->controller.isEditorOn.load());
+    EXPECT_TRUE (processor->controller.isEditorShown());
     editor.reset(); // before the window it lives in
 }
 
@@ -346,7 +347,7 @@ TEST_F (EditorFixture, GlobalSwitchesMoveTheirParametersInOneGesture)
         click (centreOf (panel.getCollisionButton()));
         EXPECT_EQ (raw (processor->parametersNA, "conflict_on"), 0.0f);
         EXPECT_TRUE (one (g));
-        EXPECT_FALSE (processor->controller.conflictAnalyzer.isON.load());
+        EXPECT_FALSE (processor->controller.view().conflictAnalyzer().isON.load());
     }
     click (centreOf (panel.getSideChainButton()));
     EXPECT_EQ (raw (processor->parametersNA, "fft_side_on"), 0.0f); // "OFF"
@@ -403,7 +404,7 @@ TEST_F (EditorFixture, CollisionSwitchKeepsItsSavedStateAndHoverResetsNothing)
     ASSERT_TRUE (pumpUntil ([&] { return panel.getCollisionButton().isVisible(); }));
     EXPECT_EQ (raw (processor->parametersNA, "conflict_on"), 0.0f); // opening keeps it
 
-    auto& analyzer = processor->controller.conflictAnalyzer;
+    auto& analyzer = processor->controller.view().conflictAnalyzer();
     analyzer.toResetConflict = false;
     click (centreOf (panel.getBandButtonPanel().getBandButton (4)));
     testsupport::pumpMessagesFor (100);

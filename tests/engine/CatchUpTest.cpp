@@ -8,6 +8,7 @@
 // filters forget their older state well within that time).
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST_P (CatchUp, OutputAsIfTheBandsHadRunAllTheTime)
     auto render = [&] (bool skipping)
     {
         Rig rig;
-        rig.processor.controller.skipsUnheardBands = skipping;
+        qvp::ControllerTestHook (rig.processor.controller).skipsUnheardBands = skipping;
         setUpBands (rig, c);
         rig.prepare (48000.0, 512);
         Buffer output (2, input.getNumSamples());

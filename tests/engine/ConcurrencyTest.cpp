@@ -3,6 +3,7 @@
 // spectrum analyzers, whose workers read what the audio thread hands them. Under the thread
 // sanitizer this shows every unsynchronised access between these threads.
 #include "EngineRig.h"
+#include "dsp/ControllerView.h"
 #include "params/ParamDefs.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,11 @@ TEST (Concurrent, AudioThreadRunsWhileTheMessageThreadAutomatesAndTheAnalyzersWo
     rig.prepare (48000.0, 512);
 
     auto& controller = rig.processor.controller;
-    controller.isEditorOn.store (true);
-    controller.prePostAnalyzer.setON (true);
-    controller.prePostAnalyzer.handleAsyncUpdate(); // starts its worker
-    controller.conflictAnalyzer.setON (true);
-    ASSERT_TRUE (controller.conflictAnalyzer.startThread (juce::Thread::Priority::low));
+    controller.setEditorShown (true);
+    controller.view().prePostAnalyzer().setON (true);
+    controller.view().prePostAnalyzer().handleAsyncUpdate(); // starts its worker
+    controller.view().conflictAnalyzer().setON (true);
+    ASSERT_TRUE (controller.view().conflictAnalyzer().startThread (juce::Thread::Priority::low));
 
     constexpr int kBlocks = 300;
     std::atomic<int> processed{ 0 };
@@ -76,10 +77,10 @@ TEST (Concurrent, AudioThreadRunsWhileTheMessageThreadAutomatesAndTheAnalyzersWo
                 rig.set ("filter_structure", float ((step / 70) % 2));
             ++step;
 
-            controller.prePostAnalyzer.handleAsyncUpdate();
-            controller.conflictAnalyzer.handleAsyncUpdate();
+            controller.view().prePostAnalyzer().handleAsyncUpdate();
+            controller.view().conflictAnalyzer().handleAsyncUpdate();
             for (size_t i = 0; i < 3; ++i)
-                controller.prePostAnalyzer.core.consumeOutput (i);
+                controller.view().prePostAnalyzer().core.consumeOutput (i);
             return processed.load() == kBlocks;
         },
         120000);
@@ -88,8 +89,8 @@ TEST (Concurrent, AudioThreadRunsWhileTheMessageThreadAutomatesAndTheAnalyzersWo
     EXPECT_TRUE (finite.load());
     EXPECT_GT (step, 10);
 
-    controller.conflictAnalyzer.stopThread (-1);
-    controller.prePostAnalyzer.setON (false);
-    controller.prePostAnalyzer.handleAsyncUpdate(); // stops its worker
+    controller.view().conflictAnalyzer().stopThread (-1);
+    controller.view().prePostAnalyzer().setON (false);
+    controller.view().prePostAnalyzer().handleAsyncUpdate(); // stops its worker
 }
 } // namespace

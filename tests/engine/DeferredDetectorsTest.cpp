@@ -7,6 +7,7 @@
 // the bands play again.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST_P (DeferredDetectors, SameDynamicsAndOutputAsSubBlockBySubBlock)
     for (int r = 0; r < 2; ++r)
     {
         auto& rig = rigs[r];
-        rig.processor.controller.batchesRestingDetectors = r == 1;
+        qvp::ControllerTestHook (rig.processor.controller).batchesRestingDetectors = r == 1;
         const float freqs[]{ 80.0f, 200.0f, 500.0f, 1200.0f, 3000.0f, 6000.0f, 9000.0f, 14000.0f };
         for (size_t b = 0; b < qvp::kBandNum; ++b)
         {
@@ -125,8 +126,8 @@ TEST_P (DeferredDetectors, SameDynamicsAndOutputAsSubBlockBySubBlock)
                 }
         for (size_t b = 0; b < qvp::kBandNum; ++b)
         {
-            const auto& x = rigs[0].processor.controller.bands[b];
-            const auto& y = rigs[1].processor.controller.bands[b];
+            const auto& x = qvp::ControllerTestHook (rigs[0].processor.controller).bands[b];
+            const auto& y = qvp::ControllerTestHook (rigs[1].processor.controller).bands[b];
             const auto& sx = x.sideFilter.sections[0];
             const auto& sy = y.sideFilter.sections[0];
             const bool equal = same (x.followerOut, y.followerOut) && same (x.rmsSum, y.rmsSum)

@@ -3,8 +3,9 @@
 // the whole engine (impulse response, Fourier sums at the grid's frequencies), from 20 Hz to a
 // quarter of the sample rate at 48 kHz.
 #include "EngineRig.h"
-#include "panel/curve/IdealFilter.h"
+#include "dsp/response/IdealFilter.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ std::vector<double> engineImpulseResponse (int type, int slope, const Setting& s
     std::vector<double> h (static_cast<size_t> (length));
     for (int i = 0; i < length; ++i)
         h[size_t (i)] = output.getSample (0, settle + latency + i);
-    displayCurve (rig.processor.controller.idealFilters[0], curve);
+    displayCurve (qvp::ControllerTestHook (rig.processor.controller).idealFilters[0], curve);
     dropSilentTail (h);
     return h;
 }

@@ -2,6 +2,7 @@
 // static gain (scaled) and Q in both, the display set written only for a change above 1e-6.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST (DisplayMirrors, FollowTheBandsSettings)
     rig.setBand (3, "gain", 10.0f);
     rig.setBand (3, "Q", 2.0f);
 
-    auto& c = rig.processor.controller;
+    qvp::ControllerTestHook c (rig.processor.controller);
     for (const IdealFilterSettings* m :
          { static_cast<const IdealFilterSettings*> (&c.idealFilters[3]),
            static_cast<const IdealFilterSettings*> (&c.plainIdealFilters[3]) })
@@ -44,7 +45,7 @@ TEST (DisplayMirrors, ResendingTheSameGainRaisesOnlyThePlainSetsFlag)
 {
     Rig rig;
     rig.setBand (1, "gain", 6.0f);
-    auto& c = rig.processor.controller;
+    qvp::ControllerTestHook c (rig.processor.controller);
     c.idealFilters[1].toUpdate.exchange (false);
     c.plainIdealFilters[1].toUpdate.exchange (false);
 

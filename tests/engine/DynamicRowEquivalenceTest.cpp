@@ -7,6 +7,7 @@
 // bands' gains end where the reference's do.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +70,9 @@ void setUpRow (Rig& rig, const RowCase& c, bool reference)
         rig.setBand (b, "dr_type", float ((b / 2) % 2));
         rig.setBand (b, "attack", 2.0f);
         rig.setBand (b, "release", 30.0f);
-        rig.processor.controller.bands[b].usesLibraryMaths = reference;
+        qvp::ControllerTestHook (rig.processor.controller).bands[b].usesLibraryMaths = reference;
     }
-    rig.processor.controller.fusesStaticBands = !reference;
+    qvp::ControllerTestHook (rig.processor.controller).fusesStaticBands = !reference;
     rig.set ("dyn_hq", 0.0f);
     rig.set ("zero_latency", c.zeroLatency ? 1.0f : 0.0f);
 }
@@ -98,7 +99,8 @@ TEST_P (DynamicRowEquivalence, WithinMinus120dBOfTheExactForm)
         rig.prepare (48000.0, 512);
         Render r{ rig.run (signal, c.hostBlock), {} };
         for (size_t b = 0; b < qvp::kBandNum; ++b)
-            r.gains[b] = rig.processor.controller.bands[b].mainFilter.currentGain;
+            r.gains[b] =
+                qvp::ControllerTestHook (rig.processor.controller).bands[b].mainFilter.currentGain;
         return r;
     };
     const auto exact = render (true);

@@ -3,6 +3,7 @@
 // drives it, in every bus layout.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +178,8 @@ TEST (DeferredBand, HearsTheSideChainAsLeftAndRightBesideAMidBand)
         auto input = silence (4, 24000);
         addTone (input, 2, 1000.0, 48000.0, kLoud); // the side chain's left channel only
         rig.run (input, 512);
-        gains[withMidBand ? 1 : 0] = rig.processor.controller.bands[3].mainFilter.currentGain;
+        gains[withMidBand ? 1 : 0] =
+            qvp::ControllerTestHook (rig.processor.controller).bands[3].mainFilter.currentGain;
     }
     EXPECT_LT (gains[0], -1.0);
     EXPECT_NEAR (gains[1], gains[0], 0.01);

@@ -5,6 +5,7 @@
 // that play. Beside an engine that always fills them, the output is the same to the bit.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ void expectTheSameStart (Idle idle)
     auto render = [&] (bool skipping)
     {
         Rig rig;
-        rig.processor.controller.skipsUnheardBands = skipping;
+        qvp::ControllerTestHook (rig.processor.controller).skipsUnheardBands = skipping;
         // A new instance's bands are dynamic: every band is switched inactive first.
         for (size_t b = 0; b < qvp::kBandNum; ++b)
             rig.setNA (qvp::appendSuffix ("active", b), 0.0f);

@@ -5,6 +5,7 @@
 // whatever the host's block size.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ Buffer signalFor (const LoneCase& c, int n)
 Buffer render (const LoneCase& c, const Buffer& input, int hostBlock, bool steps)
 {
     Rig rig;
-    rig.processor.controller.stepsLoneSections = steps;
+    qvp::ControllerTestHook (rig.processor.controller).stepsLoneSections = steps;
     for (size_t b = 1; b < qvp::kBandNum; ++b)
         rig.setNA (qvp::appendSuffix ("active", b), 0.0f);
     rig.staticBand (0, c.type, c.freq, c.gainDB, c.q, qvp::stereo, c.slope);

@@ -4,6 +4,7 @@
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
 #include "processor/ApplicationSettings.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_P (Flux, SetsKneeThresholdOffsetAndRatioFromTheLinkCurves)
     EXPECT_NEAR (rig.plain ("ratio05"), ratio, 1e-5);
 
     // The engine follows: a knee of 60 dB per unit (at least 0.1 dB), the offset, the ratio.
-    auto& controller = rig.processor.controller;
+    qvp::ControllerTestHook controller (rig.processor.controller);
     EXPECT_NEAR (controller.bands[5].kneeWidth.load(), std::max (0.1, 60.0 * knee), 1e-4);
     EXPECT_NEAR (controller.bands[5].thresholdDelta.load(), thresholdDelta, 1e-5);
     EXPECT_NEAR (controller.thresholdDeltas[5].load(), thresholdDelta, 1e-5);
@@ -79,7 +80,7 @@ TEST (QCoupling, QShiftsTheThresholdThroughTheQLinkCurve)
         rig.setBand (6, "Q", c.q);
         // The point 1 - entry of qThreshDelta's range, -15 ... 0 dB in steps of 0.1.
         const double expected = snapped (-15.0 + 15.0 * (1.0 - c.entry), -15.0, 0.1);
-        auto& controller = rig.processor.controller;
+        qvp::ControllerTestHook controller (rig.processor.controller);
         EXPECT_NEAR (controller.bands[6].qThreshDelta.load(), expected, 1e-5) << "Q " << c.q;
         EXPECT_NEAR (controller.qThreshDeltas[6].load(), expected, 1e-5) << "Q " << c.q;
     }

@@ -3,6 +3,7 @@
 // within one change gesture; a preset load or state restore keeps what the trees bring.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,8 @@ TEST (PassTypes, AutomationFromAnotherThreadSwitchesDynamicsOffInOneGesture)
         pumpFor (50);
         EXPECT_EQ (log.get(), (std::vector<std::string>{ "begin", "value 0", "end" }))
             << "type " << type;
-        EXPECT_FALSE (rig.processor.controller.bands[2].isDynamicOn.load());
+        EXPECT_FALSE (
+            qvp::ControllerTestHook (rig.processor.controller).bands[2].isDynamicOn.load());
     }
 }
 

@@ -7,6 +7,7 @@
 // 37 and 1 samples.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,8 @@ Buffer render (int hostBlock, bool skips, bool linesIntoAdapter)
         addTone (input, ch, 220.0 * (ch + 1), 48000.0, 0.3);
 
     Rig rig;
-    rig.processor.controller.skipsQuietCopies = skips;
-    rig.processor.controller.readsLineIntoAdapter = linesIntoAdapter;
+    qvp::ControllerTestHook (rig.processor.controller).skipsQuietCopies = skips;
+    qvp::ControllerTestHook (rig.processor.controller).readsLineIntoAdapter = linesIntoAdapter;
     for (size_t b = 0; b < qvp::kBandNum; ++b)
         rig.setNA (qvp::appendSuffix ("active", b), 0.0f);
     rig.prepare (48000.0, 512);

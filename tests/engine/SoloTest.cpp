@@ -1,6 +1,7 @@
 // Solo: the band pass that plays what a band's filter shapes, tuned from the band, on the band's
 // channels only.
 #include "EngineRig.h"
+#include "dsp/ControllerView.h"
 #include "params/ParamDefs.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST_P (SoloTuning, BandPassCoversWhatTheFilterShapes)
     rig.setBand (3, c.detection ? "side_solo" : "solo", 1.0f);
     rig.run (silence (4, 512), 512);
 
-    const auto& solo = rig.processor.controller.soloFilter;
+    const auto& solo = rig.processor.controller.view().soloFilter();
     EXPECT_NEAR (solo.freq.load(), c.soloFreq, c.soloFreq * 1e-5);
     EXPECT_NEAR (solo.q.load(), c.soloQ, c.soloQ * 1e-4);
 }

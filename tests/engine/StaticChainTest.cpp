@@ -4,6 +4,7 @@
 // row and back, the parallel structure, zero latency and a burst of non-finite input.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -85,10 +86,10 @@ TEST_P (StaticChain, SameOutputAsBandsRunOneByOne)
     auto render = [&] (bool fusing)
     {
         Rig rig;
-        rig.processor.controller.fusesStaticBands = fusing;
+        qvp::ControllerTestHook (rig.processor.controller).fusesStaticBands = fusing;
         // The sample-by-sample form of a row of one section, to compare bit for bit (its
         // four-sample steps are compared within -120 dB in LoneBandTest).
-        rig.processor.controller.stepsLoneSections = false;
+        qvp::ControllerTestHook (rig.processor.controller).stepsLoneSections = false;
         setUpBands (rig, c);
         rig.prepare (48000.0, 512);
         Buffer output (2, n);

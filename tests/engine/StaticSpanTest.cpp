@@ -6,6 +6,7 @@
 // and a burst of non-finite input.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,8 @@ TEST_P (StaticSpans, SameOutputAsSubBlocksOneByOne)
     auto render = [&] (bool spans)
     {
         Rig rig;
-        rig.processor.controller.spansStaticSubBlocks = spans;
-        rig.processor.controller.stepsLoneSections = c.steps;
+        qvp::ControllerTestHook (rig.processor.controller).spansStaticSubBlocks = spans;
+        qvp::ControllerTestHook (rig.processor.controller).stepsLoneSections = c.steps;
         const float freqs[]{ 50.0f, 130.0f, 380.0f, 1000.0f, 2400.0f, 4800.0f, 7000.0f, 9500.0f };
         for (size_t b = 0; b < qvp::kBandNum; ++b)
         {

@@ -3,6 +3,7 @@
 // size, so its gain follows the same curve.
 #include "EngineRig.h"
 #include "params/ParamDefs.h"
+#include "support/ControllerTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ std::vector<double> gainCurve (int blockSize, bool zeroLatency)
             input.setSample (ch, i, 0.0);
 
     std::vector<double> curve;
-    const auto& filter = rig.processor.controller.bands[3].mainFilter;
+    const auto& filter = qvp::ControllerTestHook (rig.processor.controller).bands[3].mainFilter;
     for (int start = 0; start < kLength; start += blockSize)
     {
         const int n = std::min (blockSize, kLength - start);

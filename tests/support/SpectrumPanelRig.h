@@ -3,6 +3,7 @@
 // spectrum image tests). Message thread.
 #pragma once
 
+#include "dsp/ControllerView.h"
 #include "panel/curve/CurvePanel.h"
 
 #include <cmath>
@@ -33,7 +34,7 @@ struct SpectrumPanelRig
         panel->stopThread (-1);
         // The conflict worker would write its own strengths (of silence) whenever the panel wakes
         // it, over those a test stores.
-        p.controller.conflictAnalyzer.stopThread (-1);
+        p.controller.view().conflictAnalyzer().stopThread (-1);
         backdrop.setBounds (0, 0, 900, 480);
         backdrop.addAndMakeVisible (*panel);
         panel->setBounds (20, 30, 860, 440);

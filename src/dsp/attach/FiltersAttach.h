@@ -16,6 +16,7 @@
 #include "dsp/attach/DynamicOffFollowUp.h"
 #include "dsp/chore/ParaUpdater.h"
 #include "dsp/link/LinkCurveDesigner.h"
+#include "processor/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -8,8 +8,8 @@
 // spin lock only to copy a finished path.
 #pragma once
 
+#include "dsp/response/IdealFilter.h"
 #include "panel/curve/CurveGeometry.h"
-#include "panel/curve/IdealFilter.h"
 
 #include <juce_graphics/juce_graphics.h>
 

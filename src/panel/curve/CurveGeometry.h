@@ -3,7 +3,7 @@
 // functions; the curve builder thread calls them.
 #pragma once
 
-#include "panel/curve/FrequencyGrid.h"
+#include "dsp/response/FrequencyGrid.h"
 
 #include <juce_graphics/juce_graphics.h>
 

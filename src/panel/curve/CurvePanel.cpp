@@ -1,7 +1,7 @@
 #include "panel/curve/CurvePanel.h"
 
-#include "panel/band/HandleRepaint.h"
-#include "panel/curve/FrequencyGrid.h"
+#include "dsp/response/FrequencyGrid.h"
+#include "panel/curve/HandleRepaint.h"
 #include "params/ParamDefs.h"
 
 #include <algorithm>
@@ -14,11 +14,11 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
     , parametersRef (p.parameters)
     , parametersNARef (p.parametersNA)
     , uiBase (base)
-    , controllerRef (p.controller)
+    , controllerRef (p.controller.view())
     , backgroundPanel (base)
-    , fftPanel (p.controller.prePostAnalyzer, base)
-    , conflictPanel (p.controller.conflictAnalyzer, base)
-    , sumPanel (p.parameters, base, p.controller, currentFilters)
+    , fftPanel (controllerRef.prePostAnalyzer(), base)
+    , conflictPanel (controllerRef.conflictAnalyzer(), base)
+    , sumPanel (p.parameters, base, controllerRef, currentFilters)
     , soloPanel (p, base)
     , buttonPanel (p, base)
 {
@@ -279,7 +279,7 @@ void CurvePanel::buildCurves()
     {
         auto& sums = sumPanel.sums;
         const auto before = sums.displayPaths;
-        CurveBuilder::buildSums (sums, controllerRef.idealFilters, hardware, pixelScale);
+        CurveBuilder::buildSums (sums, controllerRef.responses(), hardware, pixelScale);
         for (size_t g = 0; g < kRoutingGroups; ++g)
             repaintTracker.markChanged (before[g], sums.displayPaths[g],
                                         0.5f * sums.curveThickness.load() + 2.0f);
@@ -377,8 +377,8 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
         if (show)
             side->updateHalfWidth();
     }
-    if (soloPanel.isVisible() != controllerRef.isSoloOn.load())
-        soloPanel.setVisible (controllerRef.isSoloOn.load());
+    if (soloPanel.isVisible() != controllerRef.isSoloOn())
+        soloPanel.setVisible (controllerRef.isSoloOn());
 
     // Band layers show exactly while their band is active.
     for (auto& panel : singlePanels)

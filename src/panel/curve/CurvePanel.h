@@ -9,6 +9,7 @@
 // the builder thread. The destructor stops the builder before any layer goes.
 #pragma once
 
+#include "dsp/ControllerView.h"
 #include "gui/UIBase.h"
 #include "panel/band/ButtonPanel.h"
 #include "panel/curve/BackgroundPanel.h"
@@ -68,7 +69,7 @@ public:
     juce::AudioProcessorValueTreeState& parametersRef;
     juce::AudioProcessorValueTreeState& parametersNARef;
     qvgui::UIBase& uiBase;
-    qvp::Controller<double>& controllerRef;
+    qvp::ControllerView<double> controllerRef;
 
     BandFilters baseFilters, targetFilters, currentFilters;
     // The layers behind the curves: grid, spectra, conflict shading.

@@ -1,6 +1,6 @@
 #include "panel/curve/GridPanel.h"
 
-#include "panel/curve/FrequencyGrid.h"
+#include "dsp/response/FrequencyGrid.h"
 
 namespace qvpanel
 {

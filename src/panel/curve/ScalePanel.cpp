@@ -1,7 +1,7 @@
 #include "panel/curve/ScalePanel.h"
 
+#include "dsp/response/FrequencyGrid.h"
 #include "gui/AttachHelpers.h"
-#include "panel/curve/FrequencyGrid.h"
 #include "params/ParamDefs.h"
 
 namespace qvpanel

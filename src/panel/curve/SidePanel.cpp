@@ -1,6 +1,6 @@
 #include "panel/curve/SidePanel.h"
 
-#include "panel/curve/FrequencyGrid.h"
+#include "dsp/response/FrequencyGrid.h"
 #include "params/ParamDefs.h"
 
 #include <cmath>

@@ -16,7 +16,7 @@ bool differs (double a, double b) noexcept
 
 SinglePanel::SinglePanel (size_t bandIndex, juce::AudioProcessorValueTreeState& parametersToUse,
                           juce::AudioProcessorValueTreeState& parametersNAToUse,
-                          qvgui::UIBase& base, qvp::Controller<double>& controllerToUse,
+                          qvgui::UIBase& base, qvp::ControllerView<double> controllerToUse,
                           IdealFilter& baseFilter, IdealFilter& targetFilter,
                           IdealFilter& currentFilter)
     : curve (baseFilter, targetFilter, currentFilter)

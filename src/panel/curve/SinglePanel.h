@@ -9,7 +9,7 @@
 // the builder stopped.
 #pragma once
 
-#include "dsp/Controller.h"
+#include "dsp/ControllerView.h"
 #include "dsp/chore/RealtimeAsyncUpdater.h"
 #include "gui/UIBase.h"
 #include "panel/curve/CurveBuilder.h"
@@ -34,7 +34,7 @@ public:
 
     SinglePanel (size_t band, juce::AudioProcessorValueTreeState& parameters,
                  juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& uiBase,
-                 qvp::Controller<double>& controller, IdealFilter& baseFilter,
+                 qvp::ControllerView<double> controller, IdealFilter& baseFilter,
                  IdealFilter& targetFilter, IdealFilter& currentFilter);
     ~SinglePanel() override;
 
@@ -86,7 +86,7 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     juce::AudioProcessorValueTreeState& parametersNA;
     qvgui::UIBase& uiBase;
-    qvp::Controller<double>& controller;
+    qvp::ControllerView<double> controller;
 
     std::atomic<bool> dynamicOn{ false }, selected{ false };
     std::atomic<double> scale{ 1.0 };

@@ -1,6 +1,6 @@
 #include "panel/curve/SoloPanel.h"
 
-#include "panel/curve/FrequencyGrid.h"
+#include "dsp/response/FrequencyGrid.h"
 #include "params/ParamDefs.h"
 
 #include <cmath>
@@ -22,8 +22,8 @@ SoloPanel::SoloPanel (PluginProcessor& p, qvgui::UIBase& base)
     : parameters (p.parameters)
     , parametersNA (p.parametersNA)
     , uiBase (base)
-    , soloFilter (p.controller.soloFilter)
-    , controller (p.controller)
+    , soloFilter (p.controller.view().soloFilter())
+    , controller (p.controller.view())
 {
     handleCentre = [this] (size_t band, bool side)
     {
@@ -130,9 +130,9 @@ void SoloPanel::paint (juce::Graphics& g)
     const auto band = selectedBand.load();
     if (band >= qvp::kBandNum)
         return;
-    const bool side = controller.isSoloSide.load();
+    const bool side = controller.isSoloSide();
     const float c = handleCentre (band, side);
-    const auto ranges = shadedRanges (c, side, controller.idealFilters[band].getFilterType(),
+    const auto ranges = shadedRanges (c, side, controller.response (band).getFilterType(),
                                       double (soloFilter.q.load()));
     g.setColour (uiBase.getColourByIdx (qvgui::textColour).withAlpha (juce::uint8 (0x1A)));
     for (const auto& r : ranges)

@@ -7,6 +7,7 @@
 // "selected_band_idx" on the thread that writes it (atomics and updaters only).
 #pragma once
 
+#include "dsp/ControllerView.h"
 #include "dsp/chore/ParaUpdater.h"
 #include "gui/UIBase.h"
 #include "params/ScopedParameterListener.h"
@@ -46,8 +47,8 @@ public:
 
     juce::AudioProcessorValueTreeState &parameters, &parametersNA;
     qvgui::UIBase& uiBase;
-    qvdsp::filter::IIRFilter<double>& soloFilter;
-    qvp::Controller<double>& controller;
+    const qvdsp::filter::IIRFilter<double>& soloFilter;
+    qvp::ControllerView<double> controller;
 
 private:
     HandleCentre handleCentre;

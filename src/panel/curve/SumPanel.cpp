@@ -10,7 +10,7 @@ constexpr std::array<const char*, 2> kSumIDs{ "bypass", "lr_type" };
 }
 
 SumPanel::SumPanel (juce::AudioProcessorValueTreeState& parametersToUse, qvgui::UIBase& base,
-                    qvp::Controller<double>& controllerToUse, BandFilters& currentFilters)
+                    qvp::ControllerView<double> controllerToUse, BandFilters& currentFilters)
     : sums (currentFilters)
     , parameters (parametersToUse)
     , uiBase (base)
@@ -51,7 +51,7 @@ void SumPanel::lookAndFeelChanged()
 bool SumPanel::isGroupShown (size_t group) const noexcept
 {
     for (size_t b = 0; b < kCurveBands; ++b)
-        if (!controller.bypasses[b].load() && controller.lrTypes[b].load() == int (group))
+        if (!controller.isBypassed (b) && controller.routing (b) == int (group))
             return true;
     return false;
 }

@@ -8,7 +8,7 @@
 // stopped.
 #pragma once
 
-#include "dsp/Controller.h"
+#include "dsp/ControllerView.h"
 #include "gui/UIBase.h"
 #include "panel/curve/CurveBuilder.h"
 #include "params/ScopedParameterListener.h"
@@ -26,7 +26,7 @@ class SumPanel : public juce::Component
 public:
     /** currentFilters: the calculators of the drawn band curves, one per band. */
     SumPanel (juce::AudioProcessorValueTreeState& parameters, qvgui::UIBase& uiBase,
-              qvp::Controller<double>& controller, BandFilters& currentFilters);
+              qvp::ControllerView<double> controller, BandFilters& currentFilters);
     ~SumPanel() override;
 
     void lookAndFeelChanged() override;
@@ -43,7 +43,7 @@ public:
 private:
     juce::AudioProcessorValueTreeState& parameters;
     qvgui::UIBase& uiBase;
-    qvp::Controller<double>& controller;
+    qvp::ControllerView<double> controller;
     std::array<juce::Colour, kRoutingGroups> colours;
     /** Every band's "bypass" and "lr_type": store and flag a rebuild. */
     std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;

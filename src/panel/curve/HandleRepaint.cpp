@@ -1,4 +1,4 @@
-#include "panel/band/HandleRepaint.h"
+#include "panel/curve/HandleRepaint.h"
 
 namespace qvpanel
 {

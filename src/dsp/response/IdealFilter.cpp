@@ -1,4 +1,4 @@
-#include "panel/curve/IdealFilter.h"
+#include "dsp/response/IdealFilter.h"
 
 #include <algorithm>
 

@@ -13,8 +13,8 @@
 // mirrors, never evaluated).
 #pragma once
 
-#include "panel/curve/FrequencyGrid.h"
-#include "panel/curve/IdealDesign.h"
+#include "dsp/response/FrequencyGrid.h"
+#include "dsp/response/IdealDesign.h"
 
 #include <atomic>
 #include <cmath>

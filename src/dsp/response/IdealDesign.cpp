@@ -1,4 +1,4 @@
-#include "panel/curve/IdealDesign.h"
+#include "dsp/response/IdealDesign.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "panel/curve/FrequencyGrid.h"
+#include "dsp/response/FrequencyGrid.h"
 
 #include <cmath>
 
