@@ -66,6 +66,7 @@ PluginProcessor::PluginProcessor()
     , parameters (*this, nullptr, "OstrivoParameters", createParameterLayout())
     , parametersNA (dummyProcessor, nullptr, "OstrivoParametersNA", createNAParameterLayout())
     , state (dummyProcessor, nullptr, "OstrivoState", createStateParameterLayout())
+    , parameterRefs (qvp::makeParameterRefs (parameters, parametersNA, state))
     , presetManager (parameters, parametersNA)
     , uiPropertiesFile (
           []() -> std::unique_ptr<qvstate::SettingsFile>
@@ -77,10 +78,10 @@ PluginProcessor::PluginProcessor()
                                                               juce::PropertiesFile::Options());
           }())
     , controller (*this, parameters, presetManager, initialFFTOrder (state))
-    , filtersAttach (*this, parameters, parametersNA, controller, presetManager)
-    , soloAttach (*this, parameters, controller)
-    , choreAttach (*this, parameters, parametersNA, controller)
-    , resetAttach (parameters, parametersNA, presetManager)
+    , filtersAttach (parameterRefs, controller, presetManager)
+    , soloAttach (parameterRefs, controller)
+    , choreAttach (parameterRefs, controller)
+    , resetAttach (parameterRefs, presetManager)
     , settings (ApplicationSettings::get())
 {
     settings->setUpSettingsFile();
