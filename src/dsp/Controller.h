@@ -25,6 +25,7 @@
 #include "dsp/splitter/MSSplitter.h"
 #include "panel/curve/IdealFilter.h"
 #include "params/ParamDefs.h"
+#include "params/ParameterRefs.h"
 #include "processor/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,10 +56,10 @@ public:
     using Buffer = juce::AudioBuffer<FloatType>;
     using Band = qvdsp::DynamicBand<FloatType>;
 
-    /** Builds the engine for the processor's automatable tree; the automatic attack and release
+    /** Builds the engine for the processor's parameters; the automatic attack and release
         models come from the preset manager's embedded tables. fftOrder is the analyzers' base
         transform order (11, 12 or 13). */
-    Controller (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
+    Controller (juce::AudioProcessor& processor, const ParameterRefs& parameters,
                 qvstate::PresetManager& presetManager, size_t fftOrder);
     ~Controller() override;
 

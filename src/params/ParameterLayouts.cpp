@@ -478,6 +478,23 @@ Layout createStateParameterLayout()
 
 namespace qvp
 {
+const std::array<ParameterRef BandParameterRefs::*, 11> kBandResetRefs{
+    &BandParameterRefs::solo,      &BandParameterRefs::sideSolo,  &BandParameterRefs::dynamicOn,
+    &BandParameterRefs::threshold, &BandParameterRefs::kneeWidth, &BandParameterRefs::attack,
+    &BandParameterRefs::release,   &BandParameterRefs::bypass,    &BandParameterRefs::fType,
+    &BandParameterRefs::slope,     &BandParameterRefs::lrType
+};
+
+const std::array<std::string, 11> kBandResetIDs = []
+{
+    std::array<std::string, 11> ids;
+    for (size_t k = 0; k < ids.size(); ++k)
+        for (const auto& row : bandTable())
+            if (row.ref == kBandResetRefs[k])
+                ids[k] = row.spec.id;
+    return ids;
+}();
+
 ParameterRefs makeParameterRefs (juce::AudioProcessorValueTreeState& parameters,
                                  juce::AudioProcessorValueTreeState& parametersNA,
                                  juce::AudioProcessorValueTreeState& state)

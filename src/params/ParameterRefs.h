@@ -71,6 +71,9 @@ struct StateParameterRefs
     ParameterRef colourMap1Idx, colourMap2Idx, toolTipOn, toolTipLang;
 };
 
+/** The band parameters a band reset writes, in the order of kBandResetIDs and kBandResetValues. */
+extern const std::array<ParameterRef BandParameterRefs::*, 11> kBandResetRefs;
+
 /** Every parameter of a processor's three trees. */
 struct ParameterRefs
 {

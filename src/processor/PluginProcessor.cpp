@@ -13,9 +13,9 @@
 
 namespace
 {
-size_t initialFFTOrder (juce::AudioProcessorValueTreeState& state)
+size_t initialFFTOrder (const qvp::ParameterRef& fftOrder)
 {
-    const auto index = size_t (state.getRawParameterValue ("fft_order")->load());
+    const auto index = size_t (fftOrder.get());
     return qvstate::kFFTOrders[std::min (index, qvstate::kFFTOrders.size() - 1)];
 }
 
@@ -77,7 +77,8 @@ PluginProcessor::PluginProcessor()
               return std::make_unique<qvstate::SettingsFile> (kUIFile,
                                                               juce::PropertiesFile::Options());
           }())
-    , controller (*this, parameters, presetManager, initialFFTOrder (state))
+    , controller (*this, parameterRefs, presetManager,
+                  initialFFTOrder (parameterRefs.state.fftOrder))
     , filtersAttach (parameterRefs, controller, presetManager)
     , soloAttach (parameterRefs, controller)
     , choreAttach (parameterRefs, controller)

@@ -21,12 +21,6 @@ ResetAttach::ResetAttach (const ParameterRefs& refsToUse,
 {
     for (size_t b = 0; b < kBandNum; ++b)
     {
-        auto& tree = *refs.bands[b].bypass.tree;
-        for (size_t k = 0; k < kBandResetIDs.size(); ++k)
-            resetParameters[b][k] = tree.getParameter (appendSuffix (kBandResetIDs[k], b));
-    }
-    for (size_t b = 0; b < kBandNum; ++b)
-    {
         listeners.push_back (std::make_unique<ScopedParameterListener> (
             refs.bands[b].bypass, [this, b] (float v) { request (b, activate, v); }));
         listeners.push_back (std::make_unique<ScopedParameterListener> (
@@ -75,8 +69,8 @@ void ResetAttach::handleAsyncUpdate()
                 setWithinGesture (active, 1.0f);
             continue;
         }
-        for (size_t k = 0; k < kBandResetIDs.size(); ++k)
-            setWithinGesture (resetParameters[b][k], kBandResetValues[k]);
+        for (size_t k = 0; k < kBandResetRefs.size(); ++k)
+            setWithinGesture ((refs.bands[b].*kBandResetRefs[k]).parameter, kBandResetValues[k]);
     }
 }
 } // namespace qvp

@@ -46,10 +46,6 @@ private:
 
     const ParameterRefs& refs;
     const qvstate::PresetManager& presetManager;
-    /** Per band: the parameters a reset writes, in the order of the reset table. */
-    std::array<std::array<juce::RangedAudioParameter*, std::tuple_size_v<decltype (kBandResetIDs)>>,
-               kBandNum>
-        resetParameters{};
     /** Per band: the latest request, and the replacement count when it was made. */
     std::array<std::atomic<int>, kBandNum> requests{};
     std::array<std::atomic<juce::uint32>, kBandNum> replacementsWhenRequested{};
