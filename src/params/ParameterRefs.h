@@ -1,7 +1,8 @@
 // Typed handles on the parameters of the three trees: one ParameterRef per parameter, grouped per
 // band and per tree, so that code reaches a parameter through a member (refs.bands[2].freq) and
-// never spells its identifier. makeParameterRefs builds them from the layout table's rows, once
-// per processor, on the constructing thread; afterwards they are read-only, and the pointers they
+// never spells its identifier. Each row of the layout tables (ParameterLayouts.cpp) names the
+// member that holds its parameter; makeParameterRefs builds the structs from those rows, once per
+// processor, on the constructing thread; afterwards they are read-only, and the pointers they
 // hold stay valid while the trees live.
 #pragma once
 
