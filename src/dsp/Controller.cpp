@@ -57,8 +57,7 @@ void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, in
 } // namespace
 
 template <typename FloatType>
-Controller<FloatType>::Controller (juce::AudioProcessor& processor,
-                                   juce::AudioProcessorValueTreeState& parameters,
+Controller<FloatType>::Controller (juce::AudioProcessor& processor, const ParameterRefs& parameters,
                                    const AutoTimeTables& autoTimeTables, size_t fftOrder)
     : processorRef (processor)
     , prePostAnalyzer (fftOrder)
@@ -66,7 +65,7 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor,
 {
     delayRing.prepare (1);
     mixer.prepare ({ 44100.0, 512, 2 }, 1024);
-    globalMixParam = parameters.getParameter ("globalMix");
+    globalMixParam = parameters.globals.globalMix.parameter;
 
     // The automatic attack and release models, filled from the tables.
     for (const auto* type : { "Attack", "Release" })
@@ -80,16 +79,15 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor,
 
     for (size_t b = 0; b < kBandNum; ++b)
     {
-        auto find = [&] (const char* base)
-        { return parameters.getParameter (appendSuffix (base, b)); };
-        bands[b].attackHandler.bind (paraVals, "Attack", find ("attack"),
-                                     find ("targetAttackParam"), find ("attackPeakSmoothParam"),
-                                     find ("attackRmsSmoothParam"), find ("attackMixParam"),
-                                     find ("autoAttack"));
-        bands[b].releaseHandler.bind (paraVals, "Release", find ("release"),
-                                      find ("targetReleaseParam"), find ("releasePeakSmoothParam"),
-                                      find ("releaseRmsSmoothParam"), find ("releaseMixParam"),
-                                      find ("autoRelease"));
+        const auto& p = parameters.bands[b];
+        bands[b].attackHandler.bind (paraVals, "Attack", p.attack.parameter,
+                                     p.targetAttack.parameter, p.attackPeakSmooth.parameter,
+                                     p.attackRmsSmooth.parameter, p.attackMix.parameter,
+                                     p.autoAttack.parameter);
+        bands[b].releaseHandler.bind (paraVals, "Release", p.release.parameter,
+                                      p.targetRelease.parameter, p.releasePeakSmooth.parameter,
+                                      p.releaseRmsSmooth.parameter, p.releaseMix.parameter,
+                                      p.autoRelease.parameter);
     }
 
     soloFilter.pendingStructure.exchange (qvdsp::filter::svfMode);

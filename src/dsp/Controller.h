@@ -25,6 +25,7 @@
 #include "dsp/splitter/LRSplitter.h"
 #include "dsp/splitter/MSSplitter.h"
 #include "params/ParamDefs.h"
+#include "params/ParameterRefs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -71,10 +72,10 @@ public:
     using Buffer = juce::AudioBuffer<FloatType>;
     using Band = qvdsp::DynamicBand<FloatType>;
 
-    /** Builds the engine for the processor's automatable tree; the automatic attack and release
+    /** Builds the engine for the processor's parameters; the automatic attack and release
         models take their values from the given tables. fftOrder is the analyzers' base transform
         order (11, 12 or 13). */
-    Controller (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
+    Controller (juce::AudioProcessor& processor, const ParameterRefs& parameters,
                 const AutoTimeTables& autoTimeTables, size_t fftOrder);
     ~Controller() override;
 
@@ -101,6 +102,218 @@ public:
     /** Any thread: switches a band's dynamics and puts its static gain and Q back. */
     void setDynamicOn (bool on, size_t band) noexcept;
 
+    //==============================================================================================
+    // Setters: the only way the parameter listeners change the engine. Each writes its value and
+    // raises the flag that makes process() take it up, in one place (value first, flag after).
+    // Any thread, the audio thread included: they store, flag and allocate nothing. A band's
+    // dynamics switch is setDynamicOn above.
+
+    /** A band joins or leaves the layout; a band that joins starts with a cleared filter. */
+    void setBandActive (size_t band, bool on) noexcept
+    {
+        if (on)
+            bands[band].mainFilter.toReset.exchange (true);
+        bands[band].isActive.exchange (on);
+        isBandActive[band].exchange (on);
+        isLayoutChanged.exchange (true);
+    }
+
+    void setBypass (size_t band, bool bypassed) noexcept
+    {
+        bypasses[band].exchange (bypassed);
+        isBypassChanged.exchange (true);
+    }
+
+    void setFilterType (size_t band, int type) noexcept
+    {
+        mainParams[band].filterType.exchange (type);
+        auto& filter = bands[band].mainFilter;
+        filter.toReset.exchange (true);
+        filter.pendingFilterType.exchange (type);
+        filter.toUpdateCoeffs.exchange (true);
+        idealFilters[band].setFilterType (type);
+        plainIdealFilters[band].setFilterType (type);
+    }
+
+    void setOrder (size_t band, size_t order) noexcept
+    {
+        mainParams[band].order.exchange (order);
+        auto& filter = bands[band].mainFilter;
+        filter.order.exchange (order);
+        filter.toReset.exchange (true);
+        filter.toUpdateCoeffs.exchange (true);
+        idealFilters[band].setOrder (order);
+        plainIdealFilters[band].setOrder (order);
+    }
+
+    /** The main filter's frequency, which the automatic attack and release models follow. */
+    void setFreq (size_t band, double freq) noexcept
+    {
+        mainParams[band].freq.exchange (freq);
+        auto& filter = bands[band].mainFilter;
+        filter.freq.exchange (FloatType (freq));
+        filter.toUpdatePara.exchange (true);
+        idealFilters[band].setFreq (freq);
+        plainIdealFilters[band].setFreq (freq);
+        bands[band].attackHandler.freq.exchange (float (freq));
+        bands[band].releaseHandler.freq.exchange (float (freq));
+    }
+
+    /** The static gain in dB, after the global scale. */
+    void setGain (size_t band, double gain) noexcept
+    {
+        mainParams[band].gain.exchange (gain);
+        auto& filter = bands[band].mainFilter;
+        filter.gain.exchange (FloatType (gain));
+        filter.toUpdatePara.exchange (true);
+        idealFilters[band].setGainIfMoved (gain);
+        plainIdealFilters[band].setGain (gain);
+    }
+
+    void setQ (size_t band, double q) noexcept
+    {
+        mainParams[band].Q.exchange (q);
+        auto& filter = bands[band].mainFilter;
+        filter.q.exchange (FloatType (q));
+        filter.toUpdatePara.exchange (true);
+        idealFilters[band].setQIfMoved (q);
+        plainIdealFilters[band].setQ (q);
+    }
+
+    /** The threshold shift that goes with the band's Q, in dB. */
+    void setQThreshDelta (size_t band, double dB) noexcept
+    {
+        qThreshDeltas[band].exchange (dB);
+        bands[band].setQThreshDelta (dB);
+    }
+
+    void setLRType (size_t band, int type) noexcept
+    {
+        lrTypes[band].exchange (type);
+        isLayoutChanged.exchange (true);
+    }
+
+    void setRatio (size_t band, double ratio) noexcept { ratios[band].exchange (ratio); }
+
+    void setDRType (size_t band, bool boom) noexcept
+    {
+        drTypes[band].exchange (boom ? 1.0 : 0.0);
+        isDrTypeChanged.exchange (true);
+    }
+
+    void setThreshold (size_t band, double dB) noexcept
+    {
+        thresholds[band].exchange (dB);
+        bands[band].setThreshold (dB);
+    }
+
+    void setThresholdDelta (size_t band, double dB) noexcept
+    {
+        thresholdDeltas[band].exchange (dB);
+        bands[band].setThresholdDelta (dB);
+    }
+
+    /** The knee width parameter, 0 ... 1. */
+    void setKneeWidth (size_t band, double kneeParameter) noexcept
+    {
+        bands[band].setKneeWidthParameter (kneeParameter);
+    }
+
+    void setSideFreq (size_t band, double freq) noexcept
+    {
+        bands[band].sideFilter.freq.exchange (FloatType (freq));
+        bands[band].sideFilter.toUpdatePara.exchange (true);
+    }
+
+    void setSideQ (size_t band, double q) noexcept
+    {
+        bands[band].sideFilter.q.exchange (FloatType (q));
+        bands[band].sideFilter.toUpdatePara.exchange (true);
+    }
+
+    void setAttack (size_t band, double ms) noexcept { bands[band].setAttack (ms); }
+    void setRelease (size_t band, double ms) noexcept { bands[band].setRelease (ms); }
+    /** Switching on keeps the time in force as the manual time. */
+    void setAutoAttack (size_t band, bool on) noexcept { bands[band].setAutoAttack (on); }
+    void setAutoRelease (size_t band, bool on) noexcept { bands[band].setAutoRelease (on); }
+
+    /** The filter that plays solo: a band's main filter or (side) its detection filter. */
+    void setSolo (size_t band, bool side) noexcept
+    {
+        soloBand.exchange (band);
+        isSoloSide.exchange (side);
+        isSoloOn.exchange (true);
+        isSoloChanged.exchange (true);
+    }
+
+    void setSoloOff() noexcept
+    {
+        isSoloOn.exchange (false);
+        isSoloChanged.exchange (true);
+    }
+
+    void setSideChainOn (bool on) noexcept { isSideChainOn.exchange (on); }
+
+    /** The lookahead; the latency report follows on the message thread. */
+    void setLookaheadSeconds (double seconds)
+    {
+        lookaheadDelay.setDelay (seconds);
+        triggerAsyncUpdate();
+    }
+
+    void setRmsSeconds (double seconds) noexcept
+    {
+        for (auto& band : bands)
+            band.setRmsSeconds (seconds);
+    }
+
+    void setEffectOn (bool on) noexcept { isEffectOn.exchange (on); }
+    void setPhaseFlip (bool on) noexcept { isPhaseFlip.exchange (on); }
+    void setOutputGain (FloatType linearGain) noexcept { outputGain.setGain (linearGain); }
+    void setFilterStructure (int structure) noexcept { filterStructure.exchange (structure); }
+
+    void setDynamicsHQ (bool on) noexcept
+    {
+        for (auto& band : bands)
+            band.setHQ (on);
+    }
+
+    /** Zero latency; the latency report follows on the message thread. */
+    void setZeroLatency (bool on) noexcept
+    {
+        isZeroLatency.exchange (on);
+        triggerAsyncUpdate();
+    }
+
+    /** Spectrum input 0 (pre), 1 (post) or 2 (side) on or off, and how fast it decays. */
+    void setSpectrumOn (size_t input, bool on) { prePostAnalyzer.setInputOn (input, on); }
+    void setSpectrumDecay (size_t input, float decay)
+    {
+        prePostAnalyzer.core.setDecayRate (input, decay);
+    }
+    void setSpectrumTilt (float dBPerOctave) { prePostAnalyzer.core.setTiltSlope (dBPerOctave); }
+
+    void setConflictOn (bool on) { conflictAnalyzer.setON (on); }
+    void setConflictStrength (double strength) { conflictAnalyzer.setConflictStrength (strength); }
+    void setConflictScale (double scale) { conflictAnalyzer.setConflictScale (scale); }
+
+    // What the listeners read back to decide what to set.
+    const FilterParams& getBandSettings (size_t band) const noexcept { return mainParams[band]; }
+    double getHostSampleRate() const noexcept { return delayRing.getHostSampleRate(); }
+    double getManualAttack (size_t band) const noexcept { return bands[band].manualAttack.load(); }
+    double getManualRelease (size_t band) const noexcept
+    {
+        return bands[band].manualRelease.load();
+    }
+    /** Whether this filter is the one chosen to play solo (playing or not). */
+    bool isSoloFilter (size_t band, bool side) const noexcept
+    {
+        return soloBand.load() == band && isSoloSide.load() == side;
+    }
+    bool isSoloPlaying() const noexcept { return isSoloOn.load(); }
+    // End of the setters.
+    //==============================================================================================
+
     /** Message thread: whether an editor is open and can be seen (the analyzers are fed only
         then). */
     void setEditorShown (bool shown) noexcept { isEditorOn.exchange (shown); }
@@ -125,16 +338,10 @@ public:
     ControllerView<FloatType> view() noexcept;
 
 private:
-    // The display reads through its view and tests through their hook. The parameter attach
-    // classes write the settings, flags and records below directly.
+    // The display reads through its view and tests through their hook; the parameter listeners
+    // write through the setters above.
     friend class ControllerView<FloatType>;
     friend struct ControllerTestHook;
-    template <typename>
-    friend class FiltersAttach;
-    template <typename>
-    friend class ChoreAttach;
-    template <typename>
-    friend class SoloAttach;
 
     juce::AudioProcessor& processorRef;
     juce::ValueTree crestFreqTree{ "CrestFreqParams" };

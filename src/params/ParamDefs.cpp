@@ -42,11 +42,6 @@ const juce::StringArray kDirectAutoChoices{ "DIRECT", "AUTO" };
 const juce::StringArray kOnOffChoices{ "OFF", "ON" };
 const juce::StringArray kFilterStructureChoices{ "Serial", "Parallel" };
 
-const std::array<std::string, 11> kBandResetIDs{ "solo",      "side_solo",  "dynamic_on",
-                                                 "threshold", "knee_width", "attack",
-                                                 "release",   "bypass",     "f_type",
-                                                 "slope",     "lr_type" };
-
 const std::array<float, 11> kBandResetValues{
     0.0f,
     0.0f,

@@ -120,7 +120,8 @@ extern const juce::StringArray kFilterStructureChoices;
 /** Filter order per slope index: each order step is 6 dB per octave (no 60 dB/oct). */
 inline constexpr std::array<size_t, 6> kSlopeOrders{ 2, 4, 6, 8, 12, 16 };
 
-/** The band parameters a band reset writes, and the normalised values it writes to them. */
+/** The band parameters a band reset writes (the identifiers come with the layout's rows, see
+    kBandResetRefs), and the normalised values it writes to them. */
 extern const std::array<std::string, 11> kBandResetIDs;
 extern const std::array<float, 11> kBandResetValues;
 } // namespace qvp

@@ -13,6 +13,11 @@ ScopedParameterListener::ScopedParameterListener (juce::AudioProcessorValueTreeS
     tree.addParameterListener (id, this);
 }
 
+ScopedParameterListener::ScopedParameterListener (const ParameterRef& parameter, Callback onChange)
+    : ScopedParameterListener (*parameter.tree, parameter.id, std::move (onChange))
+{
+}
+
 ScopedParameterListener::~ScopedParameterListener()
 {
     tree.removeParameterListener (id, this);

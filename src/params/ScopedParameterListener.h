@@ -4,6 +4,8 @@
 // owns the listener (usually the message thread, or the processor's constructing thread).
 #pragma once
 
+#include "params/ParameterRefs.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -17,6 +19,8 @@ public:
 
     ScopedParameterListener (juce::AudioProcessorValueTreeState& tree,
                              const juce::String& parameterID, Callback onChange);
+    /** Listens to the referenced parameter in its tree. */
+    ScopedParameterListener (const ParameterRef& parameter, Callback onChange);
     ~ScopedParameterListener() override;
 
     ScopedParameterListener (const ScopedParameterListener&) = delete;

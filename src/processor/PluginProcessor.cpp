@@ -9,9 +9,9 @@
 
 namespace
 {
-size_t initialFFTOrder (juce::AudioProcessorValueTreeState& state)
+size_t initialFFTOrder (const qvp::ParameterRef& fftOrder)
 {
-    const auto index = size_t (state.getRawParameterValue ("fft_order")->load());
+    const auto index = size_t (fftOrder.get());
     return qvstate::kFFTOrders[std::min (index, qvstate::kFFTOrders.size() - 1)];
 }
 
@@ -70,6 +70,7 @@ PluginProcessor::PluginProcessor()
     , parameters (*this, nullptr, "OstrivoParameters", createParameterLayout())
     , parametersNA (dummyProcessor, nullptr, "OstrivoParametersNA", createNAParameterLayout())
     , state (dummyProcessor, nullptr, "OstrivoState", createStateParameterLayout())
+    , parameterRefs (qvp::makeParameterRefs (parameters, parametersNA, state))
     , presetManager (parameters, parametersNA)
     , uiPropertiesFile (
           []() -> std::unique_ptr<qvstate::SettingsFile>
@@ -80,11 +81,12 @@ PluginProcessor::PluginProcessor()
               return std::make_unique<qvstate::SettingsFile> (kUIFile,
                                                               juce::PropertiesFile::Options());
           }())
-    , controller (*this, parameters, shippedAutoTimeTables (presetManager), initialFFTOrder (state))
-    , filtersAttach (*this, parameters, parametersNA, controller, presetManager)
-    , soloAttach (*this, parameters, controller)
-    , choreAttach (*this, parameters, parametersNA, controller)
-    , resetAttach (parameters, parametersNA, presetManager)
+    , controller (*this, parameterRefs, shippedAutoTimeTables (presetManager),
+                  initialFFTOrder (parameterRefs.state.fftOrder))
+    , filtersAttach (parameterRefs, controller, presetManager)
+    , soloAttach (parameterRefs, controller)
+    , choreAttach (parameterRefs, controller)
+    , resetAttach (parameterRefs, presetManager)
     , settings (ApplicationSettings::get())
 {
     settings->setUpSettingsFile();

@@ -8,6 +8,7 @@
 #include "dsp/attach/FiltersAttach.h"
 #include "dsp/attach/ResetAttach.h"
 #include "dsp/attach/SoloAttach.h"
+#include "params/ParameterRefs.h"
 #include "processor/ApplicationSettings.h"
 #include "processor/BypassDelay.h"
 #include "processor/DummyProcessor.h"
@@ -72,6 +73,8 @@ public:
     juce::AudioProcessorValueTreeState parameters;
     juce::AudioProcessorValueTreeState parametersNA;
     juce::AudioProcessorValueTreeState state;
+    /** Every parameter of the three trees, looked up once. */
+    const qvp::ParameterRefs parameterRefs;
     qvstate::PresetManager presetManager;
     std::unique_ptr<qvstate::SettingsFile> uiPropertiesFile;
     qvp::Controller<double> controller;

@@ -51,11 +51,11 @@ TEST (DisplayMirrors, ResendingTheSameGainRaisesOnlyThePlainSetsFlag)
 
     // The listener as a host delivers the same value again.
     auto& attach = rig.processor.filtersAttach;
-    attach.parameterChanged (qvp::appendSuffix ("gain", 1), 6.0f);
+    attach.parameterChanged (1, &qvp::BandParameterRefs::gain, 6.0f);
     EXPECT_FALSE (c.idealFilters[1].toUpdate.load());
     EXPECT_TRUE (c.plainIdealFilters[1].toUpdate.load());
 
-    attach.parameterChanged (qvp::appendSuffix ("freq", 1), 1000.0f); // always stored
+    attach.parameterChanged (1, &qvp::BandParameterRefs::freq, 1000.0f); // always stored
     EXPECT_TRUE (c.idealFilters[1].toUpdate.load());
 }
 } // namespace

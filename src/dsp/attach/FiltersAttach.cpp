@@ -16,14 +16,39 @@ size_t curveIndex (float normalised) noexcept
 } // namespace
 
 template <typename FloatType>
-FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor& processorToUse,
-                                         juce::AudioProcessorValueTreeState& parametersToUse,
-                                         juce::AudioProcessorValueTreeState& parametersNAToUse,
+const std::array<typename FiltersAttach<FloatType>::Binding, 22>
+    FiltersAttach<FloatType>::kBindings{ {
+        { &BandParameterRefs::bypass, &FiltersAttach::setBypass, true },
+        { &BandParameterRefs::fType, &FiltersAttach::setFilterType, true },
+        { &BandParameterRefs::slope, &FiltersAttach::setSlope, true },
+        { &BandParameterRefs::freq, &FiltersAttach::setFreq, true },
+        { &BandParameterRefs::gain, &FiltersAttach::setGain, true },
+        { &BandParameterRefs::q, &FiltersAttach::setQ, true },
+        { &BandParameterRefs::lrType, &FiltersAttach::setLRType, true },
+        { &BandParameterRefs::dynamicOn, &FiltersAttach::setDynamicOn, true },
+        { &BandParameterRefs::threshold, &FiltersAttach::setThreshold, true },
+        { &BandParameterRefs::thresholdDelta, &FiltersAttach::setThresholdDelta, true },
+        { &BandParameterRefs::kneeWidth, &FiltersAttach::setKneeWidth, true },
+        { &BandParameterRefs::ratio, &FiltersAttach::setRatio, true },
+        { &BandParameterRefs::sideFreq, &FiltersAttach::setSideFreq, true },
+        { &BandParameterRefs::attack, &FiltersAttach::setAttack, true },
+        { &BandParameterRefs::release, &FiltersAttach::setRelease, true },
+        { &BandParameterRefs::sideQ, &FiltersAttach::setSideQ, true },
+        { &BandParameterRefs::singleDynLink, &FiltersAttach::setSingleDynLink, true },
+        { &BandParameterRefs::drType, &FiltersAttach::setDRType, true },
+        // Flux sets the knee width, the threshold offset and the ratio: it comes after them.
+        { &BandParameterRefs::flux, &FiltersAttach::setFlux, true },
+        { &BandParameterRefs::autoAttack, &FiltersAttach::setAutoAttack, true },
+        { &BandParameterRefs::autoRelease, &FiltersAttach::setAutoRelease, true },
+        // A band starts inactive, as the engine does.
+        { &BandParameterRefs::active, &FiltersAttach::setActive, false },
+    } };
+
+template <typename FloatType>
+FiltersAttach<FloatType>::FiltersAttach (const ParameterRefs& refsToUse,
                                          Controller<FloatType>& controllerToUse,
                                          qvstate::PresetManager& presetManagerToUse)
-    : processor (processorToUse)
-    , parameters (parametersToUse)
-    , parametersNA (parametersNAToUse)
+    : refs (refsToUse)
     , controller (controllerToUse)
     , presetManager (presetManagerToUse)
 {
@@ -41,66 +66,67 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor& processorToUse,
         curve.table = designer.getTable();
     }
 
-    scale = parameters.getRawParameterValue ("scale");
+    const auto& replacements = presetManager.getTreeReplacementCount();
     for (size_t b = 0; b < kBandNum; ++b)
     {
-        auto find = [&] (const char* base)
-        { return parameters.getParameter (appendSuffix (base, b)); };
-        bandParameters[b] = { find ("knee_width"), find ("thresholdDelta"), find ("ratio"),
-                              find ("Q"), find ("qThreshDelta") };
-        const auto& replacements = presetManager.getTreeReplacementCount();
-        attackRestores[b] = std::make_unique<DelayedTimeRestore> (find ("attack"), replacements);
-        releaseRestores[b] = std::make_unique<DelayedTimeRestore> (find ("release"), replacements);
+        attackRestores[b] =
+            std::make_unique<DelayedTimeRestore> (refs.bands[b].attack.parameter, replacements);
+        releaseRestores[b] =
+            std::make_unique<DelayedTimeRestore> (refs.bands[b].release.parameter, replacements);
     }
 
+    listeners.reserve (kBandNum * kBindings.size());
     for (size_t b = 0; b < kBandNum; ++b)
-    {
-        for (const auto* id : kIDs)
-            parameters.addParameterListener (appendSuffix (id, b), this);
-        parametersNA.addParameterListener (appendSuffix ("active", b), this);
-    }
+        for (const auto& binding : kBindings)
+            listeners.push_back (std::make_unique<ScopedParameterListener> (
+                refs.bands[b].*binding.parameter,
+                [this, b, apply = binding.apply] (float v) { (this->*apply) (b, v); }));
 
-    // The engine starts from the parameters' defaults.
+    // The engine starts from the parameters' values.
     const bool wasSkipping = std::exchange (skipManualRestore, true);
     for (size_t b = 0; b < kBandNum; ++b)
-        for (size_t k = 0; k < kIDs.size(); ++k)
-            parameterChanged (appendSuffix (kIDs[k], b), kDefaultVs[k]);
+        for (const auto& binding : kBindings)
+            if (binding.setsEngineAtStart)
+                (this->*binding.apply) (b, (refs.bands[b].*binding.parameter).get());
     skipManualRestore = wasSkipping;
 
     for (size_t b = 0; b < kBandNum; ++b)
     {
-        sideFreqUpdaters[b] =
-            std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_freq", b));
-        sideQUpdaters[b] =
-            std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_Q", b));
-        kneeWidthUpdaters[b] = std::make_unique<qvdsp::chore::ParaUpdater> (
-            parameters, appendSuffix ("knee_width", b));
-        thresholdDeltaUpdaters[b] = std::make_unique<qvdsp::chore::ParaUpdater> (
-            parameters, appendSuffix ("thresholdDelta", b));
-        ratioUpdaters[b] =
-            std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("ratio", b));
-        // A preset or host state loaded meanwhile brought its own detection filter and flux
-        // values.
-        for (auto* updater :
-             { sideFreqUpdaters[b].get(), sideQUpdaters[b].get(), kneeWidthUpdaters[b].get(),
-               thresholdDeltaUpdaters[b].get(), ratioUpdaters[b].get() })
+        const auto& band = refs.bands[b];
+        auto updaterOf = [this] (const ParameterRef& parameter)
+        {
+            auto updater = std::make_unique<qvdsp::chore::ParaUpdater> (*parameter.tree,
+                                                                        parameter.id.toStdString());
+            // A preset or host state loaded meanwhile brought its own detection filter and flux
+            // values.
             updater->dropWhenCountMoves (presetManager.getTreeReplacementCount());
+            return updater;
+        };
+        sideFreqUpdaters[b] = updaterOf (band.sideFreq);
+        sideQUpdaters[b] = updaterOf (band.sideQ);
+        kneeWidthUpdaters[b] = updaterOf (band.kneeWidth);
+        thresholdDeltaUpdaters[b] = updaterOf (band.thresholdDelta);
+        ratioUpdaters[b] = updaterOf (band.ratio);
         dynamicOffFollowUps[b] = std::make_unique<DynamicOffFollowUp> (
-            parameters.getParameter (appendSuffix ("dynamic_on", b)),
-            parameters.getRawParameterValue (appendSuffix ("f_type", b)),
-            presetManager.getTreeReplacementCount());
+            band.dynamicOn.parameter, band.fType.value, presetManager.getTreeReplacementCount());
     }
 }
 
 template <typename FloatType>
 FiltersAttach<FloatType>::~FiltersAttach()
 {
-    for (size_t b = 0; b < kBandNum; ++b)
-    {
-        for (const auto* id : kIDs)
-            parameters.removeParameterListener (appendSuffix (id, b), this);
-        parametersNA.removeParameterListener (appendSuffix ("active", b), this);
-    }
+    // The handlers use everything else: the listeners go first.
+    listeners.clear();
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::parameterChanged (size_t b,
+                                                 ParameterRef BandParameterRefs::*parameter,
+                                                 float v) noexcept
+{
+    for (const auto& binding : kBindings)
+        if (binding.parameter == parameter)
+            (this->*binding.apply) (b, v);
 }
 
 template <typename FloatType>
@@ -124,187 +150,192 @@ void FiltersAttach<FloatType>::linkRule (size_t b) noexcept
 }
 
 template <typename FloatType>
-void FiltersAttach<FloatType>::parameterChanged (const juce::String& id, float v)
+void FiltersAttach<FloatType>::setActive (size_t b, float v) noexcept
 {
-    const int trailing = id.getTrailingIntValue();
-    if (trailing < 0 || trailing >= int (kBandNum))
+    controller.setBandActive (b, v > 0.5f);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setBypass (size_t b, float v) noexcept
+{
+    controller.setBypass (b, v > 0.5f);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setFilterType (size_t b, float v) noexcept
+{
+    const int type = int (v);
+    controller.setFilterType (b, type);
+    linkRule (b);
+    if (DynamicOffFollowUp::cannotBeDynamic (type) && dynamicOffFollowUps[b] != nullptr
+        && !followUpsHeld())
+        dynamicOffFollowUps[b]->request();
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setSlope (size_t b, float v) noexcept
+{
+    controller.setOrder (
+        b, kSlopeOrders[juce::jlimit<size_t> (0, kSlopeOrders.size() - 1, size_t (v))]);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setFreq (size_t b, float v) noexcept
+{
+    controller.setFreq (b, double (v));
+    linkRule (b);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setGain (size_t b, float v) noexcept
+{
+    const float scaled = kGainRange.snapToLegalValue (v * refs.globals.scale.get() / 100.0f);
+    controller.setGain (b, double (scaled));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setQ (size_t b, float v) noexcept
+{
+    controller.setQ (b, double (v));
+    linkRule (b);
+
+    // A narrower band reacts at a lower threshold.
+    const auto& band = refs.bands[b];
+    const float position = band.q.parameter->convertTo0to1 (v);
+    const double delta =
+        band.qThreshDelta.parameter->convertFrom0to1 (1.0f - qCurve[curveIndex (position)]);
+    controller.setQThreshDelta (b, delta);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setLRType (size_t b, float v) noexcept
+{
+    controller.setLRType (b, int (v));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setDynamicOn (size_t b, float v) noexcept
+{
+    controller.setDynamicOn (v > 0.5f, b);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setThreshold (size_t b, float v) noexcept
+{
+    controller.setThreshold (b, double (v));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setThresholdDelta (size_t b, float v) noexcept
+{
+    controller.setThresholdDelta (b, double (v));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setKneeWidth (size_t b, float v) noexcept
+{
+    controller.setKneeWidth (b, double (v));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setRatio (size_t b, float v) noexcept
+{
+    controller.setRatio (b, double (v));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setSideFreq (size_t b, float v) noexcept
+{
+    controller.setSideFreq (b, double (v));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setAttack (size_t b, float v) noexcept
+{
+    controller.setAttack (b, double (v));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setRelease (size_t b, float v) noexcept
+{
+    controller.setRelease (b, double (v));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setSideQ (size_t b, float v) noexcept
+{
+    controller.setSideQ (b, double (v));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setSingleDynLink (size_t b, float v) noexcept
+{
+    singleDynLink[b].exchange (v > 0.5f);
+    if (v > 0.5f && !followUpsHeld())
+        updateLinkedSide (b);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setDRType (size_t b, float v) noexcept
+{
+    controller.setDRType (b, v > 0.5f);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setFlux (size_t b, float v) noexcept
+{
+    // A loaded document holds the knee, offset and ratio that go with its flux, or others set
+    // after it: either way they are its own.
+    if (followUpsHeld())
         return;
-    const auto b = size_t (trailing);
-    auto& c = controller;
-    auto& band = c.bands[b];
-    auto& mainFilter = band.mainFilter;
-    auto& mirror = c.idealFilters[b];
-    auto& plainMirror = c.plainIdealFilters[b];
+    // Each write comes back into its binding and reaches the engine from there. A host does not
+    // hear of a change made while it sets a parameter (here "flux"), so the values go to it once
+    // more from the message thread, each within a gesture: the host, the engine and every saved
+    // state then hold the same values.
+    const auto k = curveIndex (v);
+    const auto& band = refs.bands[b];
+    const float knee = 1.0f - kneeCurve[k], threshold = 1.0f - thresholdCurve[k],
+                ratio = 1.0f - ratioCurve[k];
+    band.kneeWidth.parameter->setValueNotifyingHost (knee);
+    band.thresholdDelta.parameter->setValueNotifyingHost (threshold);
+    band.ratio.parameter->setValueNotifyingHost (ratio);
+    // The constructor's first setting of the engine runs before the updaters exist.
+    if (kneeWidthUpdaters[b] != nullptr)
+    {
+        kneeWidthUpdaters[b]->update (knee);
+        thresholdDeltaUpdaters[b]->update (threshold);
+        ratioUpdaters[b]->update (ratio);
+    }
+}
 
-    if (id.startsWith ("active"))
-    {
-        const bool on = v > 0.5f;
-        if (on)
-            mainFilter.toReset.exchange (true);
-        band.isActive.exchange (on);
-        c.isBandActive[b].exchange (on);
-        c.isLayoutChanged.exchange (true);
-    }
-    else if (id.startsWith ("bypass"))
-    {
-        c.bypasses[b].exchange (v > 0.5f);
-        c.isBypassChanged.exchange (true);
-    }
-    else if (id.startsWith ("f_type"))
-    {
-        const int type = int (v);
-        c.mainParams[b].filterType.exchange (type);
-        mainFilter.toReset.exchange (true);
-        mainFilter.pendingFilterType.exchange (type);
-        mainFilter.toUpdateCoeffs.exchange (true);
-        mirror.setFilterType (type);
-        plainMirror.setFilterType (type);
-        linkRule (b);
-        if (DynamicOffFollowUp::cannotBeDynamic (type) && dynamicOffFollowUps[b] != nullptr
-            && !followUpsHeld())
-            dynamicOffFollowUps[b]->request();
-    }
-    else if (id.startsWith ("slope"))
-    {
-        const auto order =
-            kSlopeOrders[juce::jlimit<size_t> (0, kSlopeOrders.size() - 1, size_t (v))];
-        c.mainParams[b].order.exchange (order);
-        mainFilter.order.exchange (order);
-        mainFilter.toReset.exchange (true);
-        mainFilter.toUpdateCoeffs.exchange (true);
-        mirror.setOrder (order);
-        plainMirror.setOrder (order);
-    }
-    else if (id.startsWith ("freq"))
-    {
-        c.mainParams[b].freq.exchange (double (v));
-        mainFilter.freq.exchange (FloatType (v));
-        mainFilter.toUpdatePara.exchange (true);
-        mirror.setFreq (double (v));
-        plainMirror.setFreq (double (v));
-        linkRule (b);
-        band.attackHandler.freq.exchange (v);
-        band.releaseHandler.freq.exchange (v);
-    }
-    else if (id.startsWith ("gain"))
-    {
-        const float scaled = kGainRange.snapToLegalValue (v * scale->load() / 100.0f);
-        c.mainParams[b].gain.exchange (double (scaled));
-        mainFilter.gain.exchange (FloatType (scaled));
-        mainFilter.toUpdatePara.exchange (true);
-        mirror.setGainIfMoved (double (scaled));
-        plainMirror.setGain (double (scaled));
-    }
-    else if (id.startsWith ("Q"))
-    {
-        c.mainParams[b].Q.exchange (double (v));
-        mainFilter.q.exchange (FloatType (v));
-        mainFilter.toUpdatePara.exchange (true);
-        mirror.setQIfMoved (double (v));
-        plainMirror.setQ (double (v));
-        linkRule (b);
+template <typename FloatType>
+void FiltersAttach<FloatType>::setAutoAttack (size_t b, float v) noexcept
+{
+    switchAutomaticTime (b, true, v);
+}
 
-        // A narrower band reacts at a lower threshold.
-        const auto& params = bandParameters[b];
-        const float position = params.q->convertTo0to1 (v);
-        const double delta =
-            params.qThreshDelta->convertFrom0to1 (1.0f - qCurve[curveIndex (position)]);
-        c.qThreshDeltas[b].exchange (delta);
-        band.setQThreshDelta (delta);
-    }
-    else if (id.startsWith ("lr_type"))
-    {
-        c.lrTypes[b].exchange (int (v));
-        c.isLayoutChanged.exchange (true);
-    }
-    else if (id.startsWith ("dynamic_on"))
-        c.setDynamicOn (v > 0.5f, b);
-    else if (id.startsWith ("ratio"))
-        c.ratios[b].exchange (double (v));
-    else if (id.startsWith ("dr_type"))
-    {
-        c.drTypes[b].exchange (v > 0.5f ? 1.0 : 0.0);
-        c.isDrTypeChanged.exchange (true);
-    }
-    else if (id.startsWith ("autoAttack"))
-        switchAutomaticTime (b, true, v);
-    else if (id.startsWith ("autoRelease"))
-        switchAutomaticTime (b, false, v);
-    else if (id.startsWith ("thresholdDelta"))
-    {
-        c.thresholdDeltas[b].exchange (double (v));
-        band.setThresholdDelta (double (v));
-    }
-    else if (id.startsWith ("threshold"))
-    {
-        c.thresholds[b].exchange (double (v));
-        band.setThreshold (double (v));
-    }
-    else if (id.startsWith ("knee_width"))
-        band.setKneeWidthParameter (double (v));
-    else if (id.startsWith ("side_freq"))
-    {
-        band.sideFilter.freq.exchange (FloatType (v));
-        band.sideFilter.toUpdatePara.exchange (true);
-    }
-    else if (id.startsWith ("attack"))
-        band.setAttack (double (v));
-    else if (id.startsWith ("release"))
-        band.setRelease (double (v));
-    else if (id.startsWith ("side_Q"))
-    {
-        band.sideFilter.q.exchange (FloatType (v));
-        band.sideFilter.toUpdatePara.exchange (true);
-    }
-    else if (id.startsWith ("single_dyn_link"))
-    {
-        singleDynLink[b].exchange (v > 0.5f);
-        if (v > 0.5f && !followUpsHeld())
-            updateLinkedSide (b);
-    }
-    else if (id.startsWith ("flux"))
-    {
-        // A loaded document holds the knee, offset and ratio that go with its flux, or others
-        // set after it: either way they are its own.
-        if (followUpsHeld())
-            return;
-        // Each write comes back into this listener and reaches the engine from there. A host
-        // does not hear of a change made while it sets a parameter (here "flux"), so the values
-        // go to it once more from the message thread, each within a gesture: the host, the
-        // engine and every saved state then hold the same values.
-        const auto k = curveIndex (v);
-        const auto& params = bandParameters[b];
-        const float knee = 1.0f - kneeCurve[k], threshold = 1.0f - thresholdCurve[k],
-                    ratio = 1.0f - ratioCurve[k];
-        params.kneeWidth->setValueNotifyingHost (knee);
-        params.thresholdDelta->setValueNotifyingHost (threshold);
-        params.ratio->setValueNotifyingHost (ratio);
-        // The constructor's replay runs before the updaters exist.
-        if (kneeWidthUpdaters[b] != nullptr)
-        {
-            kneeWidthUpdaters[b]->update (knee);
-            thresholdDeltaUpdaters[b]->update (threshold);
-            ratioUpdaters[b]->update (ratio);
-        }
-    }
+template <typename FloatType>
+void FiltersAttach<FloatType>::setAutoRelease (size_t b, float v) noexcept
+{
+    switchAutomaticTime (b, false, v);
 }
 
 template <typename FloatType>
 void FiltersAttach<FloatType>::switchAutomaticTime (size_t b, bool isAttack, float v) noexcept
 {
-    auto& band = controller.bands[b];
     auto& restore = isAttack ? *attackRestores[b] : *releaseRestores[b];
 
     if (v > 0.0f || restoresHeld())
         restore.cancel();
     else
-        restore.schedule ((isAttack ? band.manualAttack : band.manualRelease).load());
+        restore.schedule (isAttack ? controller.getManualAttack (b)
+                                   : controller.getManualRelease (b));
 
     // Switching on keeps the time in force as the manual time.
     if (isAttack)
-        band.setAutoAttack (v != 0.0f);
+        controller.setAutoAttack (b, v != 0.0f);
     else
-        band.setAutoRelease (v != 0.0f);
+        controller.setAutoRelease (b, v != 0.0f);
 }
 
 template <typename FloatType>
@@ -312,11 +343,11 @@ void FiltersAttach<FloatType>::updateLinkedSide (size_t b) noexcept
 {
     if (sideFreqUpdaters[b] == nullptr || sideQUpdaters[b] == nullptr)
         return;
-    const auto& params = controller.mainParams[b];
+    const auto& params = controller.getBandSettings (b);
     const double f = params.freq.load();
     const double q = params.Q.load();
     const int type = params.filterType.load();
-    const double fs = controller.delayRing.getHostSampleRate();
+    const double fs = controller.getHostSampleRate();
 
     double centre = f, sideQ = q;
     if (type != peak)

@@ -6,9 +6,12 @@
 // host-state restore replaces the trees: the document brings every value it holds, and follow-ups
 // scheduled before the replacement are withdrawn.
 //
-// Threads: parameterChanged runs on whichever thread changes a parameter, the audio thread
-// included; it stores atomics, raises flags and triggers pre-made updaters, and allocates nothing.
-// Construction and destruction on the message thread, while both trees exist.
+// Each parameter reaches the engine through one binding of a table: the band's parameter and the
+// handler that sets the engine from its plain value.
+//
+// Threads: the handlers run on whichever thread changes a parameter, the audio thread included;
+// they call the engine's setters, trigger pre-made updaters, and allocate nothing. Construction
+// and destruction on the message thread, while both trees exist.
 #pragma once
 
 #include "dsp/Controller.h"
@@ -17,37 +20,30 @@
 #include "dsp/chore/ParaUpdater.h"
 #include "dsp/link/LinkCurveDesigner.h"
 #include "processor/PresetManager.h"
+#include "params/ParameterRefs.h"
+#include "params/ScopedParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace qvp
 {
 template <typename FloatType>
-class FiltersAttach : public juce::AudioProcessorValueTreeState::Listener
+class FiltersAttach
 {
 public:
-    /** The per-band parameters this listener follows, and the values the engine starts from. */
-    static constexpr std::array<const char*, 21> kIDs{
-        "bypass",     "f_type",          "slope",      "freq",      "gain",
-        "Q",          "lr_type",         "dynamic_on", "threshold", "thresholdDelta",
-        "knee_width", "ratio",           "side_freq",  "attack",    "release",
-        "side_Q",     "single_dyn_link", "dr_type",    "flux",      "autoAttack",
-        "autoRelease"
-    };
-    static constexpr std::array<float, 21> kDefaultVs{
-        1.0f, 0.0f,    0.0f,   1000.0f, 0.0f,   0.707f, 0.0f, 1.0f, 0.0f, 0.0f, 0.25f,
-        4.0f, 1000.0f, 100.0f, 500.0f,  0.707f, 0.0f,   0.0f, 0.5f, 0.0f, 0.0f
-    };
+    /** The engine starts from the values the parameters hold now. */
+    FiltersAttach (const ParameterRefs& refs, Controller<FloatType>& controller,
+                   qvstate::PresetManager& presetManager);
+    ~FiltersAttach();
 
-    FiltersAttach (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
-                   juce::AudioProcessorValueTreeState& parametersNA,
-                   Controller<FloatType>& controller, qvstate::PresetManager& presetManager);
-    ~FiltersAttach() override;
-
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    /** The band's parameter took value: what its listener does, for a delivery that the tree
+        does not pass on (the same value again). Same threads as the listeners. */
+    void parameterChanged (size_t band, ParameterRef BandParameterRefs::*parameter,
+                           float value) noexcept;
 
     /** Hands the detection filter's frequency and Q that follow the band's filter to the
         updaters of "side_freq" and "side_Q". */
@@ -61,14 +57,39 @@ public:
         qCurve{};
 
 private:
-    struct BandParameters
+    /** One band parameter and the handler its plain value goes to. */
+    struct Binding
     {
-        juce::RangedAudioParameter* kneeWidth = nullptr;
-        juce::RangedAudioParameter* thresholdDelta = nullptr;
-        juce::RangedAudioParameter* ratio = nullptr;
-        juce::RangedAudioParameter* q = nullptr;
-        juce::RangedAudioParameter* qThreshDelta = nullptr;
+        ParameterRef BandParameterRefs::*parameter;
+        void (FiltersAttach::*apply) (size_t band, float value);
+        /** Whether the engine takes the parameter's value at construction. */
+        bool setsEngineAtStart;
     };
+    /** In the order the engine takes the values at construction. */
+    static const std::array<Binding, 22> kBindings;
+
+    void setActive (size_t band, float value) noexcept;
+    void setBypass (size_t band, float value) noexcept;
+    void setFilterType (size_t band, float value) noexcept;
+    void setSlope (size_t band, float value) noexcept;
+    void setFreq (size_t band, float value) noexcept;
+    void setGain (size_t band, float value) noexcept;
+    void setQ (size_t band, float value) noexcept;
+    void setLRType (size_t band, float value) noexcept;
+    void setDynamicOn (size_t band, float value) noexcept;
+    void setThreshold (size_t band, float value) noexcept;
+    void setThresholdDelta (size_t band, float value) noexcept;
+    void setKneeWidth (size_t band, float value) noexcept;
+    void setRatio (size_t band, float value) noexcept;
+    void setSideFreq (size_t band, float value) noexcept;
+    void setAttack (size_t band, float value) noexcept;
+    void setRelease (size_t band, float value) noexcept;
+    void setSideQ (size_t band, float value) noexcept;
+    void setSingleDynLink (size_t band, float value) noexcept;
+    void setDRType (size_t band, float value) noexcept;
+    void setFlux (size_t band, float value) noexcept;
+    void setAutoAttack (size_t band, float value) noexcept;
+    void setAutoRelease (size_t band, float value) noexcept;
 
     void switchAutomaticTime (size_t band, bool isAttack, float value) noexcept;
     /** True while the trees are replaced: no follow-up may move a parameter then. */
@@ -76,23 +97,21 @@ private:
     bool restoresHeld() const noexcept;
     void linkRule (size_t band) noexcept;
 
-    juce::AudioProcessor& processor;
-    juce::AudioProcessorValueTreeState& parameters;
-    juce::AudioProcessorValueTreeState& parametersNA;
+    const ParameterRefs& refs;
     Controller<FloatType>& controller;
     qvstate::PresetManager& presetManager;
 
     std::array<std::unique_ptr<qvdsp::chore::ParaUpdater>, kBandNum> sideFreqUpdaters,
         sideQUpdaters;
-    /** Send what "Flux" set on to the host (see parameterChanged). */
+    /** Send what "Flux" set on to the host (see setFlux). */
     std::array<std::unique_ptr<qvdsp::chore::ParaUpdater>, kBandNum> kneeWidthUpdaters,
         thresholdDeltaUpdaters, ratioUpdaters;
     std::array<std::unique_ptr<DelayedTimeRestore>, kBandNum> attackRestores, releaseRestores;
     /** Keep low pass, high pass, notch and band pass bands static. */
     std::array<std::unique_ptr<DynamicOffFollowUp>, kBandNum> dynamicOffFollowUps;
-    std::array<BandParameters, kBandNum> bandParameters;
-    std::atomic<float>* scale = nullptr;
     std::array<std::atomic<bool>, kBandNum> singleDynLink{};
+    /** Last: they go first, before anything a handler uses. */
+    std::vector<std::unique_ptr<ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (FiltersAttach)
 };

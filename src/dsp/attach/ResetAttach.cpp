@@ -14,31 +14,27 @@ void setWithinGesture (juce::RangedAudioParameter* parameter, float normalised)
 }
 } // namespace
 
-ResetAttach::ResetAttach (juce::AudioProcessorValueTreeState& parametersToUse,
-                          juce::AudioProcessorValueTreeState& parametersNAToUse,
+ResetAttach::ResetAttach (const ParameterRefs& refsToUse,
                           const qvstate::PresetManager& presetManagerToUse)
-    : parameters (parametersToUse)
-    , parametersNA (parametersNAToUse)
+    : refs (refsToUse)
     , presetManager (presetManagerToUse)
 {
     for (size_t b = 0; b < kBandNum; ++b)
     {
-        parameters.addParameterListener (appendSuffix ("bypass", b), this);
-        parametersNA.addParameterListener (appendSuffix ("active", b), this);
+        listeners.push_back (std::make_unique<ScopedParameterListener> (
+            refs.bands[b].bypass, [this, b] (float v) { request (b, activate, v); }));
+        listeners.push_back (std::make_unique<ScopedParameterListener> (
+            refs.bands[b].active, [this, b] (float v) { request (b, reset, v); }));
     }
 }
 
 ResetAttach::~ResetAttach()
 {
-    for (size_t b = 0; b < kBandNum; ++b)
-    {
-        parameters.removeParameterListener (appendSuffix ("bypass", b), this);
-        parametersNA.removeParameterListener (appendSuffix ("active", b), this);
-    }
+    listeners.clear();
     cancelPendingUpdate();
 }
 
-void ResetAttach::parameterChanged (const juce::String& id, float value)
+void ResetAttach::request (size_t b, Request newRequest, float value) noexcept
 {
     if (!(value < 0.5f))
         return;
@@ -47,17 +43,8 @@ void ResetAttach::parameterChanged (const juce::String& id, float value)
     // The trees being replaced bring their own flags and values.
     if (presetManager.isReplacingTrees() || presetManager.isLoading.load())
         return;
-    const int trailing = id.getTrailingIntValue();
-    if (trailing < 0 || trailing >= int (kBandNum))
-        return;
-    const auto b = size_t (trailing);
-    const Request request = id.startsWith ("bypass")   ? activate
-                            : id.startsWith ("active") ? reset
-                                                       : none;
-    if (request == none)
-        return;
     replacementsWhenRequested[b].exchange (replacements);
-    requests[b].exchange (request);
+    requests[b].exchange (newRequest);
     triggerAsyncUpdate();
 }
 
@@ -73,19 +60,17 @@ void ResetAttach::handleAsyncUpdate()
             continue;
         // Each request stands only while what made it does: a band switched on again meanwhile
         // keeps its settings, and one bypassed again stays as it is.
-        auto* active = parametersNA.getParameter (appendSuffix ("active", b));
-        if (active == nullptr || active->getValue() > 0.5f)
+        auto* active = refs.bands[b].active.parameter;
+        if (active->getValue() > 0.5f)
             continue;
         if (request == activate)
         {
-            auto* bypass = parameters.getParameter (appendSuffix ("bypass", b));
-            if (bypass != nullptr && bypass->getValue() < 0.5f)
+            if (refs.bands[b].bypass.parameter->getValue() < 0.5f)
                 setWithinGesture (active, 1.0f);
             continue;
         }
-        for (size_t k = 0; k < kBandResetIDs.size(); ++k)
-            setWithinGesture (parameters.getParameter (appendSuffix (kBandResetIDs[k], b)),
-                              kBandResetValues[k]);
+        for (size_t k = 0; k < kBandResetRefs.size(); ++k)
+            setWithinGesture ((refs.bands[b].*kBandResetRefs[k]).parameter, kBandResetValues[k]);
     }
 }
 } // namespace qvp

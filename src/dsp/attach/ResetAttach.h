@@ -6,32 +6,31 @@
 // replaced, and a request made before a replacement begins is withdrawn by it. One object for the
 // eight bands, made by the processor after the engine's listeners.
 //
-// Threads: parameterChanged on whatever thread writes the two parameters, the audio thread
+// Threads: the listeners run on whatever thread writes the two parameters, the audio thread
 // included (it stores and flags only); the writes on the message thread. Construct and destroy on
 // the message thread (destruction withdraws pending writes).
 #pragma once
 
 #include "dsp/chore/RealtimeAsyncUpdater.h"
 #include "params/ParamDefs.h"
+#include "params/ParameterRefs.h"
+#include "params/ScopedParameterListener.h"
 #include "processor/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
+#include <vector>
 
 namespace qvp
 {
-class ResetAttach : public juce::AudioProcessorValueTreeState::Listener,
-                    private qvdsp::chore::RealtimeAsyncUpdater
+class ResetAttach : private qvdsp::chore::RealtimeAsyncUpdater
 {
 public:
-    ResetAttach (juce::AudioProcessorValueTreeState& parameters,
-                 juce::AudioProcessorValueTreeState& parametersNA,
-                 const qvstate::PresetManager& presetManager);
+    ResetAttach (const ParameterRefs& refs, const qvstate::PresetManager& presetManager);
     ~ResetAttach() override;
-
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
 private:
     enum Request : int
@@ -41,14 +40,17 @@ private:
         reset
     };
 
+    /** Any thread: "bypass" (activate) or "active" (reset) of the band took value. */
+    void request (size_t band, Request request, float value) noexcept;
     void handleAsyncUpdate() override;
 
-    juce::AudioProcessorValueTreeState& parameters;
-    juce::AudioProcessorValueTreeState& parametersNA;
+    const ParameterRefs& refs;
     const qvstate::PresetManager& presetManager;
     /** Per band: the latest request, and the replacement count when it was made. */
     std::array<std::atomic<int>, kBandNum> requests{};
     std::array<std::atomic<juce::uint32>, kBandNum> replacementsWhenRequested{};
+    /** Last: they go first. */
+    std::vector<std::unique_ptr<ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (ResetAttach)
 };

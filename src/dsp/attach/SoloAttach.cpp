@@ -3,81 +3,75 @@
 namespace qvp
 {
 template <typename FloatType>
-SoloAttach<FloatType>::SoloAttach (juce::AudioProcessor&, juce::AudioProcessorValueTreeState& tree,
-                                   Controller<FloatType>& engine)
-    : parameters (tree)
-    , controller (engine)
+const std::array<typename SoloAttach<FloatType>::Binding, 7> SoloAttach<FloatType>::kBindings{ {
+    { &BandParameterRefs::fType, &SoloAttach::retune },
+    { &BandParameterRefs::freq, &SoloAttach::retune },
+    { &BandParameterRefs::q, &SoloAttach::retune },
+    { &BandParameterRefs::sideFreq, &SoloAttach::retune },
+    { &BandParameterRefs::sideQ, &SoloAttach::retune },
+    { &BandParameterRefs::solo, &SoloAttach::setSolo },
+    { &BandParameterRefs::sideSolo, &SoloAttach::setSideSolo },
+} };
+
+template <typename FloatType>
+SoloAttach<FloatType>::SoloAttach (const ParameterRefs& refs, Controller<FloatType>& engine)
+    : controller (engine)
 {
     for (size_t b = 0; b < kBandNum; ++b)
     {
-        soloUpdaters[b] =
-            std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("solo", b));
-        sideSoloUpdaters[b] =
-            std::make_unique<qvdsp::chore::ParaUpdater> (parameters, appendSuffix ("side_solo", b));
+        const auto& band = refs.bands[b];
+        soloUpdaters[b] = std::make_unique<qvdsp::chore::ParaUpdater> (*band.solo.tree,
+                                                                       band.solo.id.toStdString());
+        sideSoloUpdaters[b] = std::make_unique<qvdsp::chore::ParaUpdater> (
+            *band.sideSolo.tree, band.sideSolo.id.toStdString());
     }
+    listeners.reserve (kBandNum * kBindings.size());
     for (size_t b = 0; b < kBandNum; ++b)
-        for (const auto* id : kIDs)
-            parameters.addParameterListener (appendSuffix (id, b), this);
+        for (const auto& binding : kBindings)
+            listeners.push_back (std::make_unique<ScopedParameterListener> (
+                refs.bands[b].*binding.parameter,
+                [this, b, apply = binding.apply] (float v) { (this->*apply) (b, v); }));
 
     for (size_t b = 0; b < kBandNum; ++b)
     {
-        parameterChanged (appendSuffix ("solo", b), 0.0f);
-        parameterChanged (appendSuffix ("side_solo", b), 0.0f);
+        setSolo (b, refs.bands[b].solo.get());
+        setSideSolo (b, refs.bands[b].sideSolo.get());
     }
 }
 
 template <typename FloatType>
 SoloAttach<FloatType>::~SoloAttach()
 {
-    for (size_t b = 0; b < kBandNum; ++b)
-        for (const auto* id : kIDs)
-            parameters.removeParameterListener (appendSuffix (id, b), this);
+    // The handlers use everything else: the listeners go first.
+    listeners.clear();
 }
 
 template <typename FloatType>
-void SoloAttach<FloatType>::parameterChanged (const juce::String& id, float v)
+void SoloAttach<FloatType>::switchSolo (size_t b, bool isSide, float v) noexcept
 {
-    const int trailing = id.getTrailingIntValue();
-    if (trailing < 0 || trailing >= int (kBandNum))
-        return;
-    const auto b = size_t (trailing);
     auto& c = controller;
-
-    const bool isSide = id.startsWith ("side_solo");
-    if (isSide || id.startsWith ("solo"))
+    if (v > 0.5f)
     {
-        if (v > 0.5f)
+        if (soloIdx.load() != b || soloSide.load() != isSide)
         {
-            if (soloIdx.load() != b || soloSide.load() != isSide)
-            {
-                // Only one filter plays solo: the one held before is switched off.
-                auto& updater = soloSide.load() ? sideSoloUpdaters[soloIdx.load()]
-                                                : soloUpdaters[soloIdx.load()];
-                updater->update (0.0f);
-                soloIdx.exchange (b);
-                soloSide.exchange (isSide);
-            }
-            c.soloBand.exchange (b);
-            c.isSoloSide.exchange (isSide);
-            c.isSoloOn.exchange (true);
-            c.isSoloChanged.exchange (true);
+            // Only one filter plays solo: the one held before is switched off.
+            auto& updater =
+                soloSide.load() ? sideSoloUpdaters[soloIdx.load()] : soloUpdaters[soloIdx.load()];
+            updater->update (0.0f);
+            soloIdx.exchange (b);
+            soloSide.exchange (isSide);
         }
-        else if (c.soloBand.load() == b && c.isSoloSide.load() == isSide)
-        {
-            c.isSoloOn.exchange (false);
-            c.isSoloChanged.exchange (true);
-        }
-        return;
+        c.setSolo (b, isSide);
     }
+    else if (c.isSoloFilter (b, isSide))
+        c.setSoloOff();
+}
 
-    // A change of the soloed band's filter retunes the solo filter.
-    if (c.isSoloOn.load() && soloIdx.load() == b)
-    {
-        c.soloBand.exchange (soloIdx.load());
-        c.isSoloSide.exchange (soloSide.load());
-        c.isSoloOn.exchange (true);
-        c.isSoloChanged.exchange (true);
-    }
+template <typename FloatType>
+void SoloAttach<FloatType>::retune (size_t b, float) noexcept
+{
+    if (controller.isSoloPlaying() && soloIdx.load() == b)
+        controller.setSolo (soloIdx.load(), soloSide.load());
 }
 
 template class SoloAttach<double>;

@@ -1,0 +1,49 @@
+// The parameter references: each parameter of the three trees is reached through exactly one of
+// them, under its own identifier, and the reference structs hold nothing else.
+#include "params/ParameterRefs.h"
+#include "params/ParameterLayouts.h"
+#include "processor/DummyProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+TEST (ParameterRefs, EachParameterOfTheThreeTreesHasExactlyOneReference)
+{
+    qvstate::DummyProcessor processor;
+    juce::AudioProcessorValueTreeState parameters (processor, nullptr, "OstrivoParameters",
+                                                   createParameterLayout());
+    juce::AudioProcessorValueTreeState parametersNA (processor, nullptr, "OstrivoParametersNA",
+                                                     createNAParameterLayout());
+    juce::AudioProcessorValueTreeState state (processor, nullptr, "OstrivoState",
+                                              createStateParameterLayout());
+    const auto refs = qvp::makeParameterRefs (parameters, parametersNA, state);
+
+    std::map<const juce::AudioProcessorParameter*, int> references;
+    size_t count = 0;
+    qvp::forEachParameterRef (refs,
+                              [&] (const qvp::ParameterRef& ref)
+                              {
+                                  ++count;
+                                  ASSERT_NE (ref.parameter, nullptr) << ref.id;
+                                  EXPECT_EQ (ref.parameter->paramID, ref.id);
+                                  EXPECT_EQ (ref.tree->getParameter (ref.id), ref.parameter);
+                                  EXPECT_EQ (ref.tree->getRawParameterValue (ref.id), ref.value);
+                                  ++references[ref.parameter];
+                              });
+
+    // Every member was visited once: the structs are made of references only.
+    EXPECT_EQ (count * sizeof (qvp::ParameterRef), sizeof (qvp::ParameterRefs));
+    // The three trees' parameters all belong to the one processor here.
+    EXPECT_EQ (references.size(), size_t (processor.getParameters().size()));
+    for (auto* parameter : processor.getParameters())
+        EXPECT_EQ (references[parameter], 1)
+            << dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID;
+
+    // The members are those of their rows.
+    EXPECT_EQ (refs.bands[3].thresholdDelta.id, "thresholdDelta03");
+    EXPECT_EQ (refs.bands[7].active.tree, &parametersNA);
+    EXPECT_EQ (refs.globals.scale.id, "scale");
+    EXPECT_EQ (refs.na.maximumDB.id, "maximum_db");
+    EXPECT_EQ (refs.state.sideLoudness.opacity.id, "side_loudness_o");
+}
