@@ -10,7 +10,7 @@ import re
 import sys
 
 # A file belongs to the longest of these its path starts with; a folder's subfolders are its own.
-FOLDERS = ['params', 'processor', 'dsp', 'dsp/attach', 'gui', 'panel/curve', 'panel/band', 'editor']
+FOLDERS = ['params', 'processor', 'dsp', 'gui', 'panel/curve', 'panel/band', 'editor']
 # What the engine must not include.
 ABOVE_ENGINE = ['processor', 'gui', 'panel/curve', 'panel/band', 'editor']
 

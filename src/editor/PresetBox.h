@@ -5,13 +5,13 @@
 // thread only.
 #pragma once
 
-#include "dsp/attach/FiltersAttach.h"
 #include "editor/TriggerButton.h"
 #include "gui/CompactCombobox.h"
 #include "gui/UIBase.h"
 #include "processor/ApplicationSettings.h"
 #include "processor/PresetFolder.h"
 #include "processor/PresetManager.h"
+#include "processor/attach/FiltersAttach.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -4,16 +4,16 @@
 #pragma once
 
 #include "dsp/Controller.h"
-#include "dsp/attach/ChoreAttach.h"
-#include "dsp/attach/FiltersAttach.h"
-#include "dsp/attach/ResetAttach.h"
-#include "dsp/attach/SoloAttach.h"
 #include "params/ParameterRefs.h"
 #include "processor/ApplicationSettings.h"
 #include "processor/BypassDelay.h"
 #include "processor/DummyProcessor.h"
 #include "processor/PresetManager.h"
 #include "processor/SettingsFile.h"
+#include "processor/attach/ChoreAttach.h"
+#include "processor/attach/FiltersAttach.h"
+#include "processor/attach/ResetAttach.h"
+#include "processor/attach/SoloAttach.h"
 
 // A headless build (the thread sanitizer's test build) leaves the editor's code out.
 #ifndef OSTRIVO_HEADLESS

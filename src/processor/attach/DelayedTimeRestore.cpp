@@ -1,4 +1,4 @@
-#include "dsp/attach/DelayedTimeRestore.h"
+#include "processor/attach/DelayedTimeRestore.h"
 
 namespace qvp
 {

@@ -1,4 +1,4 @@
-#include "dsp/attach/SoloAttach.h"
+#include "processor/attach/SoloAttach.h"
 
 namespace qvp
 {

@@ -1,4 +1,4 @@
-#include "dsp/attach/ChoreAttach.h"
+#include "processor/attach/ChoreAttach.h"
 
 #include <cmath>
 

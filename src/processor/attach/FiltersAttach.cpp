@@ -1,4 +1,4 @@
-#include "dsp/attach/FiltersAttach.h"
+#include "processor/attach/FiltersAttach.h"
 
 #include <cmath>
 

@@ -15,13 +15,13 @@
 #pragma once
 
 #include "dsp/Controller.h"
-#include "dsp/attach/DelayedTimeRestore.h"
-#include "dsp/attach/DynamicOffFollowUp.h"
 #include "dsp/chore/ParaUpdater.h"
 #include "dsp/link/LinkCurveDesigner.h"
-#include "processor/PresetManager.h"
 #include "params/ParameterRefs.h"
 #include "params/ScopedParameterListener.h"
+#include "processor/PresetManager.h"
+#include "processor/attach/DelayedTimeRestore.h"
+#include "processor/attach/DynamicOffFollowUp.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

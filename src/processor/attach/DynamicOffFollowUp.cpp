@@ -1,4 +1,4 @@
-#include "dsp/attach/DynamicOffFollowUp.h"
+#include "processor/attach/DynamicOffFollowUp.h"
 
 namespace qvp
 {

@@ -1,4 +1,4 @@
-#include "dsp/attach/ResetAttach.h"
+#include "processor/attach/ResetAttach.h"
 
 namespace qvp
 {
