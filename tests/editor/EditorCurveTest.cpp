@@ -123,7 +123,10 @@ TEST_F (EditorCurves, TheVerticalBlankDrivesTheCurves)
         << "the paced repaints keep the curve in step with the parameters";
 }
 
-TEST_F (EditorCurves, PicturesWithFourBandsOfDifferentTypes)
+// Only a picture for a person to look at (the sanitizer build leaves it out).
+using PicturesOfTheCurves = EditorCurves;
+
+TEST_F (PicturesOfTheCurves, WithFourBandsOfDifferentTypes)
 {
     setFourBands();
     auto& e = open();

@@ -564,7 +564,10 @@ TEST_F (EditorFixture, DecodesOnlyThePicturesItShowsAndTheBackgroundAtThePixelsI
             << p.toString();
 }
 
-TEST_F (EditorFixture, PicturesAtTheDesignAndTheMinimumSize)
+// Only a picture for a person to look at (the sanitizer build leaves it out).
+using PicturesOfTheEditor = EditorFixture;
+
+TEST_F (PicturesOfTheEditor, AtTheDesignAndTheMinimumSize)
 {
     auto& e = open();
     for (const auto& [w, h] : { std::pair (1000, 700), std::pair (500, 350) })

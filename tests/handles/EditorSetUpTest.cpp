@@ -268,7 +268,11 @@ TEST_F (EditorHandleRig, APresetLoadLeavesOnlyTheSelectedDynamicBandWithALiveTar
         EXPECT_EQ (live, b == s) << "band " << b;
     }
 }
-TEST_F (EditorHandleRig, PictureOfTheEditorWithThreeLassoSelectedBandsAndThePopUp)
+
+// Only a picture for a person to look at (the sanitizer build leaves it out).
+using PicturesOfTheEditorHandles = EditorHandleRig;
+
+TEST_F (PicturesOfTheEditorHandles, ThreeLassoSelectedBandsAndThePopUp)
 {
     const struct
     {

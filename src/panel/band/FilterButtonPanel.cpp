@@ -11,7 +11,7 @@ namespace
 {
 constexpr std::array<const char*, 3> kBandIds{ "f_type", "lr_type", "dynamic_on" };
 
-juce::String bandId (const char* base, size_t band)
+juce::String filterButtonBandId (const char* base, size_t band)
 {
     return juce::String (qvp::appendSuffix (base, band));
 }
@@ -50,11 +50,11 @@ FilterButtonPanel::FilterButtonPanel (size_t bandIndex, PluginProcessor& p, qvgu
 
     for (const auto* id : kBandIds)
     {
-        const auto full = bandId (id, bandIdx);
+        const auto full = filterButtonBandId (id, bandIdx);
         parametersRef.addParameterListener (full, this);
         parameterChanged (full, parametersRef.getRawParameterValue (full)->load());
     }
-    const auto activeId = bandId ("active", bandIdx);
+    const auto activeId = filterButtonBandId ("active", bandIdx);
     parametersNARef.addParameterListener (activeId, this);
     parameterChanged (activeId, parametersNARef.getRawParameterValue (activeId)->load());
     parametersNARef.addParameterListener ("selected_band_idx", this);
@@ -79,8 +79,8 @@ FilterButtonPanel::FilterButtonPanel (size_t bandIndex, PluginProcessor& p, qvgu
 FilterButtonPanel::~FilterButtonPanel()
 {
     for (const auto* id : kBandIds)
-        parametersRef.removeParameterListener (bandId (id, bandIdx), this);
-    parametersNARef.removeParameterListener (bandId ("active", bandIdx), this);
+        parametersRef.removeParameterListener (filterButtonBandId (id, bandIdx), this);
+    parametersNARef.removeParameterListener (filterButtonBandId ("active", bandIdx), this);
     parametersNARef.removeParameterListener ("selected_band_idx", this);
     mainDragger.removeMouseListener (this);
     sideAttachment.reset();
@@ -90,7 +90,7 @@ FilterButtonPanel::~FilterButtonPanel()
 
 juce::RangedAudioParameter& FilterButtonPanel::parameter (const char* baseId) const
 {
-    const auto id = bandId (baseId, bandIdx);
+    const auto id = filterButtonBandId (baseId, bandIdx);
     auto* p = parametersRef.getParameter (id);
     if (p == nullptr)
         p = parametersNARef.getParameter (id);

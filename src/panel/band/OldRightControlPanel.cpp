@@ -53,7 +53,7 @@ constexpr std::array<LinearSpec, OldRightControlPanel::kLinearNum> kLinearSpecs{
     { "Mix", 1, L::attack },
 } };
 
-constexpr int kDragDistance = 500;
+constexpr int kOldRightDragDistance = 500;
 } // namespace
 
 const std::array<const char*, OldRightControlPanel::kLinearNum> OldRightControlPanel::kLinearStems{
@@ -227,11 +227,11 @@ void OldRightControlPanel::updateRotaryStyle()
     {
         knob->updateSliderStyle();
         // Divided by the drag sensitivity, which the widget keeps above a small floor.
-        knob->setMouseDragSensitivity (kDragDistance);
+        knob->setMouseDragSensitivity (kOldRightDragDistance);
     }
     for (auto* s : { &linear (knee).getSlider(), &linear (attack).getSlider(),
                      &floatingAttackSlider.getSlider(), &linear (release).getSlider() })
-        s->setMouseDragSensitivity (kDragDistance);
+        s->setMouseDragSensitivity (kOldRightDragDistance);
 }
 
 void OldRightControlPanel::showIdleSideLabels()

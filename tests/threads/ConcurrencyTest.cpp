@@ -2,7 +2,7 @@
 // message thread moves parameters, delivers the follow-ups and the latency report, and wakes the
 // spectrum analyzers, whose workers read what the audio thread hands them. Under the thread
 // sanitizer this shows every unsynchronised access between these threads.
-#include "EngineRig.h"
+#include "engine/EngineRig.h"
 #include "params/ParamDefs.h"
 
 #include <gtest/gtest.h>
