@@ -32,8 +32,8 @@
 
 namespace
 {
-constexpr double kFs = 48000.0;
-constexpr int kBlock = 512;
+constexpr double kEngineFs = 48000.0;
+constexpr int kEngineBlock = 512;
 constexpr int kBlocks = 94; // about a second of signal, then it repeats
 
 /** Four channels (main and side chain) of noise whose level jumps between loud and quiet. */
@@ -41,7 +41,7 @@ const juce::AudioBuffer<double>& signal()
 {
     static const juce::AudioBuffer<double> s = []
     {
-        juce::AudioBuffer<double> b (4, kBlock * kBlocks);
+        juce::AudioBuffer<double> b (4, kEngineBlock * kBlocks);
         juce::Random random (1);
         for (int ch = 0; ch < 4; ++ch)
             for (int i = 0; i < b.getNumSamples(); ++i)
@@ -56,11 +56,11 @@ const juce::AudioBuffer<double>& signal()
 void fillBlock (juce::AudioBuffer<double>& block, int b)
 {
     for (int ch = 0; ch < 4; ++ch)
-        block.copyFrom (ch, 0, signal(), ch, (b % kBlocks) * kBlock, kBlock);
+        block.copyFrom (ch, 0, signal(), ch, (b % kBlocks) * kEngineBlock, kEngineBlock);
 }
 
 /** The CPU time of the calling thread so far, in nanoseconds. */
-double threadCpuNs()
+double engineThreadCpuNs()
 {
     timespec now{};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
@@ -78,12 +78,12 @@ const FloorTimes& floorTimes()
     static const FloorTimes best = []
     {
         PlainCascade plain (8, 2);
-        juce::AudioBuffer<double> block (4, kBlock);
+        juce::AudioBuffer<double> block (4, kEngineBlock);
         FloorTimes fastest{ 1e30, 1e30 };
         for (int run = 0; run < benchtime::repeats (5); ++run)
         {
             const int blocks = benchtime::repeats (4000);
-            const double cpuStart = threadCpuNs();
+            const double cpuStart = engineThreadCpuNs();
             const auto start = std::chrono::steady_clock::now();
             for (int b = 0; b < blocks; ++b)
             {
@@ -93,9 +93,9 @@ const FloorTimes& floorTimes()
             }
             const std::chrono::duration<double, std::nano> t =
                 std::chrono::steady_clock::now() - start;
-            const double samples = double (blocks) * kBlock;
+            const double samples = double (blocks) * kEngineBlock;
             fastest.wallNs = std::min (fastest.wallNs, t.count() / samples);
-            fastest.cpuNs = std::min (fastest.cpuNs, (threadCpuNs() - cpuStart) / samples);
+            fastest.cpuNs = std::min (fastest.cpuNs, (engineThreadCpuNs() - cpuStart) / samples);
         }
         return fastest;
     }();
@@ -103,7 +103,7 @@ const FloorTimes& floorTimes()
 }
 
 /** Nanoseconds per stereo sample of the floor (wall clock). */
-double floorNsPerSample()
+double engineFloorNsPerSample()
 {
     return floorTimes().wallNs;
 }
@@ -111,7 +111,7 @@ double floorNsPerSample()
 void floorCascade (benchmark::State& state)
 {
     PlainCascade plain (8, 2);
-    juce::AudioBuffer<double> block (4, kBlock);
+    juce::AudioBuffer<double> block (4, kEngineBlock);
     int b = 0;
     for (auto _ : state)
     {
@@ -119,10 +119,10 @@ void floorCascade (benchmark::State& state)
         plain.process (block);
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
-    state.SetItemsProcessed (state.iterations() * kBlock);
+    state.SetItemsProcessed (state.iterations() * kEngineBlock);
 }
 
-enum Mode
+enum EngineMode
 {
     staticBands,
     dynamicBands,
@@ -150,7 +150,7 @@ void engine (benchmark::State& state)
         return;
     }
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto mode = static_cast<Mode> (state.range (0));
+    const auto mode = static_cast<EngineMode> (state.range (0));
     const bool editorOpen = state.range (1) != 0;
 
     PluginProcessor processor;
@@ -187,8 +187,8 @@ void engine (benchmark::State& state)
     // The editor's main panel says so while it is open; the analyzers' own switches are on.
     processor.controller.setEditorShown (editorOpen);
 
-    processor.prepareToPlay (kFs, kBlock);
-    juce::AudioBuffer<double> block (4, kBlock);
+    processor.prepareToPlay (kEngineFs, kEngineBlock);
+    juce::AudioBuffer<double> block (4, kEngineBlock);
     juce::MidiBuffer midi;
     // Warm up: ramps to their targets, detectors filled.
     for (int b = 0; b < benchtime::settlingBlocks (kBlocks); ++b)
@@ -198,7 +198,7 @@ void engine (benchmark::State& state)
     }
 
     int b = 0;
-    const double cpuStart = threadCpuNs();
+    const double cpuStart = engineThreadCpuNs();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
@@ -207,16 +207,16 @@ void engine (benchmark::State& state)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
     const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
-    const double cpu = threadCpuNs() - cpuStart;
+    const double cpu = engineThreadCpuNs() - cpuStart;
     processor.releaseResources();
 
-    const double own = t.count() / (double (state.iterations()) * kBlock);
-    const double floor = floorNsPerSample();
-    state.SetItemsProcessed (state.iterations() * kBlock);
+    const double own = t.count() / (double (state.iterations()) * kEngineBlock);
+    const double floor = engineFloorNsPerSample();
+    state.SetItemsProcessed (state.iterations() * kEngineBlock);
     state.counters["ns_per_sample"] = own;
     state.counters["floor_ns"] = floor;
     state.counters["ratio"] = own / floor;
-    const double ownCpu = cpu / (double (state.iterations()) * kBlock);
+    const double ownCpu = cpu / (double (state.iterations()) * kEngineBlock);
     state.counters["cpu_ratio"] = ownCpu / floorTimes().cpuNs;
     if (mode == oneStatic)
     {

@@ -20,16 +20,16 @@ namespace
 {
 namespace qf = qvdsp::filter;
 
-constexpr int kBlock = 48;
+constexpr int kFilterBlock = 48;
 constexpr int kChannels = 2;
-constexpr double kFs = 48000.0;
+constexpr double kFilterFs = 48000.0;
 
 juce::AudioBuffer<double> makeBlock()
 {
-    juce::AudioBuffer<double> block (kChannels, kBlock);
+    juce::AudioBuffer<double> block (kChannels, kFilterBlock);
     juce::Random random (1);
     for (int ch = 0; ch < kChannels; ++ch)
-        for (int i = 0; i < kBlock; ++i)
+        for (int i = 0; i < kFilterBlock; ++i)
             block.setSample (ch, i, (random.nextDouble() * 2.0 - 1.0) * 1e-3);
     return block;
 }
@@ -53,7 +53,7 @@ double plainNsPerSample (size_t sections)
             benchmark::DoNotOptimize (block.getReadPointer (0));
         }
         const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
-        best = std::min (best, t.count() / (double (blocks) * kBlock));
+        best = std::min (best, t.count() / (double (blocks) * kFilterBlock));
     }
     cache[sections] = best;
     return best;
@@ -68,10 +68,10 @@ void plainCascade (benchmark::State& state)
         plain.process (block);
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
-    state.SetItemsProcessed (state.iterations() * kBlock);
+    state.SetItemsProcessed (state.iterations() * kFilterBlock);
 }
 
-enum Mode
+enum FilterMode
 {
     staticBand,
     gainRamp, // a gain ramp restarted every block, as the dynamic band does in its HQ mode
@@ -82,10 +82,11 @@ void band (benchmark::State& state)
 {
     const int type = static_cast<int> (state.range (0));
     const auto order = static_cast<size_t> (state.range (1));
-    const auto mode = static_cast<Mode> (state.range (2));
+    const auto mode = static_cast<FilterMode> (state.range (2));
 
     qf::IIRFilter<double> f;
-    f.prepare ({ kFs, static_cast<juce::uint32> (kBlock), static_cast<juce::uint32> (kChannels) });
+    f.prepare ({ kFilterFs, static_cast<juce::uint32> (kFilterBlock),
+                 static_cast<juce::uint32> (kChannels) });
     f.setOrder (order);
     f.setFilterType (type);
     f.setGain (6.0);
@@ -109,9 +110,9 @@ void band (benchmark::State& state)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
     const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
-    state.SetItemsProcessed (state.iterations() * kBlock);
+    state.SetItemsProcessed (state.iterations() * kFilterBlock);
 
-    const double own = t.count() / (double (state.iterations()) * kBlock);
+    const double own = t.count() / (double (state.iterations()) * kFilterBlock);
     const double plain = plainNsPerSample (f.numSections);
     state.counters["sections"] = double (f.numSections);
     state.counters["ns_per_sample"] = own;
@@ -127,7 +128,7 @@ void redesign (benchmark::State& state)
     const bool kept = state.range (2) != 0;
     qf::SectionDesigner<double> designer;
     qf::SectionArray<double> s{};
-    const double w0 = 2.0 * 3.141592653589793 * 1000.0 / kFs;
+    const double w0 = 2.0 * 3.141592653589793 * 1000.0 / kFilterFs;
     double gainDB = 5.0;
     for (auto _ : state)
     {
@@ -149,7 +150,7 @@ void peakGlide (benchmark::State& state)
 {
     const bool baseline = state.range (0) != 0;
     const bool lowQ = state.range (1) != 0;
-    const double w0 = 2.0 * 3.141592653589793 * (lowQ ? 5000.0 : 1000.0) / kFs;
+    const double w0 = 2.0 * 3.141592653589793 * (lowQ ? 5000.0 : 1000.0) / kFilterFs;
     const auto ph = qf::design::phiAt (w0);
     const double q = lowQ ? 0.3 : 1.0;
     const qf::PeakGlide::Fixed fixed{ w0, 1.0 / (2.0 * q), ph.p0, ph.p1, ph.p2 };
@@ -160,18 +161,18 @@ void peakGlide (benchmark::State& state)
     for (auto _ : state)
     {
         const double to = -from;
-        const double step = (to - from) / kBlock;
+        const double step = (to - from) / kFilterBlock;
         if (baseline)
-            qf::PeakGlide::runBaseline (fixed, from, step, kBlock, block.getWritePointer (0),
+            qf::PeakGlide::runBaseline (fixed, from, step, kFilterBlock, block.getWritePointer (0),
                                         block.getWritePointer (1), states, true);
         else
-            qf::PeakGlide::run (fixed, from, step, kBlock, block.getWritePointer (0),
+            qf::PeakGlide::run (fixed, from, step, kFilterBlock, block.getWritePointer (0),
                                 block.getWritePointer (1), states, true);
         from = to;
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
     const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - start;
-    state.counters["ns_per_sample"] = t.count() / (double (state.iterations()) * kBlock);
+    state.counters["ns_per_sample"] = t.count() / (double (state.iterations()) * kFilterBlock);
 }
 } // namespace
 

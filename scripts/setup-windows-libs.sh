@@ -50,11 +50,9 @@ echo "Building static MinGW-w64 libraries into $prefix: ${needed[*]}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostrivo-mingw.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The compilers run in the slots of the builds beside this one (scripts/job-slot.sh).
-slot="$repo/scripts/job-slot.sh"
-launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$slot" -DCMAKE_CXX_COMPILER_LAUNCHER="$slot")
+launcher=()
 if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$slot;ccache" -DCMAKE_CXX_COMPILER_LAUNCHER="$slot;ccache")
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
 # With --only, just that target is built and nothing installed (the caller copies the files).

@@ -42,15 +42,8 @@ export -f phase
 export phase_file run_start
 
 # The Windows build (its MinGW libraries, its configuration, its compilation) runs beside the Linux
-# builds: each of them leaves cores idle at times (configuring, linking, the last long units),
-# which the other fills. Its output goes to a log, shown when it fails. Every compiler and linker
-# of both takes one of as many slots as there are cores (scripts/job-slot.sh): each build may start
-# a job per core, and together they never run more than that.
-export OSTRIVO_JOB_SLOTS="$PWD/build/job-slots.fifo"
-rm -f "$OSTRIVO_JOB_SLOTS"
-mkfifo "$OSTRIVO_JOB_SLOTS"
-exec {job_slots}<>"$OSTRIVO_JOB_SLOTS"
-printf "%${jobs}s" "" >&"$job_slots"
+# builds, at a lower priority: each of them leaves cores idle at times (configuring, linking, the
+# last long units), which the other fills. Its output goes to a log, shown when it fails.
 windows_pid=""
 trap 'if [[ -n "$windows_pid" ]]; then kill -- "-$windows_pid" 2>/dev/null || true; fi' EXIT
 if [[ "${OSTRIVO_SKIP_WINDOWS:-0}" == 1 ]]; then

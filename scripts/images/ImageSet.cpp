@@ -19,7 +19,7 @@ using juce::Path;
 using juce::Rectangle;
 namespace c = colours;
 
-constexpr float pi = juce::MathConstants<float>::pi;
+constexpr float kSetPi = juce::MathConstants<float>::pi;
 
 /** Blur that stands in for the area averaging the renderer skips when it shrinks an image by
     `ratio` (image pixels per screen pixel at the editor's design size): without it, edges of
@@ -160,8 +160,8 @@ struct KnobGeometry
     float cx, cy;         // the knob's centre on screen (the slider's centre)
 };
 
-constexpr float kSweepStart = -0.75f * pi;
-constexpr float kSweep = 1.5f * pi;
+constexpr float kSweepStart = -0.75f * kSetPi;
+constexpr float kSweep = 1.5f * kSetPi;
 
 Image knobStrip (const KnobGeometry& k)
 {

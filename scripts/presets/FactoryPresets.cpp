@@ -71,7 +71,7 @@ std::vector<BandSetting> bandsFor (const juce::String& name)
 }
 
 /** The two saved trees, hosted as the processor hosts them. */
-struct Trees
+struct FactoryTrees
 {
     qvstate::DummyProcessor processor;
     juce::AudioProcessorValueTreeState parameters{ processor, nullptr, "OstrivoParameters",
@@ -147,7 +147,7 @@ void sortEntries (juce::ValueTree& tree)
 
 juce::String makePreset (const juce::String& name, const FluxDefaults& flux)
 {
-    Trees trees;
+    FactoryTrees trees;
     const bool isDefault = name == "Default";
 
     // Eight bands spread over the spectrum, all in use and switched off.
@@ -180,10 +180,10 @@ juce::String makePreset (const juce::String& name, const FluxDefaults& flux)
         trees.setBand ("dr_type", band, float (b.direction));
     }
 
-    Trees::set (trees.parametersNA, "conflict_on", 0.0f);
-    Trees::set (trees.parametersNA, "selected_band_idx", isDefault ? 2.0f : 0.0f);
+    FactoryTrees::set (trees.parametersNA, "conflict_on", 0.0f);
+    FactoryTrees::set (trees.parametersNA, "selected_band_idx", isDefault ? 2.0f : 0.0f);
     for (size_t band = 0; band < qvp::kBandNum; ++band)
-        Trees::set (trees.parametersNA, qvp::appendSuffix ("active", band), 1.0f);
+        FactoryTrees::set (trees.parametersNA, qvp::appendSuffix ("active", band), 1.0f);
 
     auto document =
         qvstate::makeParameterStateDocument (trees.parameters, trees.parametersNA, name);

@@ -4,7 +4,7 @@ namespace qvgui
 {
 namespace
 {
-juce::uint8 opacityToAlpha (float o)
+juce::uint8 selectorOpacityToAlpha (float o)
 {
     if (o <= 0.0f)
         return 0;
@@ -145,7 +145,7 @@ void ColourOpacitySelector::sliderValueChanged (juce::Slider*)
 {
     const auto o = static_cast<float> (opacitySlider.getSlider().getValue());
     colourSelector.setSelectedColour (
-        colourSelector.getSelectedColour().withAlpha (opacityToAlpha (o)));
+        colourSelector.getSelectedColour().withAlpha (selectorOpacityToAlpha (o)));
 }
 
 ColourMapSelector::ColourMapSelector (UIBase& b)

@@ -5,6 +5,7 @@
 #include "panel/band/ControlPanel.h"
 #include "panel/band/PitchLabel.h"
 #include "processor/PluginProcessor.h"
+#include "support/EditorRig.h"
 #include "support/GuiFixture.h"
 
 #include <gtest/gtest.h>
@@ -480,29 +481,9 @@ TEST_F (StripRig, ResetReturnsTheBandToTheResetTableOneGestureEach)
         EXPECT_TRUE (counters[k]->oneGesture()) << qvp::kBandResetIDs[k];
 }
 
-struct EditorRig : public ::testing::Test
+struct EditorRig : testsupport::EditorRig
 {
-    void SetUp() override
-    {
-        OSTRIVO_REQUIRE_DISPLAY();
-        processor = std::make_unique<PluginProcessor>();
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-    }
-    void open()
-    {
-        editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        ASSERT_TRUE (pumpUntil ([this] { return editor->isShowing(); }));
-    }
     qvpanel::ControlPanel& strip() { return editor->getMainPanel().getControlPanel(); }
-
-    std::unique_ptr<PluginProcessor> processor;
-    std::unique_ptr<PluginEditor> editor;
 };
 
 TEST_F (EditorRig, PresetLoadReturnsKnobsToIdleAndReappliesTheAutomaticState)

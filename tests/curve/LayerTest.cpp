@@ -19,7 +19,7 @@ namespace
 {
 using namespace qvpanel;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kLayerPi = 3.14159265358979323846;
 
 bool pumpUntil (const std::function<bool()>& done)
 {
@@ -114,7 +114,7 @@ TEST (BandLayer, ABypassedBandIsDrawnWithItsOwnQAndScaledGain)
     // The curve the builder draws for it: a +5 dB peak of Q 3 at 1 kHz.
     l.panel->curve.curveArea.store ({ 0.0f, 0.0f, 400.0f, 200.0f });
     CurveBuilder::buildBand (l.panel->curve, true, 1.0f);
-    const double w0 = 2.0 * kPi * 1000.0 / 48000.0;
+    const double w0 = 2.0 * kLayerPi * 1000.0 / 48000.0;
     EXPECT_NEAR (l.current.responseDbAt (w0), 5.0, 1e-6);
     EXPECT_NEAR (l.current.responseDbAt (w0 * 1.2), peakDB (1.2, 5.0, 3.0), 1e-6);
 }
@@ -161,7 +161,7 @@ TEST (BandLayer, ADynamicBandThatIsBypassedIsDrawnWithItsOwnGainAndQAtOnce)
         panel.buildCurves();
         EXPECT_NEAR (drawn.getGain(), 0.0, 1e-6);
         EXPECT_NEAR (drawn.getQ(), 1.0, 1e-4);
-        EXPECT_NEAR (drawn.responseDbAt (2.0 * kPi * 1000.0 / 48000.0), 0.0, 1e-6);
+        EXPECT_NEAR (drawn.responseDbAt (2.0 * kLayerPi * 1000.0 / 48000.0), 0.0, 1e-6);
     }
 }
 

@@ -17,7 +17,7 @@ namespace qf = qvdsp::filter;
 
 namespace
 {
-constexpr double kFs = 48000.0;
+constexpr double kGlideFs = 48000.0;
 constexpr double kTolerance = 1.0e-6; // -120 dB
 
 enum class Drive
@@ -65,8 +65,9 @@ void expectEquivalent (const Case& c)
 {
     SCOPED_TRACE (describe (c));
     Filter f;
-    setUp (f, kFs, { c.type, c.order, c.freqHz, c.startDB, c.q, c.structure }, c.blockSize);
-    ReferenceGlide ref (c.type, c.order, kFs, c.freqHz, c.startDB, c.q, c.structure == qf::svfMode);
+    setUp (f, kGlideFs, { c.type, c.order, c.freqHz, c.startDB, c.q, c.structure }, c.blockSize);
+    ReferenceGlide ref (c.type, c.order, kGlideFs, c.freqHz, c.startDB, c.q,
+                        c.structure == qf::svfMode);
 
     juce::Random random (7 + c.type);
     juce::AudioBuffer<double> block (2, c.blockSize);
@@ -78,7 +79,7 @@ void expectEquivalent (const Case& c)
     {
         for (int i = 0; i < c.blockSize; ++i, ++t)
         {
-            const double w = 2.0 * kPi * c.freqHz / kFs;
+            const double w = 2.0 * kPi * c.freqHz / kGlideFs;
             left[size_t (i)] = c.sine ? 0.5 * std::sin (w * double (t)) : random.nextDouble() - 0.5;
             right[size_t (i)] =
                 c.sine ? 0.25 * std::sin (3.1 * w * double (t) + 1.0) : random.nextDouble() - 0.5;
@@ -227,7 +228,8 @@ TEST (GlideEquivalence, BothSimdWidthsFollowThePlainDesigns)
                              { 15000.0, 0.7, -30.0, 0.0, 48 },   { 21000.0, 0.5, -7.0, 0.0, 48 } };
     for (const auto& g : glides)
     {
-        const double w0 = std::min (2.0 * kPi * g.freqHz / kFs, qf::design::kHighestW0<double>);
+        const double w0 =
+            std::min (2.0 * kPi * g.freqHz / kGlideFs, qf::design::kHighestW0<double>);
         const auto ph = qf::design::phiAt (w0);
         const qf::PeakGlide::Fixed fixed{ w0, 1.0 / (2.0 * g.q), ph.p0, ph.p1, ph.p2 };
         const double step = (g.toDB - g.fromDB) / g.samples;

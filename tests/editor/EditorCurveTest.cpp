@@ -3,6 +3,7 @@
 // with four bands of different types, one of them dynamic, written next to the editor's others.
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "support/EditorRig.h"
 #include "support/GuiFixture.h"
 #include "support/MessagePump.h"
 
@@ -26,23 +27,8 @@ const BandSetting kFourBands[]{ { qvp::peak, 1, 250.0f, 6.0f, 1.0f, true },
                                 { qvp::lowPass, 3, 14000.0f, 0.0f, 0.707f, false },
                                 { qvp::highPass, 1, 30.0f, 0.0f, 0.707f, false } };
 
-struct EditorCurves : testing::Test
+struct EditorCurves : testsupport::EditorRig
 {
-    std::unique_ptr<PluginProcessor> processor;
-    std::unique_ptr<PluginEditor> editor;
-
-    void SetUp() override
-    {
-        OSTRIVO_REQUIRE_DISPLAY();
-        processor = std::make_unique<PluginProcessor>();
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-    }
-
     void set (size_t band, const char* stem, float plain)
     {
         auto* p = processor->parameters.getParameter (qvp::appendSuffix (stem, band));
@@ -67,15 +53,6 @@ struct EditorCurves : testing::Test
             set (b, "threshold", -6.0f);
         }
         processor->parametersNA.getParameter ("selected_band_idx")->setValueNotifyingHost (0.0f);
-    }
-
-    PluginEditor& open()
-    {
-        editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        EXPECT_TRUE (testsupport::pumpMessagesUntil ([this] { return editor->isShowing(); }));
-        return *editor;
     }
 
     qvpanel::CurvePanel& curves() { return editor->getMainPanel().getCurvePanel(); }
@@ -123,7 +100,10 @@ TEST_F (EditorCurves, TheVerticalBlankDrivesTheCurves)
         << "the paced repaints keep the curve in step with the parameters";
 }
 
-TEST_F (EditorCurves, PicturesWithFourBandsOfDifferentTypes)
+// Only a picture for a person to look at (the sanitizer build leaves it out).
+using PicturesOfTheCurves = EditorCurves;
+
+TEST_F (PicturesOfTheCurves, WithFourBandsOfDifferentTypes)
 {
     setFourBands();
     auto& e = open();

@@ -4,6 +4,7 @@
 #include "dsp/ControllerView.h"
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "support/EditorRig.h"
 #include "support/GuiFixture.h"
 #include "support/MessagePump.h"
 #include "support/NoisePlayer.h"
@@ -36,39 +37,7 @@ std::map<int, std::pair<juce::String, long>> threadTicks()
     return out;
 }
 
-struct EditorLayers : testing::Test
-{
-    std::unique_ptr<PluginProcessor> processor;
-    std::unique_ptr<PluginEditor> editor;
-
-    void SetUp() override
-    {
-        if (!testsupport::prepareDisplay())
-            GTEST_SKIP() << "No X display: GUI tests need one (xvfb-run)";
-        processor = std::make_unique<PluginProcessor>();
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-    }
-
-    void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float plain)
-    {
-        auto* p = tree.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (plain));
-    }
-
-    PluginEditor& open()
-    {
-        editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        EXPECT_TRUE (testsupport::pumpMessagesUntil ([this] { return editor->isShowing(); }));
-        return *editor;
-    }
-};
+using EditorLayers = testsupport::EditorRig;
 
 TEST_F (EditorLayers, ClosingTheEditorEndsSolo)
 {

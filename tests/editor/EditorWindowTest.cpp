@@ -7,6 +7,7 @@
 #include "gui/EmbeddedImages.h"
 #include "params/ParamDefs.h"
 #include "processor/PluginProcessor.h"
+#include "support/EditorRig.h"
 #include "support/GuiFixture.h"
 #include "support/MessagePump.h"
 
@@ -22,32 +23,9 @@ bool one (const testsupport::GestureCounter& g)
     return g.oneGesture() && g.changes >= 1;
 }
 
-struct EditorFixture : testing::Test
+struct EditorFixture : testsupport::EditorRig
 {
-    std::unique_ptr<PluginProcessor> processor;
-    std::unique_ptr<PluginEditor> editor;
     juce::int64 clock = juce::Time::currentTimeMillis();
-
-    void SetUp() override
-    {
-        OSTRIVO_REQUIRE_DISPLAY();
-        processor = std::make_unique<PluginProcessor>();
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-    }
-
-    PluginEditor& open()
-    {
-        editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        EXPECT_TRUE (pumpUntil ([this] { return editor->isShowing(); }));
-        return *editor;
-    }
 
     float raw (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
     {
@@ -565,7 +543,10 @@ TEST_F (EditorFixture, DecodesOnlyThePicturesItShowsAndTheBackgroundAtThePixelsI
             << p.toString();
 }
 
-TEST_F (EditorFixture, PicturesAtTheDesignAndTheMinimumSize)
+// Only a picture for a person to look at (the sanitizer build leaves it out).
+using PicturesOfTheEditor = EditorFixture;
+
+TEST_F (PicturesOfTheEditor, AtTheDesignAndTheMinimumSize)
 {
     auto& e = open();
     for (const auto& [w, h] : { std::pair (1000, 700), std::pair (500, 350) })

@@ -88,7 +88,8 @@ void Rig::settle()
 }
 
 template <typename Sample>
-juce::AudioBuffer<Sample> Rig::run (const juce::AudioBuffer<Sample>& input, int blockSize)
+juce::AudioBuffer<Sample> Rig::run (const juce::AudioBuffer<Sample>& input, int blockSize,
+                                    const std::function<void (int)>& afterBlock)
 {
     juce::AudioBuffer<Sample> output (input);
     const int n = output.getNumSamples();
@@ -97,12 +98,16 @@ juce::AudioBuffer<Sample> Rig::run (const juce::AudioBuffer<Sample>& input, int 
         juce::AudioBuffer<Sample> block (output.getArrayOfWritePointers(), output.getNumChannels(),
                                          start, std::min (blockSize, n - start));
         processor.processBlock (block, midi);
+        if (afterBlock)
+            afterBlock (start + block.getNumSamples());
     }
     return output;
 }
 
-template juce::AudioBuffer<double> Rig::run (const juce::AudioBuffer<double>&, int);
-template juce::AudioBuffer<float> Rig::run (const juce::AudioBuffer<float>&, int);
+template juce::AudioBuffer<double> Rig::run (const juce::AudioBuffer<double>&, int,
+                                             const std::function<void (int)>&);
+template juce::AudioBuffer<float> Rig::run (const juce::AudioBuffer<float>&, int,
+                                            const std::function<void (int)>&);
 
 Buffer silence (int channels, int n)
 {

@@ -53,9 +53,11 @@ struct Rig
     void settle();
 
     /** Runs input through processBlock in blocks of blockSize samples (the last one shorter);
-        returns the output (the buffer after processing). */
+        returns the output (the buffer after processing). afterBlock, where given, is called after
+        each block with the number of samples processed so far. */
     template <typename Sample>
-    juce::AudioBuffer<Sample> run (const juce::AudioBuffer<Sample>& input, int blockSize);
+    juce::AudioBuffer<Sample> run (const juce::AudioBuffer<Sample>& input, int blockSize,
+                                   const std::function<void (int)>& afterBlock = {});
 
     int latency() { return processor.getLatencySamples(); }
     double sampleRate() const { return fs; }

@@ -39,7 +39,7 @@ void busyBands (Rig& rig, bool withMidSide = false)
 }
 
 /** Noise whose level jumps every 30 ms, so that the detectors keep moving. */
-Buffer movingNoise (int n)
+Buffer outputMovingNoise (int n)
 {
     auto signal = silence (4, n);
     addNoise (signal, 1.0, 3);
@@ -72,7 +72,7 @@ TEST (Output, EffectOffPassesAudioExactlyDelayedByTheLatency)
     rig.prepare (48000.0, 512);
     ASSERT_EQ (rig.latency(), 528);
 
-    const auto input = movingNoise (24000);
+    const auto input = outputMovingNoise (24000);
     const auto output = rig.run (input, 512);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 528; ++i)
@@ -163,7 +163,7 @@ TEST_P (BlockSizes, SameOutputWhateverTheHostBlockSize)
 {
     const auto& c = GetParam();
     constexpr int n = 24000;
-    const auto input = movingNoise (n);
+    const auto input = outputMovingNoise (n);
 
     auto render = [&] (int blockSize)
     {

@@ -16,7 +16,7 @@ using namespace enginetest;
 // The largest host block is a multiple of every other size, so that all of them end a block at
 // each of its ends: the gain is compared there.
 constexpr int kLargest = 7 * 512;
-constexpr int kLength = 10 * kLargest; // about 750 ms
+constexpr int kZeroLatencyLength = 10 * kLargest; // about 750 ms
 
 /** Band 3's gain (dB) at the end of every block of kLargest samples: a 1 kHz tone well above
     the threshold for the first 300 ms, then silence, in host blocks of blockSize. */
@@ -35,23 +35,21 @@ std::vector<double> gainCurve (int blockSize, bool zeroLatency)
     rig.set ("zero_latency", zeroLatency ? 1.0f : 0.0f);
     rig.prepare (48000.0, kLargest);
 
-    auto input = silence (4, kLength);
+    auto input = silence (4, kZeroLatencyLength);
     for (int ch = 0; ch < 2; ++ch)
         addTone (input, ch, 1000.0, 48000.0, 0.5);
     for (int ch = 0; ch < 2; ++ch)
-        for (int i = 14400; i < kLength; ++i)
+        for (int i = 14400; i < kZeroLatencyLength; ++i)
             input.setSample (ch, i, 0.0);
 
     std::vector<double> curve;
     const auto& filter = qvp::ControllerTestHook (rig.processor.controller).bands[3].mainFilter;
-    for (int start = 0; start < kLength; start += blockSize)
-    {
-        const int n = std::min (blockSize, kLength - start);
-        Buffer block (input.getArrayOfWritePointers(), 4, start, n);
-        rig.processor.processBlock (block, rig.midi);
-        if ((start + n) % kLargest == 0)
-            curve.push_back (double (filter.currentGain));
-    }
+    rig.run (input, blockSize,
+             [&] (int done)
+             {
+                 if (done % kLargest == 0)
+                     curve.push_back (double (filter.currentGain));
+             });
     return curve;
 }
 
@@ -63,7 +61,7 @@ TEST_P (ZeroLatencyTimes, GainFollowsTheSameCurveAtEveryHostBlockSize)
 {
     const bool zeroLatency = GetParam();
     const auto reference = gainCurve (kLargest, zeroLatency);
-    ASSERT_EQ (reference.size(), size_t (kLength / kLargest));
+    ASSERT_EQ (reference.size(), size_t (kZeroLatencyLength / kLargest));
     // The tone moves the gain well away from 0 dB, and the silence brings it back part way.
     EXPECT_LT (reference[2], -10.0);
     EXPECT_GT (reference.back(), reference[3] + 3.0);

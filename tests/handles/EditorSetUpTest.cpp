@@ -4,6 +4,7 @@
 // both sizes with three lasso-selected bands and a pop-up.
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "support/EditorRig.h"
 #include "support/GuiFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,13 @@ using testsupport::GestureCounter;
 using testsupport::pumpUntil;
 using testsupport::TestWindow;
 
-struct EditorHandleRig : public ::testing::Test
+struct EditorHandleRig : testsupport::EditorRig
 {
     void SetUp() override
     {
-        OSTRIVO_REQUIRE_DISPLAY();
-        processor = std::make_unique<PluginProcessor>();
+        EditorRig::SetUp();
+        if (IsSkipped())
+            return;
         editor.reset (dynamic_cast<PluginEditor*> (processor->createEditor()));
         window = std::make_unique<TestWindow> (*editor, 1000, 700);
         ASSERT_TRUE (pumpUntil ([this] { return editor->isShowing(); }));
@@ -29,8 +31,7 @@ struct EditorHandleRig : public ::testing::Test
     void TearDown() override
     {
         window.reset();
-        editor.reset();
-        processor.reset();
+        EditorRig::TearDown();
     }
 
     juce::RangedAudioParameter& param (const std::string& pid)
@@ -113,8 +114,6 @@ struct EditorHandleRig : public ::testing::Test
         settle (b);
     }
 
-    std::unique_ptr<PluginProcessor> processor;
-    std::unique_ptr<PluginEditor> editor;
     std::unique_ptr<TestWindow> window;
 };
 
@@ -268,7 +267,11 @@ TEST_F (EditorHandleRig, APresetLoadLeavesOnlyTheSelectedDynamicBandWithALiveTar
         EXPECT_EQ (live, b == s) << "band " << b;
     }
 }
-TEST_F (EditorHandleRig, PictureOfTheEditorWithThreeLassoSelectedBandsAndThePopUp)
+
+// Only a picture for a person to look at (the sanitizer build leaves it out).
+using PicturesOfTheEditorHandles = EditorHandleRig;
+
+TEST_F (PicturesOfTheEditorHandles, ThreeLassoSelectedBandsAndThePopUp)
 {
     const struct
     {

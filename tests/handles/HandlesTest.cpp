@@ -605,7 +605,10 @@ TEST_F (HandleRig, PopUpControlsMoveTheirBandsParameters)
     EXPECT_EQ (raw (id ("bypass", 2)), 0.0f);
 }
 
-TEST_F (HandleRig, PictureOfThreeLassoSelectedBandsWithThePopUp)
+// Only a picture for a person to look at (the sanitizer build leaves it out).
+using PicturesOfTheHandles = HandleRig;
+
+TEST_F (PicturesOfTheHandles, ThreeLassoSelectedBandsWithThePopUp)
 {
     useBand (0, 120.0f, 6.0f, 0.0f, false, 1);
     useBand (1, 900.0f, -5.0f, 3.0f, true);

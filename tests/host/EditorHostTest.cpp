@@ -16,12 +16,6 @@
 #include <dlfcn.h>
 #endif
 
-namespace juce
-{
-// The message loop's single step (see support/MessagePump.cpp).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
 /** Dispatches until nothing has arrived for quietMs, or for limitMs at most: the plug-in's

@@ -16,7 +16,7 @@ namespace
 {
 using Trees = testsupport::PresetTrees;
 
-juce::File home()
+juce::File untrustedHome()
 {
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
@@ -31,7 +31,7 @@ juce::String presetWith (const juce::String& prologue, const juce::String& gain)
 
 juce::File makeFifo (const juce::String& name)
 {
-    const auto fifo = home().getChildFile (name);
+    const auto fifo = untrustedHome().getChildFile (name);
     EXPECT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     return fifo;
 }
@@ -76,14 +76,14 @@ struct UntrustedPreset : testing::Test
 TEST_F (UntrustedPreset, DoctypeNamingOtherFilesIsNeverFollowed)
 {
     // A sibling file that would define the entity used for the value.
-    const auto sibling = home().getChildFile ("sibling.dtd");
+    const auto sibling = untrustedHome().getChildFile ("sibling.dtd");
     ASSERT_TRUE (sibling.replaceWithText ("<!ENTITY v \"7\">"));
     const auto fifo = makeFifo ("doctype.fifo");
 
     for (const auto& target :
          { juce::String ("/dev/zero"), fifo.getFullPathName(), sibling.getFullPathName() })
     {
-        const auto file = home().getChildFile ("doctype.preset");
+        const auto file = untrustedHome().getChildFile ("doctype.preset");
         ASSERT_TRUE (file.replaceWithText (
             presetWith ("<!DOCTYPE OstrivoParaState SYSTEM \"" + target + "\">\n", "&v;")));
         ASSERT_TRUE (loadsWithoutBlocking (trees, file, fifo)) << target;
@@ -100,7 +100,7 @@ TEST_F (UntrustedPreset, FilesOverOneMebibyteAreRefused)
     for (const auto& [padding, loads] : { std::pair (qvstate::kMaxUntrustedFileBytes, true),
                                           std::pair (qvstate::kMaxUntrustedFileBytes + 1, false) })
     {
-        const auto file = home().getChildFile ("large.preset");
+        const auto file = untrustedHome().getChildFile ("large.preset");
         // The document, then spaces up to the size.
         const auto size = padding;
         const auto spaces = int (size - juce::int64 (text.getNumBytesAsUTF8()));
@@ -131,7 +131,7 @@ TEST_F (UntrustedPreset, AFifoOrADeviceAsThePresetIsRefusedWithoutBlocking)
 
     juce::String text;
     EXPECT_TRUE (qvstate::readUntrustedTextFile (fifo, text).failed());
-    EXPECT_TRUE (qvstate::readUntrustedTextFile (home(), text).failed());
+    EXPECT_TRUE (qvstate::readUntrustedTextFile (untrustedHome(), text).failed());
     EXPECT_TRUE (text.isEmpty());
 }
 } // namespace

@@ -360,26 +360,4 @@ TEST (StateChunk, AHostRestoreDuringAPresetSaveWaitsForItAndIsKept)
     EXPECT_EQ (processor.parametersNA.state.getProperty (qvstate::kPresetProperty).toString(),
                "/restored/Restored.preset");
 }
-
-TEST (StateChunk, SavingWhileAnotherThreadSetsThePresetIsSafe)
-{
-    PluginProcessor processor;
-    std::atomic<bool> stop{ false };
-    std::thread writer (
-        [&]
-        {
-            for (int i = 0; !stop; ++i)
-                processor.presetManager.setCurrentPreset ("/presets/some rather long name number "
-                                                          + juce::String (i) + ".preset");
-        });
-    for (int i = 0; i < 2000; ++i)
-    {
-        juce::MemoryBlock chunk;
-        processor.getStateInformation (chunk);
-        ASSERT_TRUE (
-            juce::String (static_cast<const char*> (chunk.getData()) + 8).contains ("Preset=\""));
-    }
-    stop = true;
-    writer.join();
-}
 } // namespace

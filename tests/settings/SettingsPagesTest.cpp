@@ -577,7 +577,10 @@ TEST_F (SettingsFixture, LanguageNamesAreDrawnWithTheirOwnFaces)
         EXPECT_EQ (laf.getFaceFor (qvstate::kToolTipLangChoices[index]), nullptr) << index;
 }
 
-TEST_F (SettingsFixture, PicturesOfEveryPage)
+// Only a picture for a person to look at (the sanitizer build leaves it out).
+using PicturesOfTheSettings = SettingsFixture;
+
+TEST_F (PicturesOfTheSettings, EveryPage)
 {
     open();
     testsupport::writeScreenshot (testsupport::snapshot (*editor, 1.0f),

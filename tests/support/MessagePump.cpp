@@ -2,12 +2,6 @@
 
 #include <juce_events/juce_events.h>
 
-namespace juce
-{
-// The message loop's single step, which runDispatchLoopUntil itself runs.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace testsupport
 {
 bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs)

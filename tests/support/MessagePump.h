@@ -4,6 +4,12 @@
 
 #include <functional>
 
+namespace juce
+{
+// The message loop's single step, which runDispatchLoopUntil itself runs.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace testsupport
 {
 /** Dispatches messages until done() or timeoutMs has passed; returns done(). */

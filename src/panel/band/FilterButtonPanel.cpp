@@ -9,7 +9,7 @@ namespace qvpanel
 {
 namespace
 {
-juce::String bandId (const char* base, size_t band)
+juce::String filterButtonBandId (const char* base, size_t band)
 {
     return juce::String (qvp::appendSuffix (base, band));
 }
@@ -53,10 +53,10 @@ FilterButtonPanel::FilterButtonPanel (size_t bandIndex, PluginProcessor& p, qvgu
             tree, id, [this, which] (float v) { parameterChanged (which, v); }));
         parameterChanged (which, tree.getRawParameterValue (id)->load());
     };
-    follow (parametersRef, bandId ("f_type", bandIdx), kFType);
-    follow (parametersRef, bandId ("lr_type", bandIdx), kLRType);
-    follow (parametersRef, bandId ("dynamic_on", bandIdx), kDynamicOn);
-    follow (parametersNARef, bandId ("active", bandIdx), kActive);
+    follow (parametersRef, filterButtonBandId ("f_type", bandIdx), kFType);
+    follow (parametersRef, filterButtonBandId ("lr_type", bandIdx), kLRType);
+    follow (parametersRef, filterButtonBandId ("dynamic_on", bandIdx), kDynamicOn);
+    follow (parametersNARef, filterButtonBandId ("active", bandIdx), kActive);
     follow (parametersNARef, "selected_band_idx", kSelected);
 
     for (auto* d : { &sideDragger, &targetDragger, &mainDragger })
@@ -86,7 +86,7 @@ FilterButtonPanel::~FilterButtonPanel()
 
 juce::RangedAudioParameter& FilterButtonPanel::parameter (const char* baseId) const
 {
-    const auto id = bandId (baseId, bandIdx);
+    const auto id = filterButtonBandId (baseId, bandIdx);
     auto* p = parametersRef.getParameter (id);
     if (p == nullptr)
         p = parametersNARef.getParameter (id);

@@ -8,7 +8,7 @@ namespace qvpanel
 {
 namespace
 {
-constexpr double kPi = 3.141592653589793238462643383279502884;
+constexpr double kBuilderPi = 3.141592653589793238462643383279502884;
 
 juce::PathStrokeType curveStroke (float thickness)
 {
@@ -91,7 +91,7 @@ void CurveBuilder::buildBand (BandCurveData& band, bool hardware, float pixelSca
 
     band.curvePath.clear();
     addThinnedCurve (band.curvePath, current.dBs.data(), area, maxDB);
-    const double g = current.responseDbAt (2.0 * kPi * f / kDisplaySampleRate);
+    const double g = current.responseDbAt (2.0 * kBuilderPi * f / kDisplaySampleRate);
 
     if (hardware)
         handOver (band.pathLock, band.displayCurvePath, band.curvePath);

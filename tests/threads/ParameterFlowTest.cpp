@@ -1,7 +1,7 @@
 // How parameter changes reach the engine: "Flux" and the Q coupling through the link curves, and
 // the manual attack and release times that come back 20 ms after automatic mode is switched off,
 // but never over times that a preset or a host state has just brought.
-#include "EngineRig.h"
+#include "engine/EngineRig.h"
 #include "params/ParamDefs.h"
 #include "processor/ApplicationSettings.h"
 #include "support/ControllerTestHook.h"

@@ -1,7 +1,7 @@
 // Every processing path allocates nothing, neither in processBlock nor in the parameter changes a
 // host makes on the audio thread between blocks and inside them (where it splits a block at an
 // automation point).
-#include "EngineRig.h"
+#include "engine/EngineRig.h"
 #include "params/ParamDefs.h"
 #include "support/AllocationCounter.h"
 

@@ -2,8 +2,8 @@
 // message thread moves parameters, delivers the follow-ups and the latency report, and wakes the
 // spectrum analyzers, whose workers read what the audio thread hands them. Under the thread
 // sanitizer this shows every unsynchronised access between these threads.
-#include "EngineRig.h"
 #include "dsp/ControllerView.h"
+#include "engine/EngineRig.h"
 #include "params/ParamDefs.h"
 
 #include <gtest/gtest.h>

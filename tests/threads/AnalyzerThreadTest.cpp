@@ -1,6 +1,6 @@
 // The analyzer threads: started, woken and stopped on demand and by the destructor, several
 // analyzers preparing their transforms at once, and a preparation that waits for a pass.
-#include "AnalyzerTestUtils.h"
+#include "analyzer/AnalyzerTestUtils.h"
 
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
