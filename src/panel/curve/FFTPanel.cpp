@@ -97,7 +97,7 @@ void FFTPanel::setUnderlay (juce::Image image, float scale)
     }
 }
 
-void FFTPanel::updateColours()
+bool FFTPanel::updateColours()
 {
     const std::array<juce::uint32, 3> now{
         uiBase.getColourByIdx (qvgui::preColour).getARGB(),
@@ -109,6 +109,7 @@ void FFTPanel::updateColours()
         changed = spectrumColours[i].exchange (now[i]) != now[i] || changed;
     if (changed)
         colourVersion.fetch_add (1);
+    return changed;
 }
 
 bool FFTPanel::isComposing() const
@@ -548,24 +549,48 @@ void FFTPanel::buildSpectrum (bool hardware, float pixelScale)
         return;
     }
 
+    const auto area = spectrumArea.load();
+    const float floorDB = minimumDB.load();
+    bool taken = false;
+    for (size_t i = 0; i < 3; ++i)
+        if (on[i] && core.consumeOutput (i) && core.consumerDBs[i] != displayDBs[i])
+        {
+            displayDBs[i] = core.consumerDBs[i];
+            taken = true;
+        }
+    analyzer.isFrameReady.exchange (false);
+    analyzer.wakeForFrame();
+
+    // An analyzer at rest hands over nothing, or the same spectra again: the paths stay as they
+    // are while the layer's geometry does too.
+    const std::array<float, 14> from{ on[0] ? 1.0f : 0.0f,
+                                      on[1] ? 1.0f : 0.0f,
+                                      on[2] ? 1.0f : 0.0f,
+                                      area.x,
+                                      area.y,
+                                      area.width,
+                                      area.height,
+                                      floorDB,
+                                      outlineThickness.load(),
+                                      hardware ? pixelScale : -pixelScale,
+                                      closingPoint1.x.load(),
+                                      closingPoint1.y.load(),
+                                      closingPoint2.x.load(),
+                                      closingPoint2.y.load() };
+    if (!taken && from == builtFrom)
+        return;
+    builtFrom = from;
+
     // The work paths hold the display paths of the pass before last: clearing keeps their
     // storage, and the hand-over swaps instead of copying, so a pass allocates nothing once the
     // paths have grown to size.
     preWorkPath.clear();
     postWorkPath.clear();
     sideWorkPath.clear();
-    const auto area = spectrumArea.load();
-    const float floorDB = minimumDB.load();
     std::array<juce::Path*, 3> paths{ &preWorkPath, &postWorkPath, &sideWorkPath };
     for (size_t i = 0; i < 3; ++i)
         if (on[i])
-        {
-            if (core.consumeOutput (i))
-                displayDBs[i] = core.consumerDBs[i];
             buildPath (*paths[i], displayDBs[i], area, floorDB, newYs[i]);
-        }
-    analyzer.isFrameReady.exchange (false);
-    analyzer.wakeForFrame();
 
     if (!hardware)
     {

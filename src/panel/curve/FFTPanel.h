@@ -55,8 +55,9 @@ public:
         pixels per pixel (or none: the layer paints its paths over what lies below). */
     void setUnderlay (juce::Image underlay, float scale);
 
-    /** Message thread: takes the UI colours of the spectra (a change composes a new image). */
-    void updateColours();
+    /** Message thread: takes the UI colours of the spectra (a change composes a new image);
+        returns whether they changed. */
+    bool updateColours();
 
     /** Message thread: whether paint shows a composed image (which holds the conflict shading). */
     bool isComposing() const;
@@ -170,6 +171,8 @@ private:
     std::array<size_t, kStripNum> stripRangeNum{};
     CurveArea shownArea;
     float shownFloorDB = 0.0f;
+    /** Builder thread: the inputs and geometry the display paths were last built from. */
+    std::array<float, 14> builtFrom{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTPanel)
 };

@@ -73,8 +73,8 @@ void SumPanel::resized()
     const float fontSize = uiBase.getFontSize();
     sums.curveArea.store (
         { 0.0f, fontSize, float (getWidth()), float (getHeight()) - 2.0f * fontSize });
-    sums.toRebuild.exchange (true);
     sums.curveThickness.exchange (0.125f * fontSize * uiBase.getSumCurveThickness());
+    sums.toRebuild.exchange (true);
 }
 
 void SumPanel::parameterChanged (const juce::String& id, float value)
