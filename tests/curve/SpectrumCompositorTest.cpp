@@ -127,21 +127,60 @@ TEST (SpectrumCompositor, ComposesOnlyWhenSomethingChanged)
 TEST (SpectrumCompositor, StepByStepEqualsAtOnce)
 {
     // Each composition redraws only what changed in the image it draws into (the one returned
-    // two compositions ago).
+    // two compositions ago): found by comparing every pixel's coverage, or only in the rows of
+    // the areas where the caller says the spectra moved (here around the moved slopes).
+    for (const bool told : { false, true })
+    {
+        SCOPED_TRACE (told ? "told where they moved" : "compared everywhere");
+        Fills fills;
+        SpectrumCompositor steps;
+        std::vector<juce::Rectangle<float>> changed;
+        const auto underlay = flatUnderlay();
+        juce::Image last;
+        for (int step = 0; step < 6; ++step)
+        {
+            const auto before = fills.pre.getBounds().getUnion (fills.post.getBounds());
+            fills.place (float (step) * 2.5f);
+            auto spectra = fills.spectra();
+            std::vector<juce::Rectangle<float>> moved;
+            for (const auto* path : { &fills.pre, &fills.post, &fills.side })
+                moved.push_back (path->getBounds().getUnion (before).expanded (3.0f));
+            if (told)
+            {
+                spectra.moved = moved.data();
+                spectra.movedNum = moved.size();
+            }
+            last = steps.compose (underlay, 1.0f, kSource, spectra, {}, true, false, changed);
+            ASSERT_TRUE (last.isValid()) << step;
+            EXPECT_EQ (differingPixels (last, fills.painted()), 0) << step;
+        }
+        // Moved spectra are the caller's to report (it knows their paths): nothing beyond the
+        // first picture's whole layer was reported.
+        EXPECT_EQ (changed.size(), 1u);
+    }
+}
+
+TEST (SpectrumCompositor, OnlyTheAreasToldAreRecovered)
+{
+    // Coverage is recomputed only in the rows where the caller says the spectra moved: a move it
+    // does not tell stays unseen (which is why it must tell every one).
     Fills fills;
-    SpectrumCompositor steps;
+    fills.place (0.0f);
+    SpectrumCompositor compositor;
     std::vector<juce::Rectangle<float>> changed;
     const auto underlay = flatUnderlay();
-    juce::Image last;
-    for (int step = 0; step < 6; ++step)
-    {
-        fills.place (float (step) * 2.5f);
-        last = steps.compose (underlay, 1.0f, kSource, fills.spectra(), {}, true, false, changed);
-        ASSERT_TRUE (last.isValid()) << step;
-        EXPECT_EQ (differingPixels (last, fills.painted()), 0) << step;
-    }
-    // Moved spectra are the caller's to report (it knows their paths): nothing beyond the first
-    // picture's whole layer was reported.
-    EXPECT_EQ (changed.size(), 1u);
+    const auto first = fills.painted();
+    ASSERT_TRUE (
+        compositor.compose (underlay, 1.0f, kSource, fills.spectra(), {}, true, false, changed)
+            .isValid());
+    fills.place (10.0f);
+    auto spectra = fills.spectra();
+    const juce::Rectangle<float> nowhere (0.0f, 0.0f, 0.0f, 0.0f);
+    spectra.moved = &nowhere;
+    spectra.movedNum = 1;
+    const auto image =
+        compositor.compose (underlay, 1.0f, kSource, spectra, {}, true, false, changed);
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (differingPixels (image, first), 0);
 }
 } // namespace

@@ -145,7 +145,10 @@ void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, b
         { juce::Colour (spectrumColours[0].load()).getPixelARGB(),
           juce::Colour (spectrumColours[1].load()).getPixelARGB(),
           juce::Colour (spectrumColours[2].load()).getPixelARGB(),
-          juce::Colour (0x66E18040u).getPixelARGB() }
+          juce::Colour (0x66E18040u).getPixelARGB() },
+        // (where this pass's spectra moved: marked only when they did)
+        changedAreas.data(),
+        changedAreaNum
     };
     composedAreas.clear();
     const auto image = compositor.compose (base, scale, source, spectra, shading, spectraChanged,

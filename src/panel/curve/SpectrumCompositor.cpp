@@ -16,8 +16,13 @@ struct CoverageWriter
     juce::uint8* plane = nullptr;
     size_t stride = 0;
     juce::uint8* line = nullptr;
+    /** The plane's first pixel on the layer. */
+    int left = 0, top = 0;
 
-    void setEdgeTableYPos (int y) noexcept { line = plane + size_t (y) * stride; }
+    void setEdgeTableYPos (int y) noexcept
+    {
+        line = plane + size_t (y - top) * stride - ptrdiff_t (left);
+    }
     void handleEdgeTablePixel (int x, int level) noexcept { line[x] = juce::uint8 (level); }
     void handleEdgeTablePixelFull (int x) noexcept { line[x] = 255; }
     void handleEdgeTableLine (int x, int width, int level) noexcept
@@ -58,21 +63,123 @@ void SpectrumCompositor::computeCoverage (std::vector<juce::uint8>& coverage, in
         add (spectra.pre, 0);
     if (on[1])
     {
-        if (source.hardware)
-        {
-            // As the renderer strokes: the outline made at the image's scale.
-            strokeForHardware.clear();
-            juce::PathStrokeType (spectra.outlineThickness, juce::PathStrokeType::curved,
-                                  juce::PathStrokeType::rounded)
-                .createStrokedPath (strokeForHardware, spectra.post, {}, scale);
-            add (strokeForHardware, 1);
-        }
-        else
-            add (spectra.postOutline, 1);
+        add (outlineFor (source, spectra, scale), 1);
         add (spectra.post, 2);
     }
     if (on[2])
         add (spectra.side, 3);
+}
+
+const juce::Path& SpectrumCompositor::outlineFor (const Source& source, const Spectra& spectra,
+                                                  float scale)
+{
+    if (!source.hardware)
+        return spectra.postOutline;
+    // As the renderer strokes: the outline made at the image's scale.
+    strokeForHardware.clear();
+    juce::PathStrokeType (spectra.outlineThickness, juce::PathStrokeType::curved,
+                          juce::PathStrokeType::rounded)
+        .createStrokedPath (strokeForHardware, spectra.post, {}, scale);
+    return strokeForHardware;
+}
+
+void SpectrumCompositor::recoverMoved (const juce::Image& base, float scale, const Source& source,
+                                       const Spectra& spectra)
+{
+    constexpr int chunk = 16;
+    const int w = base.getWidth(), h = base.getHeight();
+    const auto chunks = size_t (w + chunk - 1) / size_t (chunk);
+    const auto planeSize = size_t (w) * size_t (h);
+    const auto transform = juce::AffineTransform::scale (scale);
+    const juce::Rectangle<int> bounds (w, h);
+    const juce::Path* outline = source.on[1] ? &outlineFor (source, spectra, scale) : nullptr;
+    const std::array<const juce::Path*, 4> paths{ source.on[0] ? &spectra.pre : nullptr, outline,
+                                                  source.on[1] ? &spectra.post : nullptr,
+                                                  source.on[2] ? &spectra.side : nullptr };
+    const auto& fills = spectra.fills;
+
+    const juce::Image::BitmapData under (base, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to (unshaded.image, juce::Image::BitmapData::readWrite);
+    // The rows the areas touch, across the layer (the areas mark where each strip of the spectra
+    // moved, but a pixel beside a strip can take a little of a neighbouring strip's move).
+    juce::Rectangle<int> rows;
+    for (size_t k = 0; k < spectra.movedNum; ++k)
+    {
+        const auto r = (spectra.moved[k] * scale)
+                           .getSmallestIntegerContainer()
+                           .expanded (1)
+                           .getIntersection (bounds);
+        if (!r.isEmpty())
+            rows = rows.isEmpty() ? r : rows.getUnion (r);
+    }
+    if (!rows.isEmpty())
+    {
+        const auto r = rows.withX (0).withWidth (w);
+        const auto tableArea = r;
+        const auto areaWidth = size_t (tableArea.getWidth());
+        const auto areaSize = areaWidth * size_t (tableArea.getHeight());
+        areaCoverage.assign (4 * areaSize, 0);
+        for (size_t plane = 0; plane < 4; ++plane)
+        {
+            const auto* path = paths[plane];
+            if (path == nullptr || path->isEmpty()
+                || !path->getBoundsTransformed (transform)
+                        .getSmallestIntegerContainer()
+                        .intersects (tableArea))
+                continue;
+            const juce::EdgeTable table (tableArea, *path, transform);
+            CoverageWriter writer{ areaCoverage.data() + plane * areaSize, areaWidth, nullptr,
+                                   tableArea.getX(), tableArea.getY() };
+            table.iterate (writer);
+        }
+
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+        {
+            const auto* in = reinterpret_cast<const juce::PixelRGB*> (under.getLinePointer (y));
+            auto* out = reinterpret_cast<juce::PixelRGB*> (to.getLinePointer (y));
+            const auto* fresh = areaCoverage.data() + size_t (y - r.getY()) * areaWidth;
+            auto* now = lastCoverage.data() + size_t (y) * size_t (w);
+            for (int x0 = r.getX(); x0 < r.getRight(); x0 += chunk)
+            {
+                const int x1 = std::min (x0 + chunk, w);
+                const auto n = size_t (x1 - x0);
+                bool same = true;
+                for (size_t s = 0; s < 4; ++s)
+                {
+                    const auto* a = fresh + s * areaSize + size_t (x0 - r.getX());
+                    auto* b = now + s * planeSize + size_t (x0);
+                    // (a whole chunk compares and copies inline)
+                    const bool differs = n == size_t (chunk)
+                                             ? std::memcmp (a, b, size_t (chunk)) != 0
+                                             : std::memcmp (a, b, n) != 0;
+                    if (differs)
+                    {
+                        same = false;
+                        if (n == size_t (chunk))
+                            std::memcpy (b, a, size_t (chunk));
+                        else
+                            std::memcpy (b, a, n);
+                    }
+                }
+                if (same)
+                    continue;
+                changedNow[size_t (y) * chunks + size_t (x0 / chunk)] = 1;
+                for (int x = x0; x < x1; ++x)
+                {
+                    auto pixel = in[x];
+                    for (size_t s = 0; s < 4; ++s)
+                    {
+                        const auto level = juce::uint32 (now[s * planeSize + size_t (x)]);
+                        if (level == 255)
+                            pixel.blend (fills[s]);
+                        else if (level != 0)
+                            pixel.blend (fills[s], level);
+                    }
+                    out[x] = pixel;
+                }
+            }
+        }
+    }
 }
 
 void SpectrumCompositor::computeShade (std::vector<juce::PixelARGB>& shade,
@@ -115,9 +222,7 @@ juce::Image SpectrumCompositor::compose (const juce::Image& base, float scale, c
     const auto pixels = size_t (w) * size_t (h);
     const auto layer = juce::Rectangle<float> (float (w) / scale, float (h) / scale);
 
-    // This pass's coverage and shading.
-    coverageNow.resize (4 * pixels);
-    computeCoverage (coverageNow, w, h, scale, from, spectra);
+    // This pass's shading.
     if (shadingChanged || wholeChanged || !shadeNowValid || shadeNow.size() != size_t (w))
     {
         shadeNow.resize (size_t (w));
@@ -140,7 +245,15 @@ juce::Image SpectrumCompositor::compose (const juce::Image& base, float scale, c
     if (!unshaded.image.isValid() || unshaded.image.getBounds() != base.getBounds())
         unshaded.image = juce::Image (juce::Image::RGB, w, h, false);
     changedNow.assign (chunkCount, 0);
+    // Where the caller tells where the spectra moved, only there (nowhere when they did not).
+    const bool partly = !unshadedFresh && (!spectraMoved || spectra.moved != nullptr);
+    if (partly)
+        recoverMoved (base, scale, from, spectra);
+    else
     {
+        coverageNow.resize (4 * pixels);
+        computeCoverage (coverageNow, w, h, scale, from, spectra);
+
         const juce::Image::BitmapData under (base, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData to (unshaded.image, juce::Image::BitmapData::readWrite);
         const auto planeSize = pixels;
@@ -188,9 +301,9 @@ juce::Image SpectrumCompositor::compose (const juce::Image& base, float scale, c
                 }
             }
         }
+        lastCoverage.swap (coverageNow);
     }
     unshaded.from = from;
-    lastCoverage.swap (coverageNow);
 
     // Then the image to show, which is the one not shown: it holds the picture of the pass
     // before last, so the chunks that changed at this pass or the last one, and the columns

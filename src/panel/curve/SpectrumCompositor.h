@@ -45,6 +45,11 @@ public:
         float outlineThickness = 1.0f;
         /** The fills in paint order: pre, the post outline, post, side. */
         std::array<juce::PixelARGB, 4> fills;
+        /** Where the spectra moved since the last composition (movedNum areas in layer
+            coordinates: every pixel whose coverage may differ lies in a row they touch), or
+            none: then every pixel's coverage is compared. */
+        const juce::Rectangle<float>* moved = nullptr;
+        size_t movedNum = 0;
     };
 
     /** Composes a picture from underlay (an RGB image of the layer at scale physical pixels per
@@ -75,6 +80,13 @@ private:
         scale, as the renderer fills them. */
     void computeCoverage (std::vector<juce::uint8>& coverage, int width, int height, float scale,
                           const Source& source, const Spectra& spectra);
+    /** The post outline as the renderer strokes it at paint time (hardware) or the caller's. */
+    const juce::Path& outlineFor (const Source& source, const Spectra& spectra, float scale);
+    /** Where the spectra moved: recomputes the coverage in the rows the areas touch, and where
+        a chunk of a row differs from the last, stores it, marks the chunk in changedNow and
+        blends its pixels from the underlay into the unshaded image. */
+    void recoverMoved (const juce::Image& underlay, float scale, const Source& source,
+                       const Spectra& spectra);
     /** The shading colour of each column of an image of width pixels. */
     void computeShade (std::vector<juce::PixelARGB>& shade, const ConflictShading& shading,
                        int width, float scale, float height);
@@ -88,7 +100,7 @@ private:
     std::array<Composition, 2> compositions;
     size_t workComposition = 0;
     juce::int64 passNumber = 0;
-    std::vector<juce::uint8> coverageNow, lastCoverage;
+    std::vector<juce::uint8> coverageNow, lastCoverage, areaCoverage;
     std::vector<juce::uint8> changedNow, changedBefore, shadeChunks;
     std::vector<juce::PixelARGB> shadeNow;
     std::vector<juce::uint8> shadeAdd;
