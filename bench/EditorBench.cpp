@@ -114,7 +114,7 @@ void BM_EditorFirstOpen (benchmark::State& state)
         benchmark::Counter (processCpuMs, benchmark::Counter::kAvgIterations);
     state.counters["construction_ms"] =
         benchmark::Counter (constructionMs, benchmark::Counter::kAvgIterations);
-    state.SetLabel ("target: well under 300 ms");
+    state.SetLabel ("goal: first open <= 150 ms");
 }
 BENCHMARK (BM_EditorFirstOpen)
     ->Unit (benchmark::kMillisecond)

@@ -1,8 +1,10 @@
-// An open editor with every spectrum (pre, post, side chain) and the conflict shading on while
-// noise plays through the processor in real time at 48 kHz: the share of one core taken by the
-// message thread, the two analyzer threads, the curve builder, the audio thread and the whole
-// process (needs an X display, e.g. xvfb-run). The goal is the message thread and the analyzers
-// together under 5 %.
+// An open editor while noise plays through the processor in real time at 48 kHz: the share of one
+// core taken by the message thread, the two analyzer threads, the curve builder, the audio thread
+// and the whole process (needs an X display, e.g. xvfb-run). BM_EditorWithSpectraAt60Hz shows
+// every spectrum (pre, post, side chain) and the conflict shading at 60 Hz; BM_EditorNoiseDefaults
+// shows what a fresh editor shows (the pre and post spectra, the curves, the default refresh
+// rate), whose goal is the message thread, the curve builder and the analyzers together at most
+// 6 % of one core.
 #include "dsp/ControllerView.h"
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
@@ -48,7 +50,9 @@ bool pumpUntil (Condition condition, double seconds)
     return true;
 }
 
-void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
+/** Runs the editor with noise playing; refreshRate: the "refresh_rate" choice, or -1 for its
+    default; sideChain: the side-chain spectrum and the conflict shading shown too. */
+void editorWithNoise (benchmark::State& state, int refreshRate, bool sideChain)
 {
     if (!prepareDisplay())
     {
@@ -58,8 +62,9 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
     const juce::ScopedJuceInitialiser_GUI juce;
     PluginProcessor processor;
     processor.prepareToPlay (48000.0, 512);
-    if (auto* rate = processor.state.getParameter ("refresh_rate"))
-        rate->setValueNotifyingHost (rate->convertTo0to1 (2.0f)); // "60 Hz"
+    if (auto* rate = processor.state.getParameter ("refresh_rate");
+        rate != nullptr && refreshRate >= 0)
+        rate->setValueNotifyingHost (rate->convertTo0to1 (float (refreshRate)));
     std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditor()));
     editor->addToDesktop (0);
     editor->setVisible (true);
@@ -67,16 +72,20 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
     // The external side chain shows its spectrum and switches the conflict shading on; pre and
     // post are on by default.
     auto& panel = editor->getMainPanel();
-    panel.getSideChainButton().triggerClick();
     auto& controller = processor.controller;
-    if (!pumpUntil ([&] { return controller.view().conflictAnalyzer().isON.load(); }, 10.0))
+    auto& curves = panel.getCurvePanel();
+    if (sideChain)
     {
-        state.SkipWithError ("the conflict analysis did not switch on");
-        return;
+        panel.getSideChainButton().triggerClick();
+        if (!pumpUntil ([&] { return controller.view().conflictAnalyzer().isON.load(); }, 10.0))
+        {
+            state.SkipWithError ("the conflict analysis did not switch on");
+            return;
+        }
     }
     testsupport::NoisePlayer player (processor);
-    auto& curves = panel.getCurvePanel();
-    pumpUntil ([&] { return curves.conflictPanel.isVisible(); }, 10.0);
+    if (sideChain)
+        pumpUntil ([&] { return curves.conflictPanel.isVisible(); }, 10.0);
     pumpFor (benchtime::isSmokeRun() ? 0.05 : 1.0);
 
     const double window = benchtime::isSmokeRun() ? 0.05 : 2.0;
@@ -118,20 +127,33 @@ void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
     state.counters["message_pct"] = 100.0 * message / wall;
     state.counters["pre_post_pct"] = 100.0 * prePost / wall;
     state.counters["conflict_pct"] = 100.0 * conflict / wall;
-    state.counters["goal_sum_pct"] = 100.0 * (message + prePost + conflict) / wall;
     state.counters["builder_pct"] = 100.0 * builder / wall;
+    // The goal's figure: the message thread, the curve builder and the analyzers together.
+    state.counters["goal_sum_pct"] = 100.0 * (message + builder + prePost + conflict) / wall;
     state.counters["audio_pct"] = 100.0 * audio / wall;
     state.counters["process_pct"] = 100.0 * process / wall;
     // How many frames were painted (one builder pass each), and how often the message thread
     // went to sleep or was put aside (each costs a switch of threads).
     state.counters["frames_per_s"] = frames / wall;
     state.counters["message_switches_per_s"] = switches / wall;
-    state.SetLabel ("goal: message + analyzers under 5 % of one core");
+    state.SetLabel (sideChain ? "goal_sum_pct: message + builder + analyzers"
+                              : "goal: goal_sum_pct (message + builder + analyzers) <= 6 %");
 
     editor->setVisible (false);
     pumpFor (0.1);
     editor.reset();
     pumpFor (0.1);
 }
+
+void BM_EditorWithSpectraAt60Hz (benchmark::State& state)
+{
+    editorWithNoise (state, 2, true); // "60 Hz"
+}
 BENCHMARK (BM_EditorWithSpectraAt60Hz)->Unit (benchmark::kSecond)->Iterations (3);
+
+void BM_EditorNoiseDefaults (benchmark::State& state)
+{
+    editorWithNoise (state, -1, false);
+}
+BENCHMARK (BM_EditorNoiseDefaults)->Unit (benchmark::kSecond)->Iterations (3);
 } // namespace

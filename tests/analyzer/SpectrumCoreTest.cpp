@@ -638,3 +638,90 @@ TEST (MakimaSpline, APeakNodeIsNotOvershot)
     for (std::size_t j = 0; j < q.size(); ++j)
         EXPECT_LE (out[j], -18.0f) << q[j];
 }
+
+namespace
+{
+/** One pass over what was pushed, as the worker makes it; returns whether it worked. */
+bool pass (SpectrumCore<2>& core)
+{
+    const std::lock_guard<std::mutex> guard (core.lock);
+    return core.runSpectrumPass();
+}
+
+void pushBlock (SpectrumCore<2>& core, double value)
+{
+    juce::AudioBuffer<double> block (2, 512);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (block.getWritePointer (ch), value, 512);
+    core.push (std::array<const juce::AudioBuffer<double>*, 2>{ &block, &block });
+}
+
+/** Passes (each taking the result) until one rests; false when none did within a limit. */
+bool settle (SpectrumCore<2>& core)
+{
+    for (int k = 0; k < 100000; ++k)
+    {
+        if (!pass (core))
+            return true;
+        core.consumeOutput (0);
+        core.consumeOutput (1);
+    }
+    return false;
+}
+} // namespace
+
+TEST (SpectrumCore, RestsWhileItsSpectraStandStillAndWakesForWhatMovesThem)
+{
+    SpectrumCore<2> core (11);
+    makeRaw (core, 48000.0);
+
+    // Without new samples the levels fall to the floor and then stand still; silence added to a
+    // silent buffer changes nothing either (the same result is handed over again).
+    ASSERT_TRUE (settle (core));
+    EXPECT_FALSE (pass (core));
+    const auto rested = core.outDBs[0];
+    pushBlock (core, 0.0);
+    EXPECT_FALSE (pass (core));
+    ASSERT_TRUE (core.consumeOutput (0));
+    EXPECT_EQ (core.consumerDBs[0], rested);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[]{
+        { "a sound", [&] { pushBlock (core, 0.25); } },
+        { "silence after a sound", [&] { pushBlock (core, 0.0); } },
+        { "the tilt", [&] { core.setTiltSlope (3.0f); } },
+        { "the decay", [&] { core.setDecayRate (0, 0.5f); } },
+        { "another input", [&] { core.isInputOn[1].store (true); } },
+        { "a reset", [&] { core.toReset[0].store (true); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (settle (core));
+        c.change();
+        EXPECT_TRUE (pass (core));
+        EXPECT_TRUE (core.consumeOutput (0));
+    }
+
+    // A result the consumer had not taken when the levels stopped moving is still handed over
+    // (falls taken at once: the levels stand still right after a change).
+    core.setDecayRate (0, 0.0f);
+    core.setDecayRate (1, 0.0f);
+    ASSERT_TRUE (settle (core));
+    pushBlock (core, 0.25);
+    ASSERT_TRUE (pass (core));
+    pushBlock (core, 0.5);
+    ASSERT_TRUE (pass (core)); // not handed over: the first result is not taken yet
+    ASSERT_TRUE (core.consumeOutput (0));
+    ASSERT_TRUE (core.consumeOutput (1));
+    const auto first = core.consumerDBs[0];
+    EXPECT_TRUE (pass (core));
+    ASSERT_TRUE (core.consumeOutput (0));
+    ASSERT_TRUE (core.consumeOutput (1));
+    EXPECT_NE (core.consumerDBs[0], first);
+    EXPECT_FALSE (pass (core));
+}

@@ -1,11 +1,14 @@
 // The curve panel's builder thread and pacing: nothing is built without a paint, the paths follow
-// a painted repaint within a bounded wait, the dB span reaches every layer, and destroying the
-// panel while its builder works is safe.
+// a painted repaint within a bounded wait, the builder and the frames rest while nothing they
+// draw moves and wake for what does, the dB span reaches every layer, and destroying the panel
+// while its builder works is safe.
 #include "panel/curve/CurvePanel.h"
+#include "support/ControllerTestHook.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -98,6 +101,83 @@ TEST (CurvePanel, PathsFollowAPaintedRepaint)
             return false;
         },
         kBuildWaitMs));
+}
+
+/** Display ticks (each painted when it asks for a repaint) until one asks for nothing. */
+bool settle (PanelRig& rig, double& t)
+{
+    return testsupport::pumpMessagesUntil (
+        [&]
+        {
+            rig.panel->repaintCallBack (t += 0.5);
+            if (!rig.panel->pacing.isRepaintPending())
+                return true;
+            rig.panel->createComponentSnapshot (rig.panel->getLocalBounds(), false);
+            return false;
+        },
+        kBuildWaitMs);
+}
+
+TEST (CurvePanel, TheBuilderRestsUntilSomethingItDrawsMoves)
+{
+    PanelRig rig;
+    auto& panel = *rig.panel;
+    rig.set ("bypass", 1.0f, 3);
+    const auto setNA = [&] (const char* id, float plain)
+    {
+        auto* param = rig.p.parametersNA.getParameter (id);
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        bool wakes;
+    };
+    const Case cases[]{
+        { "a band's frequency", [&] { rig.set ("freq", 2000.0f); }, true },
+        { "a band's threshold", [&] { rig.set ("threshold", -30.0f); }, true },
+        { "the engine's gain of a band",
+          [&] { qvp::ControllerTestHook (rig.p.controller).idealFilters[1].setGain (-7.0); },
+          true },
+        { "the engine's Q of a band",
+          [&] { qvp::ControllerTestHook (rig.p.controller).idealFilters[1].setQ (3.0); }, true },
+        { "the engine's gain of a bypassed band",
+          [&] { qvp::ControllerTestHook (rig.p.controller).idealFilters[3].setGain (-7.0); },
+          false },
+        { "a new spectrum",
+          [&]
+          {
+              auto& analyzer = panel.fftPanel.analyzer;
+              analyzer.core.isOutReady[0].store (true);
+              analyzer.isFrameReady.store (true);
+          },
+          true },
+        { "the spectrum floor", [&] { setNA ("minimum_fft_db", 0.0f); }, true },
+        { "the dB span", [&] { setNA ("maximum_db", 1.0f); }, true },
+        { "the size", [&] { panel.setSize (900, 500); }, true },
+        { "nothing", [] {}, false },
+    };
+    double t = 100.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // At rest a display tick asks for nothing: no repaint, no builder pass.
+        ASSERT_TRUE (settle (rig, t));
+
+        c.change();
+        EXPECT_EQ (panel.hasBuilderWork(), c.wakes);
+        // A tick then asks for a frame, painted or not, after which the builder makes its pass.
+        panel.repaintCallBack (t += 0.5);
+        EXPECT_EQ (panel.pacing.isRepaintPending(), c.wakes);
+        if (c.wakes)
+        {
+            const int before = panel.getBuilderPasses();
+            panel.createComponentSnapshot (panel.getLocalBounds(), false);
+            EXPECT_TRUE (testsupport::pumpMessagesUntil (
+                [&] { return panel.getBuilderPasses() > before; }, kBuildWaitMs));
+        }
+    }
 }
 
 TEST (CurvePanel, TheDbSpanReachesEveryLayer)

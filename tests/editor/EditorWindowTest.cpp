@@ -249,10 +249,24 @@ TEST_F (EditorFixture, AnEditorInAHiddenHostWindowCostsNothingUntilItShowsAgain)
     editor->addToDesktop (0, hostWindow.getWindowHandle());
     editor->setVisible (true);
     auto& curves = editor->getMainPanel().getCurvePanel();
-    const auto passesGoOn = [&curves]
+    // Something on the display keeps moving (the spectrum floor, set at every look): the builder
+    // rests only while nothing does.
+    auto* floor = processor->parametersNA.getParameter ("minimum_fft_db");
+    int moves = 0;
+    const auto move = [&]
+    {
+        floor->setValueNotifyingHost (floor->convertTo0to1 (float (++moves % 2)));
+        return false;
+    };
+    const auto passesGoOn = [&]
     {
         const int start = curves.getBuilderPasses();
-        return pumpUntil ([&] { return curves.getBuilderPasses() >= start + 3; });
+        return pumpUntil (
+            [&]
+            {
+                move();
+                return curves.getBuilderPasses() >= start + 3;
+            });
     };
     ASSERT_TRUE (pumpUntil ([&] { return editor->isPacing(); }));
     ASSERT_TRUE (passesGoOn());
@@ -265,7 +279,7 @@ TEST_F (EditorFixture, AnEditorInAHiddenHostWindowCostsNothingUntilItShowsAgain)
     // What was under way when the frames stopped may still end in a pass or two (a repaint
     // requested, a wake not yet taken), but nothing more comes.
     const int paused = curves.getBuilderPasses();
-    testsupport::pumpMessagesFor (1000);
+    pumpUntil (move, 1000);
     EXPECT_LE (curves.getBuilderPasses(), paused + 2);
 
     hostWindow.setVisible (true);

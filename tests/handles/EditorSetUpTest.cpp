@@ -61,7 +61,8 @@ struct EditorHandleRig : testsupport::EditorRig
 
     /** Frames until band b's main and target handles stand where the curve puts them for the
         parameters as they are now: a pass of the curve builder that began after this call has
-        ended, and a frame has placed the handles at its points. (The builder runs at low
+        ended (or the builder rests with nothing to do), and a frame has placed the handles at
+        its points. (The builder runs at low
         priority and may lag far behind on a loaded machine: a handle that stood still for a
         while may still be waiting for its new place.) */
     void settle (size_t b)
@@ -78,7 +79,8 @@ struct EditorHandleRig : testsupport::EditorRig
         ASSERT_TRUE (pumpUntil (
             [&]
             {
-                return curves.repaintTracker.getCompletedPasses() >= passes + 2
+                return (curves.repaintTracker.getCompletedPasses() >= passes + 2
+                        || !curves.hasBuilderWork())
                        && placed (band (b).mainDragger, curve.mainHandlePoint)
                        && placed (band (b).targetDragger, curve.targetHandlePoint);
             },

@@ -107,7 +107,13 @@ struct HandleRig : public ::testing::Test
             clock += 0.1;
             panel->repaintCallBack (clock);
             panel->createComponentSnapshot (panel->getLocalBounds(), false);
-            pumpUntil ([&] { return panel->repaintTracker.getCompletedPasses() > passes; }, 10000);
+            // (A builder with nothing to do rests: no pass comes then.)
+            pumpUntil (
+                [&] {
+                    return panel->repaintTracker.getCompletedPasses() > passes
+                           || !panel->hasBuilderWork();
+                },
+                10000);
             testsupport::pumpMessagesFor (30);
             const auto now = handles();
             still = now == last ? still + 1 : 0;

@@ -39,7 +39,8 @@ struct DesktopPanel
     }
 
     /** One vertical-blank tick, then the message loop until its frame was painted (or counted as
-        painted) and the builder's pass after it has ended. */
+        painted) and the builder's pass after it has ended (or the builder rests with nothing to
+        do). */
     bool frame()
     {
         const int passes = panel->repaintTracker.getCompletedPasses();
@@ -49,7 +50,8 @@ struct DesktopPanel
             [&]
             {
                 return !panel->pacing.isRepaintPending()
-                       && panel->repaintTracker.getCompletedPasses() > passes;
+                       && (panel->repaintTracker.getCompletedPasses() > passes
+                           || !panel->hasBuilderWork());
             },
             kWaitMs);
     }

@@ -286,6 +286,7 @@ void SpectrumCore<InputNum>::prepare (double newSampleRate)
     inputFifos.swap (newFifos);
     circularBuffers.swap (newCirculars);
 
+    trailingZeros.fill (size); // the buffers start silent
     for (auto& r : toReset)
         r.store (true);
     isPrepared.store (true);
@@ -331,23 +332,29 @@ void SpectrumCore<InputNum>::setExtraSpeed (float speed)
 }
 
 template <std::size_t InputNum>
-void SpectrumCore<InputNum>::runSpectrumPass() noexcept
+bool SpectrumCore<InputNum>::runSpectrumPass() noexcept
 {
     if (!isPrepared.load())
-        return;
+        return false;
 
     std::array<std::size_t, InputNum> listed{};
+    std::array<bool, InputNum> isListed{};
     std::size_t listedNum = 0;
     for (std::size_t i = 0; i < InputNum; ++i)
         if (isInputOn[i].load())
+        {
             listed[listedNum++] = i;
+            isListed[i] = true;
+        }
 
     const std::size_t size = fftSize.load();
 
-    // Move what arrived since the last pass onto the end of each circular buffer.
+    // Move what arrived since the last pass onto the end of each circular buffer, noting whether
+    // it brought anything but silence into a silent buffer.
     int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
     abstractFifo.prepareToRead (abstractFifo.getNumReady(), start1, size1, start2, size2);
     const auto n = static_cast<std::size_t> (size1 + size2);
+    bool soundChanged = false;
     if (n > 0)
     {
         for (std::size_t l = 0; l < listedNum; ++l)
@@ -360,9 +367,34 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
             auto out = circular.end() - static_cast<std::ptrdiff_t> (n);
             out = std::copy_n (fifo.begin() + start1, size1, out);
             std::copy_n (fifo.begin() + start2, size2, out);
+
+            const bool wasSilent = trailingZeros[i] >= size;
+            std::size_t zeros = 0;
+            while (zeros < n && circular[size - 1 - zeros] == 0.0f)
+                ++zeros;
+            trailingZeros[i] = zeros == n ? std::min (size, trailingZeros[i] + n) : zeros;
+            soundChanged = soundChanged || !wasSilent || zeros != n;
         }
     }
     abstractFifo.finishedRead (size1 + size2);
+
+    const float total = (tiltSlope.load() + extraTilt.load()) * kOutputOctaves;
+    bool still = passedOnce && !soundChanged && isListed == lastListed && total == lastTilt;
+    for (std::size_t l = 0; still && l < listedNum; ++l)
+    {
+        const std::size_t i = listed[l];
+        still = !levelsMoved[i] && !notHandedOver[i] && !toReset[i].load()
+                && decays[i].load() == lastDecays[i];
+    }
+    if (still)
+    {
+        if (n > 0)
+            handOver (listed, listedNum, total);
+        return false;
+    }
+    passedOnce = true;
+    lastListed = isListed;
+    lastTilt = total;
 
     for (std::size_t l = 0; l < listedNum; ++l)
     {
@@ -388,17 +420,26 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
         }
 
         const float decay = decays[i].load();
+        lastDecays[i] = decay;
         auto& smoothed = smoothedDBs[i];
+        bool moved = false;
         if (toReset[i].exchange (false))
+        {
             std::fill (smoothed.begin(), smoothed.end(), kResetDB);
+            moved = true;
+        }
 
         // Rises are taken at once; falls approach the new level by the factor decay per pass.
         for (std::size_t k = 0; k < binNum; ++k)
         {
             const float level = levels[k];
             float& s = smoothed[k];
+            const float before = s;
             s = level < s ? s * decay + (1.0f - decay) * level : level;
+            moved = moved || s != before;
         }
+        levelsMoved[i] = moved;
+        notHandedOver[i] = true;
 
         // A group's level is that of its mean power: a loud bin among quiet ones keeps its
         // weight, where a mean of the dB values would bury a pure tone in a wide group.
@@ -465,14 +506,22 @@ void SpectrumCore<InputNum>::runSpectrumPass() noexcept
         }
     }
 
+    handOver (listed, listedNum, total);
+    return true;
+}
+
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::handOver (const std::array<std::size_t, InputNum>& listed,
+                                       std::size_t listedNum, float total) noexcept
+{
     // The tilt pivots on the middle output point and spans `total` dB over the output range.
-    const float total = (tiltSlope.load() + extraTilt.load()) * kOutputOctaves;
     const float step = total / 250.0f;
     for (std::size_t l = 0; l < listedNum; ++l)
     {
         const std::size_t i = listed[l];
         if (isOutReady[i].load())
             continue;
+        notHandedOver[i] = false;
 
         float offset = -total / 2.0f;
         for (std::size_t j = 0; j < kPointNum; ++j)

@@ -79,8 +79,13 @@ public:
     void push (const std::array<const juce::AudioBuffer<FloatType>*, InputNum>& buffers) noexcept;
 
     /** Worker thread, with `lock` held: one spectrum pass over the enabled inputs, ending with the
-        hand-over of every input whose previous result was taken. Does nothing before prepare(). */
-    void runSpectrumPass() noexcept;
+        hand-over of every input whose previous result was taken. Does nothing before prepare().
+        Returns whether it computed new spectra: not when they would come out the same, that is
+        when no input got a sound it did not already hold (no new samples, or silence added to
+        silence), every smoothed level stood still at the last pass, and no reset, decay, tilt
+        or enabled input changed. Then new samples (silence) hand the same results over again,
+        and without new samples nothing happens. */
+    bool runSpectrumPass() noexcept;
 
     /** Consumer: if input idx has a result not yet taken, copies it into consumerDBs[idx], clears
         the flag and returns true. */
@@ -124,6 +129,19 @@ public:
 
 private:
     void updateDecays();
+    /** The tilted results of the listed inputs into outDBs, for each whose last one was taken. */
+    void handOver (const std::array<std::size_t, InputNum>& listed, std::size_t listedNum,
+                   float total) noexcept;
+
+    // Worker thread, under `lock`: what the last pass was made from and whether it moved any
+    // smoothed level, and how many samples at the end of each circular buffer are zero.
+    std::array<bool, InputNum> lastListed{};
+    std::array<bool, InputNum> levelsMoved{};
+    std::array<bool, InputNum> notHandedOver{};
+    std::array<float, InputNum> lastDecays{};
+    float lastTilt = 0.0f;
+    bool passedOnce = false;
+    std::array<std::size_t, InputNum> trailingZeros{};
 };
 
 template <std::size_t InputNum>

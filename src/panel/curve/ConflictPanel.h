@@ -67,6 +67,9 @@ public:
         updated); false when it did not. */
     bool copyShading (ConflictShading& out, int& version);
 
+    /** Any thread: the version of the shading that copyShading hands out. */
+    int getShadingVersion() const noexcept { return sharedVersion.load(); }
+
     qvdsp::analyzer::ConflictAnalyzer<double>& conflictAnalyzer;
     qvgui::UIBase& uiBase;
 

@@ -70,13 +70,12 @@ bool sumGroupResponses (size_t group, const std::array<bool, kCurveBands>& bypas
     return used;
 }
 
-void CurveBuilder::buildBand (BandCurveData& band, bool hardware, float pixelScale)
+bool CurveBuilder::buildBand (BandCurveData& band, bool hardware, float pixelScale)
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto area = band.curveArea.load();
     const double maxDB = double (band.maxDB.load());
     auto& current = band.currentFilter;
-    const double f = current.getFreq();
 
     // The engine's last dynamic gain and Q stay behind in the drawn curve when the band is
     // bypassed: it goes back to the band's own.
@@ -86,8 +85,36 @@ void CurveBuilder::buildBand (BandCurveData& band, bool hardware, float pixelSca
         current.setQIfMoved (band.baseFilter.getQ());
     }
 
-    if (current.updateResponse())
+    const bool responseMoved = current.updateResponse();
+    if (responseMoved)
         band.noCurveYet.exchange (false);
+
+    const double f = current.getFreq();
+    const double threshold = band.threshold != nullptr ? double (band.threshold->load()) : 0.0;
+    const double gain = band.gainValue.load();
+    const double targetGain = band.targetGainValue.load();
+    const float thickness = band.curveThickness.load();
+    const std::array<double, 16> from{ double (area.x),
+                                       double (area.y),
+                                       double (area.width),
+                                       double (area.height),
+                                       maxDB,
+                                       double (thickness),
+                                       threshold,
+                                       gain,
+                                       targetGain,
+                                       double (band.baseFilter.getFilterType()),
+                                       band.baseFilter.getGain(),
+                                       f,
+                                       current.getGain(),
+                                       current.getQ(),
+                                       double (pixelScale),
+                                       hardware ? 1.0 : 0.0 };
+    if (!responseMoved && from == band.builtFrom)
+        return false;
+    band.builtFrom = from;
+    band.previousCurvePath = band.displayCurvePath;
+    band.previousThresholdPath = band.displayThresholdPath;
 
     band.curvePath.clear();
     addThinnedCurve (band.curvePath, current.dBs.data(), area, maxDB);
@@ -98,12 +125,11 @@ void CurveBuilder::buildBand (BandCurveData& band, bool hardware, float pixelSca
     else
     {
         band.strokedCurvePath.clear();
-        curveStroke (band.curveThickness.load())
-            .createStrokedPath (band.strokedCurvePath, band.curvePath, {}, pixelScale);
+        curveStroke (thickness).createStrokedPath (band.strokedCurvePath, band.curvePath, {},
+                                                   pixelScale);
         handOver (band.pathLock, band.displayCurvePath, band.strokedCurvePath);
     }
 
-    const double threshold = band.threshold != nullptr ? double (band.threshold->load()) : 0.0;
     const float thresholdY = curveY (threshold, area, maxDB);
     band.thresholdPath.clear();
     band.thresholdPath.startNewSubPath (area.x, thresholdY);
@@ -112,8 +138,6 @@ void CurveBuilder::buildBand (BandCurveData& band, bool hardware, float pixelSca
 
     const auto x = float (double (area.x) + double (area.width) * frequencyToX (f));
     auto y = [&] (double v) { return curveY (v, area, maxDB); };
-    const double gain = band.gainValue.load();
-    const double targetGain = band.targetGainValue.load();
     switch (band.baseFilter.getFilterType())
     {
         case idealPeak:
@@ -143,9 +167,10 @@ void CurveBuilder::buildBand (BandCurveData& band, bool hardware, float pixelSca
         default:
             break;
     }
+    return true;
 }
 
-void CurveBuilder::buildSums (SumCurveData& sums, const BandFilters& engineMirrors, bool hardware,
+bool CurveBuilder::buildSums (SumCurveData& sums, const BandFilters& engineMirrors, bool hardware,
                               float pixelScale)
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -158,6 +183,43 @@ void CurveBuilder::buildSums (SumCurveData& sums, const BandFilters& engineMirro
     }
     const auto area = sums.curveArea.load();
     const double maxDB = double (sums.maxDB.load());
+    const float thickness = sums.curveThickness.load();
+
+    // What the curves are made of: the settings of every band that is summed, as the sum stage
+    // leaves them (the engine's current gain and Q copied in), and a band whose response is not
+    // brought up to date yet.
+    std::array<double, 8 + kCurveBands * 8> from{};
+    from[0] = double (area.x);
+    from[1] = double (area.y);
+    from[2] = double (area.width);
+    from[3] = double (area.height);
+    from[4] = maxDB;
+    from[5] = double (thickness);
+    from[6] = double (pixelScale);
+    from[7] = hardware ? 1.0 : 0.0;
+    bool pending = false;
+    for (size_t b = 0; b < kCurveBands; ++b)
+    {
+        auto* key = from.data() + 8 + b * 8;
+        key[0] = bypassed[b] ? 1.0 : 0.0;
+        key[1] = double (lrTypes[b]);
+        if (bypassed[b])
+            continue;
+        const auto& filter = sums.currentFilters[b];
+        const auto& mirror = engineMirrors[b];
+        // (a move of 1e-6 or less is not copied in)
+        key[2] = std::abs (mirror.getGain() - filter.getGain()) > 1e-6 ? mirror.getGain()
+                                                                       : filter.getGain();
+        key[3] = std::abs (mirror.getQ() - filter.getQ()) > 1e-6 ? mirror.getQ() : filter.getQ();
+        key[4] = filter.getFreq();
+        key[5] = double (filter.getFilterType());
+        key[6] = double (filter.getOrder());
+        key[7] = filter.getSampleRate();
+        pending = pending || filter.toUpdate.load();
+    }
+    if (!pending && from == sums.builtFrom)
+        return false;
+    sums.builtFrom = from;
 
     for (size_t g = 0; g < kRoutingGroups; ++g)
     {
@@ -170,13 +232,16 @@ void CurveBuilder::buildSums (SumCurveData& sums, const BandFilters& engineMirro
         if (!hardware)
         {
             sums.strokePaths[g].clear();
-            curveStroke (sums.curveThickness.load())
-                .createStrokedPath (sums.strokePaths[g], work, {}, pixelScale);
+            curveStroke (thickness).createStrokedPath (sums.strokePaths[g], work, {}, pixelScale);
         }
     }
 
     for (size_t g = 0; g < kRoutingGroups; ++g)
+    {
+        sums.previousPaths[g] = sums.displayPaths[g];
         handOver (sums.pathLocks[g], sums.displayPaths[g],
                   hardware ? sums.workPaths[g] : sums.strokePaths[g]);
+    }
+    return true;
 }
 } // namespace qvpanel

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <vector>
 
 namespace qvpanel
@@ -24,6 +25,15 @@ inline constexpr size_t kCurveBands = 8;
 inline constexpr size_t kRoutingGroups = 5;
 
 using BandFilters = std::array<IdealFilter, kCurveBands>;
+
+/** A key that no build was made from (it equals nothing, itself included). */
+template <size_t N>
+std::array<double, N> unbuilt() noexcept
+{
+    std::array<double, N> key;
+    key.fill (std::numeric_limits<double>::quiet_NaN());
+    return key;
+}
 
 /** What one band's curve layer shares with the builder. */
 struct BandCurveData
@@ -55,6 +65,11 @@ struct BandCurveData
     juce::SpinLock pathLock;
 
     AtomicPoint mainHandlePoint, curvePoint, targetHandlePoint;
+
+    /** Builder thread: the display paths before the last build that changed them. */
+    juce::Path previousCurvePath, previousThresholdPath;
+    /** Builder thread: what the paths and handle points were last built from (none yet). */
+    std::array<double, 16> builtFrom = unbuilt<16>();
 };
 
 /** What the sum curve layer shares with the builder. */
@@ -77,6 +92,11 @@ struct SumCurveData
 
     std::vector<double> sumDBs;
     BandFilters& currentFilters;
+
+    /** Builder thread: the display paths before the last build that changed them. */
+    std::array<juce::Path, kRoutingGroups> previousPaths;
+    /** Builder thread: what the paths were last built from (none yet). */
+    std::array<double, 8 + kCurveBands* 8> builtFrom = unbuilt<8 + kCurveBands * 8>();
 };
 
 /** Whether a band that is not bypassed is routed to group. */
@@ -92,16 +112,19 @@ bool sumGroupResponses (size_t group, const std::array<bool, kCurveBands>& bypas
                         const BandFilters& engineMirrors, std::vector<double>& sum) noexcept;
 
 /** The stages of one builder pass. hardware: the layers stroke at paint time (plain paths are
-    handed over); otherwise the outlines are made here with pixelScale as the stroke accuracy. */
+    handed over); otherwise the outlines are made here with pixelScale as the stroke accuracy.
+    A stage whose inputs are the same as at its last build leaves everything as it is and returns
+    false (a display left alone costs a comparison per pass); otherwise it keeps the display
+    paths it replaces in the data's previous paths and returns true. */
 struct CurveBuilder
 {
     /** One active band: its response, curve, threshold line and handle points. A bypassed band's
         drawn curve first takes the static gain and Q again (the sum stage copies the engine's
         current values only into bands that are not bypassed). */
-    static void buildBand (BandCurveData& band, bool hardware, float pixelScale);
+    static bool buildBand (BandCurveData& band, bool hardware, float pixelScale);
 
     /** The five summed curves, from the engine's mirrors of the bands' current gain and Q. */
-    static void buildSums (SumCurveData& sums, const BandFilters& engineMirrors, bool hardware,
+    static bool buildSums (SumCurveData& sums, const BandFilters& engineMirrors, bool hardware,
                            float pixelScale);
 };
 } // namespace qvpanel

@@ -5,6 +5,7 @@
 #include "params/ParamDefs.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qvpanel
 {
@@ -116,6 +117,7 @@ void CurvePanel::minimumFFTDBChanged (float value)
 {
     const auto index = std::min (size_t (value), kMinimumFFTDBValues.size() - 1);
     fftPanel.minimumDB.exchange (kMinimumFFTDBValues[index]);
+    layerChanged.exchange (true);
 }
 
 void CurvePanel::scaleChanged (float value)
@@ -190,11 +192,13 @@ void CurvePanel::resized()
     sumPanel.setBounds (bounds);
     soloPanel.setBounds (bounds);
     buttonPanel.setBounds (bounds);
+    layerChanged.exchange (true);
 }
 
 void CurvePanel::lookAndFeelChanged()
 {
     ++lookChanges;
+    layerChanged.exchange (true);
 }
 
 void CurvePanel::refreshUnderlay()
@@ -259,6 +263,12 @@ void CurvePanel::buildCurves()
     // Each curve stage's display paths are compared with their copies from before it (only this
     // thread writes them): a changed curve marks its old and new extent for the next frame.
     repaintTracker.beginPass();
+    // The flags that woke this pass are taken (while it shows as running) before anything is
+    // read: a change that comes during the pass raises them again for the next one.
+    layerChanged.exchange (false);
+    for (auto& panel : singlePanels)
+        panel->curve.toRebuild.exchange (false);
+    sumPanel.sums.toRebuild.exchange (false);
     {
         // The spectra mark only the strips where they moved (see FFTPanel::changedAreas).
         fftPanel.buildSpectrum (hardware, pixelScale);
@@ -267,23 +277,19 @@ void CurvePanel::buildCurves()
         fftPanel.compose (conflictPanel, repaintTracker, hardware);
     }
     for (auto& panel : singlePanels)
-        if (auto& curve = panel->curve; curve.active.load())
+        if (auto& curve = panel->curve;
+            curve.active.load() && CurveBuilder::buildBand (curve, hardware, pixelScale))
         {
-            const juce::Path curveBefore (curve.displayCurvePath),
-                thresholdBefore (curve.displayThresholdPath);
-            CurveBuilder::buildBand (curve, hardware, pixelScale);
-            repaintTracker.markChanged (curveBefore, curve.displayCurvePath,
+            repaintTracker.markChanged (curve.previousCurvePath, curve.displayCurvePath,
                                         0.5f * curve.curveThickness.load() + 2.0f);
-            repaintTracker.markChanged (thresholdBefore, curve.displayThresholdPath, 2.0f);
+            repaintTracker.markChanged (curve.previousThresholdPath, curve.displayThresholdPath,
+                                        2.0f);
         }
-    {
-        auto& sums = sumPanel.sums;
-        const auto before = sums.displayPaths;
-        CurveBuilder::buildSums (sums, controllerRef.responses(), hardware, pixelScale);
+    if (auto& sums = sumPanel.sums;
+        CurveBuilder::buildSums (sums, controllerRef.responses(), hardware, pixelScale))
         for (size_t g = 0; g < kRoutingGroups; ++g)
-            repaintTracker.markChanged (before[g], sums.displayPaths[g],
+            repaintTracker.markChanged (sums.previousPaths[g], sums.displayPaths[g],
                                         0.5f * sums.curveThickness.load() + 2.0f);
-    }
     repaintTracker.endPass();
 }
 
@@ -364,7 +370,8 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
 
     conflictPanel.updateFromAnalyzer();
     refreshUnderlay();
-    fftPanel.updateColours();
+    if (fftPanel.updateColours())
+        layerChanged.exchange (true);
     const bool composing = fftPanel.isComposing();
     if (fftPanel.isOpaque() != composing)
         fftPanel.setOpaque (composing);
@@ -398,15 +405,74 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
 
     markChangedLayers();
     // Only what changed since the last frame. When nothing did, the frame on screen is already
-    // complete: it counts as painted at the next turn of the message loop (where a repaint would
-    // have been painted), and the builder makes its next pass then.
-    if (pacing.requestRepaint (timeStampSeconds))
+    // complete: when the builder has work, it counts as painted at the next turn of the message
+    // loop (where a repaint would have been painted) and the builder makes its pass then;
+    // otherwise nothing happens until a display tick finds something.
+    if (pacing.isRepaintPending())
+        return;
+    // (Asked first: a pass that ends after this has published its areas for the region.)
+    const bool builderWork = hasBuilderWork();
+    const auto region = repaintTracker.takeRegion (getLocalBounds());
+    if (region.isEmpty() && !builderWork)
     {
-        const auto region = repaintTracker.takeRegion (getLocalBounds());
-        if (region.isEmpty())
-            emptyFrame.triggerAsyncUpdate();
-        for (const auto& area : region)
-            repaint (area);
+        wakeRestingAnalyzer();
+        return;
+    }
+    // The builder's pass after this frame takes the shading as it is now.
+    shadingVersionSeen = conflictPanel.getShadingVersion();
+    pacing.requestRepaint (timeStampSeconds);
+    if (region.isEmpty())
+        emptyFrame.triggerAsyncUpdate();
+    for (const auto& area : region)
+        repaint (area);
+}
+
+bool CurvePanel::hasBuilderWork()
+{
+    // A pass under way ends with what it changed; another one after it costs a comparison.
+    if (repaintTracker.isPassRunning() || layerChanged.load() || sumPanel.sums.toRebuild.load())
+        return true;
+    for (auto& panel : singlePanels)
+        if (const auto& curve = panel->curve;
+            curve.active.load() && (curve.toRebuild.load() || curve.currentFilter.toUpdate.load()))
+            return true;
+    const auto& mirrors = controllerRef.responses();
+    for (size_t b = 0; b < kCurveBands; ++b)
+    {
+        const auto& drawn = currentFilters[b];
+        // (The sum stage copies a move of more than 1e-6 into the drawn calculator.)
+        if (!sumPanel.sums.bypassFlags[b].load()
+            && (drawn.toUpdate.load() || std::abs (mirrors[b].getGain() - drawn.getGain()) > 1e-6
+                || std::abs (mirrors[b].getQ() - drawn.getQ()) > 1e-6))
+            return true;
+    }
+    if (conflictPanel.getShadingVersion() != shadingVersionSeen)
+        return true;
+    auto& analyzer = fftPanel.analyzer;
+    auto& core = analyzer.core;
+    bool taking = false;
+    for (size_t i = 0; i < 3; ++i)
+        if (core.isInputOn[i].load())
+        {
+            taking = true;
+            if (analyzer.isFrameReady.load() && core.isOutReady[i].load())
+                return true;
+        }
+    // An analyzer that is wanted but not running is started by the builder's spectrum stage.
+    return taking && analyzer.isON.load() && !analyzer.isThreadRunning();
+}
+
+void CurvePanel::wakeRestingAnalyzer()
+{
+    auto& analyzer = fftPanel.analyzer;
+    auto& core = analyzer.core;
+    const bool taking =
+        core.isInputOn[0].load() || core.isInputOn[1].load() || core.isInputOn[2].load();
+    if (taking && analyzer.isON.load() && analyzer.isFrameReady.load()
+        && core.abstractFifo.getNumReady() > 0)
+    {
+        analyzer.isFrameReady.exchange (false);
+        analyzer.wakeForFrame();
     }
 }
 

@@ -1,7 +1,10 @@
 // The hub of the response-curve display: owns the 24 response calculators (static, target and
 // drawn settings of each band), the band curve layers and the sum layer, runs the builder thread
-// "curve panel" that turns the calculators into paths after every painted repaint, and paces the
-// repaints through its vertical-blank callback. The other layers (background and grid, spectrum,
+// "curve panel" that turns the calculators into paths after every painted repaint and whenever
+// something it builds from moved (a parameter, the engine's dynamic gain and Q, a spectrum, the
+// conflict shading, the layout), and paces the repaints through its vertical-blank callback. A
+// display whose picture does not change costs a look at those flags per frame: no repaint, no
+// builder pass, no analyzer pass. The other layers (background and grid, spectrum,
 // conflict, side-chain, solo, band handles) join it with their own work.
 //
 // Threads: construction, destruction, paint, layout and repaintCallBack on the message thread;
@@ -56,7 +59,9 @@ public:
     void run() override;
 
     /** Message thread, once per vertical blank while the editor shows: repaints at most once per
-        interval of the chosen refresh rate, and never while the previous repaint is pending. */
+        interval of the chosen refresh rate, and never while the previous repaint is pending.
+        A frame with nothing to repaint wakes the builder only when it has work (see
+        hasBuilderWork); otherwise it is skipped, and the next display tick looks again. */
     void repaintCallBack (double timeStampSeconds);
 
     /** One builder pass (the builder thread's work; tests and benchmarks call it directly). */
@@ -64,6 +69,12 @@ public:
 
     /** How many passes the builder thread has made (for tests). */
     int getBuilderPasses() const noexcept { return builderPasses.load(); }
+
+    /** Message thread: whether a builder pass would change anything that its last one left: a
+        band or the sums raised their rebuild flag, the engine moved the gain or Q of a band that
+        is summed, the spectrum analyzer has a new spectrum or is to be started, the conflict
+        shading or the layer's layout, floor or colours changed. Changes nothing. */
+    bool hasBuilderWork();
 
     PluginProcessor& processorRef;
     juce::AudioProcessorValueTreeState& parametersRef;
@@ -110,6 +121,14 @@ private:
     bool paintedOnce = false;
     std::atomic<int> builderPasses{ 0 };
     int lookChanges = 0;
+    /** Raised (any thread) when the spectrum layer's layout, floor or colours changed; the
+        builder takes it at the start of a pass. */
+    std::atomic<bool> layerChanged{ true };
+    /** Message thread: the conflict shading's version when the builder was last woken. */
+    int shadingVersionSeen = -1;
+    /** Message thread: lets a resting builder's analyzer take the samples that arrived since
+        its last pass (it hands over a spectrum only when one changed). */
+    void wakeRestingAnalyzer();
 
     /** Message thread: the horizontal centre of a band's main or side handle as shown, in this
         panel's coordinates. */

@@ -32,6 +32,9 @@ public:
     /** Builder thread: the pass ended; its areas become visible to takeRegion. */
     void endPass();
 
+    /** Any thread: whether a pass runs (it may publish areas at any moment). */
+    bool isPassRunning() const noexcept { return (passes.load() & 1) != 0; }
+
     /** Any thread: how many passes have ended. */
     int getCompletedPasses() const noexcept { return passes.load() / 2; }
 

@@ -18,6 +18,7 @@
 #include "panel/curve/ConflictPanel.h"
 #include "panel/curve/CurveGeometry.h"
 #include "panel/curve/CurveRepaintTracker.h"
+#include "panel/curve/SpectrumCompositor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -55,8 +56,9 @@ public:
         pixels per pixel (or none: the layer paints its paths over what lies below). */
     void setUnderlay (juce::Image underlay, float scale);
 
-    /** Message thread: takes the UI colours of the spectra (a change composes a new image). */
-    void updateColours();
+    /** Message thread: takes the UI colours of the spectra (a change composes a new image);
+        returns whether they changed. */
+    bool updateColours();
 
     /** Message thread: whether paint shows a composed image (which holds the conflict shading). */
     bool isComposing() const;
@@ -116,52 +118,14 @@ private:
     int underlayVersion = 0;
     std::atomic<bool> hasDisplayImage{ false };
 
-    /** Builder thread: what a composed image was composed from. */
-    struct ComposedFrom
-    {
-        int underlayVersion = -1, colourVersion = -1;
-        std::array<bool, 3> on{};
-        bool hardware = false;
-        bool operator== (const ComposedFrom&) const = default;
-    };
-    /** Builder thread: a composed image, what it was composed from, the shading colour of each
-        of its columns and the pass that composed it. */
-    struct Composition
-    {
-        juce::Image image;
-        std::vector<juce::PixelARGB> shade;
-        ComposedFrom from;
-        juce::int64 pass = -10;
-    };
-    /** Builder thread: the coverage of the four spectrum fills over an image of width by height
-        pixels at scale, as the renderer fills them. */
-    void computeCoverage (std::vector<juce::uint8>& coverage, int width, int height, float scale,
-                          bool hardware, const std::array<bool, 3>& on);
-    /** Builder thread: the shading colour of each column of an image of width pixels. */
-    void computeShade (std::vector<juce::PixelARGB>& shade, int width, float scale, float height);
-
-    // Builder thread only: the spectra over the underlay without the shading, the two images
-    // to show (the one not in displayImage is composed next), the coverage of the four spectrum
-    // fills (pre, post outline, post, side: a plane of bytes each, in paint order) at this pass and
-    // the last, which chunks of rows changed coverage at this pass and the last, and the shading
-    // colour of each column at this pass.
-    Composition unshaded;
-    std::array<Composition, 2> compositions;
-    size_t workComposition = 0;
-    juce::int64 passNumber = 0;
-    std::vector<juce::uint8> coverageNow, lastCoverage;
-    std::vector<juce::uint8> changedNow, changedBefore, shadeChunks;
-    std::vector<juce::PixelARGB> shadeNow;
-    std::vector<juce::uint8> shadeAdd;
-    std::vector<juce::uint16> shadeKeep;
-    juce::Image shadeRow;
-    juce::Path strokeForHardware;
+    // Builder thread only: the composed pictures, the shading as last copied from the
+    // conflict layer, whether the spectra moved since the last composition, and what the last
+    // one changed.
+    SpectrumCompositor compositor;
     ConflictShading shading;
-    int shadingVersion = -1, composedUnderlayVersion = -1, composedColourVersion = -1;
-    std::array<bool, 3> composedOn{};
-    bool composedHardware = false;
+    int shadingVersion = -1;
     bool spectraChanged = false;
-    bool shadeNowValid = false;
+    std::vector<juce::Rectangle<float>> composedAreas;
     // Builder thread only: the heights of the points of each shown spectrum, and the area and
     // floor they were placed in.
     std::array<std::array<float, qvdsp::analyzer::kPointNum>, 3> shownYs{}, newYs{};
@@ -170,6 +134,10 @@ private:
     std::array<size_t, kStripNum> stripRangeNum{};
     CurveArea shownArea;
     float shownFloorDB = 0.0f;
+    /** Builder thread: the inputs, geometry and spectra the display paths were last built
+        from. */
+    std::array<float, 14> builtFrom{};
+    std::array<std::array<float, qvdsp::analyzer::kPointNum>, 3> builtDBs{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTPanel)
 };

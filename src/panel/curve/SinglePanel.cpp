@@ -55,6 +55,7 @@ void SinglePanel::updateThickness()
 {
     const float k = selected.load() ? 0.15f : 0.075f;
     curve.curveThickness.exchange (k * uiBase.getFontSize() * uiBase.getSingleCurveThickness());
+    curve.toRebuild.exchange (true);
 }
 
 void SinglePanel::lookAndFeelChanged()
@@ -116,6 +117,7 @@ void SinglePanel::setScale (double s) noexcept
         double (qvp::kTargetGainRange.snapToLegalValue (float (curve.targetGainValue.load() * s)));
     if (differs (t, curve.targetFilter.getGain()))
         curve.targetFilter.setGain (t);
+    curve.toRebuild.exchange (true);
 }
 
 void SinglePanel::parameterChanged (size_t which, float value)

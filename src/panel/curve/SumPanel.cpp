@@ -81,7 +81,7 @@ void SumPanel::resized()
     const float fontSize = uiBase.getFontSize();
     sums.curveArea.store (
         { 0.0f, fontSize, float (getWidth()), float (getHeight()) - 2.0f * fontSize });
-    sums.toRebuild.exchange (true);
     sums.curveThickness.exchange (0.125f * fontSize * uiBase.getSumCurveThickness());
+    sums.toRebuild.exchange (true);
 }
 } // namespace qvpanel
