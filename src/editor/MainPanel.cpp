@@ -43,7 +43,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
                     { qvgui::multilingual::Labels::structureEqualizer,
                       qvgui::multilingual::Labels::structureCrossover })
     , presetBox (processor.filtersAttach, processor.presetManager, base)
-    , bandButtonPanel (processor.parameters, processor.parametersNA, base)
+    , bandButtonPanel (processor.parameterRefs, base)
     , controlPanel (processor, base)
     , settingsButton (base, qvgui::SvgToggleButton::settings, qvgui::multilingual::Labels::none)
     , settings (ApplicationSettings::get())
@@ -61,18 +61,19 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
 
     updateAnalyzerSettings();
 
-    for (const auto* id : { "fft_extra_tilt", "fft_extra_speed", "refresh_rate" })
+    const auto& refs = processorRef.parameterRefs;
+    for (const auto* ref :
+         { &refs.state.fftExtraTilt, &refs.state.fftExtraSpeed, &refs.state.refreshRate })
         listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-            stateRef, id, [this] (float) { triggerAsyncUpdate(); }));
+            *ref, [this] (float) { triggerAsyncUpdate(); }));
     listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-        processorRef.parametersNA, "selected_band_idx",
-        [this] (float v) { selectedBandChanged (v); }));
+        refs.na.selectedBandIdx, [this] (float v) { selectedBandChanged (v); }));
 
-    qvgui::attachButtons ({ &bypassButton, &sideChainButton, &phaseButton },
-                          { "effect_on", "side_chain", "phase_flip" }, processorRef.parameters,
-                          buttonAttachments);
-    qvgui::attachButtons ({ &collisionButton }, { "conflict_on" }, processorRef.parametersNA,
-                          buttonAttachments);
+    qvgui::attachButtons (
+        { &bypassButton, &sideChainButton, &phaseButton },
+        { &refs.globals.effectOn, &refs.globals.sideChain, &refs.globals.phaseFlip },
+        buttonAttachments);
+    qvgui::attachButtons ({ &collisionButton }, { &refs.na.conflictOn }, buttonAttachments);
     sideChainButton.onClick = [this] { sideChainClicked(); };
     addAndMakeVisible (bypassButton);
     addAndMakeVisible (phaseButton);
@@ -80,7 +81,8 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
 
     qvgui::attachSliders (
         { &scaleSlider.getSlider(), &outGainSlider.getSlider(), &mixSlider.getSlider() },
-        { "scale", "output_gain", "globalMix" }, processorRef.parameters, sliderAttachments);
+        { &refs.globals.scale, &refs.globals.outputGain, &refs.globals.globalMix },
+        sliderAttachments);
     // Kept without a size: only its attachment acts.
     addAndMakeVisible (scaleSlider);
     scaleSlider.setColourIdx (16);
@@ -98,7 +100,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     mixSlider.setPercentEntry (true);
     addAndMakeVisible (sideChainButton);
 
-    qvgui::attachBoxes ({ &structureBox.getBox() }, { "filter_structure" }, processorRef.parameters,
+    qvgui::attachBoxes ({ &structureBox.getBox() }, { &refs.globals.filterStructure },
                         boxAttachments);
     structureBox.setColourIdx (16);
     addAndMakeVisible (structureBox);
@@ -133,11 +135,9 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
         slider->setColourIdx (8);
     }
     qvgui::attachSliders ({ &lookaheadSlider.getSlider(), &rmsSlider.getSlider() },
-                          { "dyn_lookahead", "dyn_rms" }, processorRef.parameters,
-                          sliderAttachments);
+                          { &refs.globals.dynLookahead, &refs.globals.dynRms }, sliderAttachments);
 
-    selectedBandChanged (
-        processorRef.parametersNA.getRawParameterValue ("selected_band_idx")->load());
+    selectedBandChanged (refs.na.selectedBandIdx.get());
     addAndMakeVisible (bandButtonPanel);
 
     // Settings overlay: opened by the settings button, closed by its own close button.
@@ -199,7 +199,7 @@ void MainPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void MainPanel::sideChainClicked()
 {
-    if (auto* p = processorRef.parametersNA.getParameter ("fft_side_on"))
+    if (auto* p = processorRef.parameterRefs.na.fftSideOn.parameter)
     {
         const auto choices = float (qvstate::kAnalyzerModeChoices.size() - 1);
         p->beginChangeGesture();
