@@ -19,7 +19,6 @@ constexpr float kRefreshRatesHz[]{ 25.0f, 30.0f, 60.0f, 90.0f, 120.0f };
 MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     : processorRef (processor)
     , presetLoadedFlag (processor.presetManager.hasLoaded)
-    , stateRef (processor.state)
     , uiBase (base)
     , curvePanel (processor, base)
     , scalePanel (processor.parameterRefs.na, base)
