@@ -13,18 +13,16 @@ constexpr const char* kWhiteIconFiles[]{ "peak_white.svg", "lowshelf_white.svg",
                                          "highpass_white.svg" };
 } // namespace
 
-BandButton::BandButton (size_t band, juce::AudioProcessorValueTreeState& parameters,
-                        juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base)
-    : parametersRef (parameters)
-    , button (base, qvgui::ImageToggleButton::ImageSet (band), qvgui::multilingual::Labels::none)
-    , fTypeParameter (parameters.getParameter (qvp::appendSuffix ("f_type", band)))
-    , selectedBandParameter (parametersNA.getParameter ("selected_band_idx"))
+BandButton::BandButton (size_t band, const qvp::ParameterRefs& refs, qvgui::UIBase& base)
+    : button (base, qvgui::ImageToggleButton::ImageSet (band), qvgui::multilingual::Labels::none)
+    , fTypeParameter (refs.bands[band].fType.parameter)
+    , selectedBandParameter (refs.na.selectedBandIdx.parameter)
     , bandIdx (int (band))
 {
     addAndMakeVisible (button);
     button.setInterceptsMouseClicks (false, false);
     fTypeListener = std::make_unique<qvp::ScopedParameterListener> (
-        parametersRef, fTypeParameter->getParameterID(), [this] (float) { triggerAsyncUpdate(); });
+        refs.bands[band].fType, [this] (float) { triggerAsyncUpdate(); });
     for (size_t i = 0; i < icons.size(); ++i)
     {
         icons[i] = qvgui::loadEmbeddedDrawable (kIconFiles[i]);
@@ -93,16 +91,15 @@ void BandButton::handleAsyncUpdate()
     repaint();
 }
 
-BandButtonPanel::BandButtonPanel (juce::AudioProcessorValueTreeState& parameters,
-                                  juce::AudioProcessorValueTreeState& parametersNA,
-                                  qvgui::UIBase& base)
+BandButtonPanel::BandButtonPanel (const qvp::ParameterRefs& refs, qvgui::UIBase& base)
 {
     for (size_t band = 0; band < qvp::kBandNum; ++band)
     {
-        auto* bandButton = buttons.add (new BandButton (band, parameters, parametersNA, base));
+        auto* bandButton = buttons.add (new BandButton (band, refs, base));
         addAndMakeVisible (bandButton);
+        const auto& bypass = refs.bands[band].bypass;
         attachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (
-            parameters, qvp::appendSuffix ("bypass", band), bandButton->getButton()));
+            *bypass.tree, bypass.id, bandButton->getButton()));
     }
 }
 

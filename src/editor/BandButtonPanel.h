@@ -16,8 +16,7 @@
 class BandButton : public juce::Component, public juce::AsyncUpdater
 {
 public:
-    BandButton (size_t band, juce::AudioProcessorValueTreeState& parameters,
-                juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base);
+    BandButton (size_t band, const qvp::ParameterRefs& refs, qvgui::UIBase& base);
     ~BandButton() override;
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -33,7 +32,6 @@ public:
     static int iconForFilterType (float fType) noexcept;
 
 private:
-    juce::AudioProcessorValueTreeState& parametersRef;
     qvgui::ImageToggleButton button;
     /** Per filter type 0 ... 4: the icon on the "on" button and the white one on the "off". */
     std::array<std::unique_ptr<juce::Drawable>, 5> icons, whiteIcons;
@@ -49,8 +47,7 @@ private:
 class BandButtonPanel : public juce::Component
 {
 public:
-    BandButtonPanel (juce::AudioProcessorValueTreeState& parameters,
-                     juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base);
+    BandButtonPanel (const qvp::ParameterRefs& refs, qvgui::UIBase& base);
     ~BandButtonPanel() override;
 
     void resized() override;

@@ -19,10 +19,9 @@ constexpr float kRefreshRatesHz[]{ 25.0f, 30.0f, 60.0f, 90.0f, 120.0f };
 MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     : processorRef (processor)
     , presetLoadedFlag (processor.presetManager.hasLoaded)
-    , stateRef (processor.state)
     , uiBase (base)
     , curvePanel (processor, base)
-    , scalePanel (processor.parametersNA, base)
+    , scalePanel (processor.parameterRefs.na, base)
     , uiSettingPanel (processor, base)
     , lookaheadSlider ("L. AHEAD", base, 0, qvgui::multilingual::Labels::lookahead)
     , rmsSlider ("RMS", base, 0, qvgui::multilingual::Labels::rms)
@@ -43,7 +42,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
                     { qvgui::multilingual::Labels::structureEqualizer,
                       qvgui::multilingual::Labels::structureCrossover })
     , presetBox (processor.filtersAttach, processor.presetManager, base)
-    , bandButtonPanel (processor.parameters, processor.parametersNA, base)
+    , bandButtonPanel (processor.parameterRefs, base)
     , controlPanel (processor, base)
     , settingsButton (base, qvgui::SvgToggleButton::settings, qvgui::multilingual::Labels::none)
     , settings (ApplicationSettings::get())
@@ -61,18 +60,19 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
 
     updateAnalyzerSettings();
 
-    for (const auto* id : { "fft_extra_tilt", "fft_extra_speed", "refresh_rate" })
+    const auto& refs = processorRef.parameterRefs;
+    for (const auto* ref :
+         { &refs.state.fftExtraTilt, &refs.state.fftExtraSpeed, &refs.state.refreshRate })
         listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-            stateRef, id, [this] (float) { triggerAsyncUpdate(); }));
+            *ref, [this] (float) { triggerAsyncUpdate(); }));
     listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-        processorRef.parametersNA, "selected_band_idx",
-        [this] (float v) { selectedBandChanged (v); }));
+        refs.na.selectedBandIdx, [this] (float v) { selectedBandChanged (v); }));
 
-    qvgui::attachButtons ({ &bypassButton, &sideChainButton, &phaseButton },
-                          { "effect_on", "side_chain", "phase_flip" }, processorRef.parameters,
-                          buttonAttachments);
-    qvgui::attachButtons ({ &collisionButton }, { "conflict_on" }, processorRef.parametersNA,
-                          buttonAttachments);
+    qvgui::attachButtons (
+        { &bypassButton, &sideChainButton, &phaseButton },
+        { &refs.globals.effectOn, &refs.globals.sideChain, &refs.globals.phaseFlip },
+        buttonAttachments);
+    qvgui::attachButtons ({ &collisionButton }, { &refs.na.conflictOn }, buttonAttachments);
     sideChainButton.onClick = [this] { sideChainClicked(); };
     addAndMakeVisible (bypassButton);
     addAndMakeVisible (phaseButton);
@@ -80,7 +80,8 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
 
     qvgui::attachSliders (
         { &scaleSlider.getSlider(), &outGainSlider.getSlider(), &mixSlider.getSlider() },
-        { "scale", "output_gain", "globalMix" }, processorRef.parameters, sliderAttachments);
+        { &refs.globals.scale, &refs.globals.outputGain, &refs.globals.globalMix },
+        sliderAttachments);
     // Kept without a size: only its attachment acts.
     addAndMakeVisible (scaleSlider);
     scaleSlider.setColourIdx (16);
@@ -98,7 +99,7 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     mixSlider.setPercentEntry (true);
     addAndMakeVisible (sideChainButton);
 
-    qvgui::attachBoxes ({ &structureBox.getBox() }, { "filter_structure" }, processorRef.parameters,
+    qvgui::attachBoxes ({ &structureBox.getBox() }, { &refs.globals.filterStructure },
                         boxAttachments);
     structureBox.setColourIdx (16);
     addAndMakeVisible (structureBox);
@@ -133,11 +134,9 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
         slider->setColourIdx (8);
     }
     qvgui::attachSliders ({ &lookaheadSlider.getSlider(), &rmsSlider.getSlider() },
-                          { "dyn_lookahead", "dyn_rms" }, processorRef.parameters,
-                          sliderAttachments);
+                          { &refs.globals.dynLookahead, &refs.globals.dynRms }, sliderAttachments);
 
-    selectedBandChanged (
-        processorRef.parametersNA.getRawParameterValue ("selected_band_idx")->load());
+    selectedBandChanged (refs.na.selectedBandIdx.get());
     addAndMakeVisible (bandButtonPanel);
 
     // Settings overlay: opened by the settings button, closed by its own close button.
@@ -199,7 +198,7 @@ void MainPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void MainPanel::sideChainClicked()
 {
-    if (auto* p = processorRef.parametersNA.getParameter ("fft_side_on"))
+    if (auto* p = processorRef.parameterRefs.na.fftSideOn.parameter)
     {
         const auto choices = float (qvstate::kAnalyzerModeChoices.size() - 1);
         p->beginChangeGesture();

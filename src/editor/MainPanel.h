@@ -98,7 +98,6 @@ private:
 
     PluginProcessor& processorRef;
     std::atomic<bool>& presetLoadedFlag;
-    juce::AudioProcessorValueTreeState& stateRef;
     qvgui::UIBase& uiBase;
 
     CurvePanel curvePanel;

@@ -29,17 +29,12 @@ std::unique_ptr<qvgui::ImagePreload> preloadFirstOpenPictures (PluginProcessor& 
     auto& desktop = juce::Desktop::getInstance();
     if (const auto* display = desktop.getDisplays().getPrimaryDisplay())
         scale = display->scale * double (desktop.getGlobalScaleFactor());
-    const auto raw = [] (juce::AudioProcessorValueTreeState& tree, const char* id)
-    {
-        const auto* value = tree.getRawParameterValue (id);
-        return value != nullptr ? value->load() : 0.0f;
-    };
-    const auto band = size_t (std::max (0.0f, raw (processor.parametersNA, "selected_band_idx")));
+    const auto& refs = processor.parameterRefs;
+    const auto band = size_t (std::max (0.0f, refs.na.selectedBandIdx.get()));
     preload->add (qvpanel::backgroundFileName (
         qvpanel::isBandWithoutDynamics (band),
-        qvpanel::needsLargeBackground (
-            juce::roundToInt (raw (processor.state, "window_w") * scale),
-            juce::roundToInt (raw (processor.state, "window_h") * scale))));
+        qvpanel::needsLargeBackground (juce::roundToInt (refs.state.windowW.get() * scale),
+                                       juce::roundToInt (refs.state.windowH.get() * scale))));
     for (const auto& name : qvpanel::firstOpenTogglePictures())
         preload->add (name);
     return preload;
@@ -61,20 +56,21 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
           mainPanel, [this] (double t) { frame (t); },
           [this] { return refreshTimerIntervalMs (uiBase.getRefreshRateIdx()); })
 {
-    for (auto* id : qvpanel::kEditorListenedIDs)
+    const auto& stateRefs = processorRef.parameterRefs.state;
+    for (const auto* ref : qvpanel::editorListenedRefs (stateRefs))
         uiListeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-            processorRef.state, id,
-            [this, parameterID = juce::String (id)] (float)
+            *ref,
+            [this, isSize = qvpanel::isWindowSize (stateRefs, *ref)] (float)
             {
-                changeFlags.note (parameterID);
+                changeFlags.note (isSize);
                 triggerAsyncUpdate();
             }));
 
     qvpanel::installDefaultTypeface();
 
     setResizable (true, processorRef.wrapperType != juce::AudioProcessor::wrapperType_AudioUnitv3);
-    windowW.referTo (processorRef.state.getParameterAsValue ("window_w"));
-    windowH.referTo (processorRef.state.getParameterAsValue ("window_h"));
+    windowW.referTo (processorRef.state.getParameterAsValue (stateRefs.windowW.id));
+    windowH.referTo (processorRef.state.getParameterAsValue (stateRefs.windowH.id));
 
     qvpanel::configureEditorConstrainer (constrainer);
     setConstrainer (&constrainer);

@@ -2,73 +2,73 @@
 
 namespace qvpanel
 {
-const std::array<const char*, 51> kEditorListenedIDs{
-    "window_w",
-    "window_h",
-    "text_r",
-    "text_g",
-    "text_b",
-    "background_r",
-    "background_g",
-    "background_b",
-    "shadow_r",
-    "shadow_g",
-    "shadow_b",
-    "glow_r",
-    "glow_g",
-    "glow_b",
-    "pre_r",
-    "pre_g",
-    "pre_b",
-    "pre_o",
-    "post_r",
-    "post_g",
-    "post_b",
-    "post_o",
-    "side_r",
-    "side_g",
-    "side_b",
-    "side_o",
-    "grid_r",
-    "grid_g",
-    "grid_b",
-    "grid_o",
-    "gain_r",
-    "gain_g",
-    "gain_b",
-    "gain_o",
-    "side_loudness_r",
-    "side_loudness_g",
-    "side_loudness_b",
-    "side_loudness_o",
-    "colour_map_1_idx",
-    "colour_map_2_idx",
-    "wheel_sensitivity",
-    "wheel_fine_sensitivity",
-    "rotary_style",
-    "rotary_drag_sensitivity",
-    "slider_double_click_func",
-    "refresh_rate",
-    "fft_extra_tilt",
-    "fft_extra_speed",
-    "single_curve_thickness",
-    "sum_curve_thickness",
-    "default_pass_filter_slope",
-};
-
-bool isWindowSizeID (const juce::String& id) noexcept
+std::array<const qvp::ParameterRef*, 51> editorListenedRefs (const qvp::StateParameterRefs& s)
 {
-    return id == "window_w" || id == "window_h";
+    return { &s.windowW,
+             &s.windowH,
+             &s.text.red,
+             &s.text.green,
+             &s.text.blue,
+             &s.background.red,
+             &s.background.green,
+             &s.background.blue,
+             &s.shadow.red,
+             &s.shadow.green,
+             &s.shadow.blue,
+             &s.glow.red,
+             &s.glow.green,
+             &s.glow.blue,
+             &s.pre.red,
+             &s.pre.green,
+             &s.pre.blue,
+             &s.pre.opacity,
+             &s.post.red,
+             &s.post.green,
+             &s.post.blue,
+             &s.post.opacity,
+             &s.side.red,
+             &s.side.green,
+             &s.side.blue,
+             &s.side.opacity,
+             &s.grid.red,
+             &s.grid.green,
+             &s.grid.blue,
+             &s.grid.opacity,
+             &s.gain.red,
+             &s.gain.green,
+             &s.gain.blue,
+             &s.gain.opacity,
+             &s.sideLoudness.red,
+             &s.sideLoudness.green,
+             &s.sideLoudness.blue,
+             &s.sideLoudness.opacity,
+             &s.colourMap1Idx,
+             &s.colourMap2Idx,
+             &s.wheelSensitivity,
+             &s.wheelFineSensitivity,
+             &s.rotaryStyle,
+             &s.rotaryDragSensitivity,
+             &s.sliderDoubleClickFunc,
+             &s.refreshRate,
+             &s.fftExtraTilt,
+             &s.fftExtraSpeed,
+             &s.singleCurveThickness,
+             &s.sumCurveThickness,
+             &s.defaultPassFilterSlope };
 }
 
-void UIChangeFlags::note (const juce::String& id) noexcept
+bool isWindowSize (const qvp::StateParameterRefs& s, const qvp::ParameterRef& ref) noexcept
 {
-    if (isWindowSizeID (id))
+    return &ref == &s.windowW || &ref == &s.windowH;
+}
+
+void UIChangeFlags::note (bool isWindowSizeChange) noexcept
+{
+    if (isWindowSizeChange)
         isSizeChange.exchange (true);
     else
         isLookChange.exchange (true);
 }
-
 bool UIChangeFlags::takeLookRefresh() noexcept
 {
     isSizeChange.exchange (false);

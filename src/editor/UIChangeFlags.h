@@ -1,8 +1,10 @@
-// What the editor learns from the UI-state tree: the 51 identifiers it listens to, and the two
+// What the editor learns from the UI-state tree: the 51 parameters it listens to, and the two
 // flags that a change raises (the window size, or any other setting that needs a look-and-feel
 // refresh). note() runs on whatever thread wrote the parameter; takeLookRefresh() on the message
 // thread.
 #pragma once
+
+#include "params/ParameterRefs.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,19 +13,20 @@
 
 namespace qvpanel
 {
-/** The UI-state identifiers the editor listens to, in the order it registers them. */
-extern const std::array<const char*, 51> kEditorListenedIDs;
+/** The UI-state parameters the editor listens to, in the order it registers them. */
+std::array<const qvp::ParameterRef*, 51> editorListenedRefs (const qvp::StateParameterRefs& s);
 
-/** Whether the identifier is "window_w" or "window_h". */
-bool isWindowSizeID (const juce::String& id) noexcept;
+/** Whether ref is one of s's window width and height. */
+bool isWindowSize (const qvp::StateParameterRefs& s, const qvp::ParameterRef& ref) noexcept;
 
 /** Kept apart so that neither kind of change hides the other: a colour change followed by a
     resize before the update still refreshes the look. */
 class UIChangeFlags
 {
 public:
-    /** Records a change of the identifier. Any thread; lock-free. */
-    void note (const juce::String& id) noexcept;
+    /** Records a change of a parameter: of the window size, or of another setting. Any thread;
+        lock-free. */
+    void note (bool isWindowSizeChange) noexcept;
 
     /** Clears both flags; true when some setting other than the size changed since the last
         call. Message thread. */

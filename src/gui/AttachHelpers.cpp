@@ -47,7 +47,21 @@ void attachAll (const std::vector<Control*>& controls, const std::vector<std::st
         attachments.add (
             new Attachment (tree, juce::String::fromUTF8 (ids[i].c_str()), *controls[i]));
 }
+template <typename Attachment, typename Control>
+void attachAll (const std::vector<Control*>& controls, const ParameterRefList& refs,
+                juce::OwnedArray<Attachment>& attachments)
+{
+    jassert (refs.size() >= controls.size());
+    const auto count = std::min (controls.size(), refs.size());
+    for (size_t i = 0; i < count; ++i)
+        attachments.add (new Attachment (*refs[i]->tree, refs[i]->id, *controls[i]));
+}
 } // namespace
+
+SliderAttachment::SliderAttachment (const qvp::ParameterRef& parameter, juce::Slider& s)
+    : SliderAttachment (*parameter.tree, parameter.id, s)
+{
+}
 
 SliderAttachment::SliderAttachment (juce::AudioProcessorValueTreeState& tree,
                                     const juce::String& parameterID, juce::Slider& s)
@@ -139,5 +153,24 @@ void attachBoxes (
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachments)
 {
     attachAll (boxes, ids, tree, attachments);
+}
+void attachButtons (
+    const std::vector<juce::Button*>& buttons, const ParameterRefList& refs,
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment>& attachments)
+{
+    attachAll (buttons, refs, attachments);
+}
+
+void attachSliders (const std::vector<juce::Slider*>& sliders, const ParameterRefList& refs,
+                    juce::OwnedArray<SliderAttachment>& attachments)
+{
+    attachAll (sliders, refs, attachments);
+}
+
+void attachBoxes (
+    const std::vector<juce::ComboBox*>& boxes, const ParameterRefList& refs,
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachments)
+{
+    attachAll (boxes, refs, attachments);
 }
 } // namespace qvgui

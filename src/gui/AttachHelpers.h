@@ -3,6 +3,8 @@
 // SliderAttachment for sliders. Message thread.
 #pragma once
 
+#include "params/ParameterRefs.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -24,6 +26,8 @@ public:
     /** An id that the tree does not hold binds nothing. */
     SliderAttachment (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
                       juce::Slider& slider);
+    /** Binds the referenced parameter of its tree. */
+    SliderAttachment (const qvp::ParameterRef& parameter, juce::Slider& slider);
     ~SliderAttachment() override;
 
 private:
@@ -55,5 +59,19 @@ void attachSliders (const std::vector<juce::Slider*>& sliders, const std::vector
 void attachBoxes (
     const std::vector<juce::ComboBox*>& boxes, const std::vector<std::string>& ids,
     juce::AudioProcessorValueTreeState& tree,
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachments);
+/** Control i is attached to the parameter refs[i] points at, in that parameter's tree; the array is
+    appended to, not cleared. refs must hold at least as many entries as there are controls. */
+using ParameterRefList = std::vector<const qvp::ParameterRef*>;
+
+void attachButtons (
+    const std::vector<juce::Button*>& buttons, const ParameterRefList& refs,
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment>& attachments);
+
+void attachSliders (const std::vector<juce::Slider*>& sliders, const ParameterRefList& refs,
+                    juce::OwnedArray<SliderAttachment>& attachments);
+
+void attachBoxes (
+    const std::vector<juce::ComboBox*>& boxes, const ParameterRefList& refs,
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachments);
 } // namespace qvgui

@@ -55,40 +55,47 @@ float boolProportion (bool x)
 {
     return x ? 1.0f : 0.0f;
 }
+
+/** The colour groups of the UI-state tree, in ColourIdx order. */
+using S = qvp::StateParameterRefs;
+constexpr std::array<qvp::ColourRefs S::*, colourNum> kColourRefs{
+    &S::text, &S::background, &S::shadow, &S::glow, &S::pre,         &S::post,
+    &S::side, &S::grid,       &S::tag,    &S::gain, &S::sideLoudness
+};
 } // namespace
 
 UIBase::UIBase (juce::AudioProcessorValueTreeState& stateTree)
-    : state (stateTree)
+    : refs (qvp::makeStateParameterRefs (stateTree))
 {
     for (size_t i = 0; i < colours.size(); ++i)
     {
-        const juce::String stem (kColourNames[i]);
+        const auto& c = refs.*kColourRefs[i];
         colours[i] =
-            juce::Colour (lowByte (loadRaw (stem + "_r")), lowByte (loadRaw (stem + "_g")),
-                          lowByte (loadRaw (stem + "_b")), opacityToAlpha (loadRaw (stem + "_o")));
+            juce::Colour (lowByte (loadRaw (c.red)), lowByte (loadRaw (c.green)),
+                          lowByte (loadRaw (c.blue)), opacityToAlpha (loadRaw (c.opacity)));
     }
 
-    wheelSensitivity = loadRaw ("wheel_sensitivity");
-    wheelFineSensitivity = loadRaw ("wheel_fine_sensitivity");
-    dragSensitivity = loadRaw ("drag_sensitivity");
-    dragFineSensitivity = loadRaw ("drag_fine_sensitivity");
-    wheelShiftReverse.exchange (loadRaw ("wheel_shift_reverse") > 0.5f);
-    rotaryStyle = toIndex (loadRaw ("rotary_style"));
-    rotaryDragSensitivity = loadRaw ("rotary_drag_sensitivity");
-    sliderDoubleClickFunc.exchange (loadRaw ("slider_double_click_func") > 0.5f);
-    refreshRateIdx.exchange (toIndex (loadRaw ("refresh_rate")));
-    fftExtraTilt.exchange (loadRaw ("fft_extra_tilt"));
-    fftExtraSpeed.exchange (loadRaw ("fft_extra_speed"));
-    singleCurveThickness.exchange (loadRaw ("single_curve_thickness"));
-    sumCurveThickness.exchange (loadRaw ("sum_curve_thickness"));
-    defaultPassFilterSlope.exchange (static_cast<int> (loadRaw ("default_pass_filter_slope")));
-    colourMap1Idx = toIndex (loadRaw ("colour_map_1_idx"));
-    colourMap2Idx = toIndex (loadRaw ("colour_map_2_idx"));
-    fftOrderIdx = static_cast<int> (loadRaw ("fft_order"));
-    globalDynLink.exchange (loadRaw ("global_dyn_link") != 0.0f);
-    rendererIdx.exchange (static_cast<int> (loadRaw ("renderer")));
-    tooltipOn = loadRaw ("tool_tip_on") != 0.0f;
-    tooltipLangIdx = static_cast<int> (loadRaw ("tool_tip_lang"));
+    wheelSensitivity = loadRaw (refs.wheelSensitivity);
+    wheelFineSensitivity = loadRaw (refs.wheelFineSensitivity);
+    dragSensitivity = loadRaw (refs.dragSensitivity);
+    dragFineSensitivity = loadRaw (refs.dragFineSensitivity);
+    wheelShiftReverse.exchange (loadRaw (refs.wheelShiftReverse) > 0.5f);
+    rotaryStyle = toIndex (loadRaw (refs.rotaryStyle));
+    rotaryDragSensitivity = loadRaw (refs.rotaryDragSensitivity);
+    sliderDoubleClickFunc.exchange (loadRaw (refs.sliderDoubleClickFunc) > 0.5f);
+    refreshRateIdx.exchange (toIndex (loadRaw (refs.refreshRate)));
+    fftExtraTilt.exchange (loadRaw (refs.fftExtraTilt));
+    fftExtraSpeed.exchange (loadRaw (refs.fftExtraSpeed));
+    singleCurveThickness.exchange (loadRaw (refs.singleCurveThickness));
+    sumCurveThickness.exchange (loadRaw (refs.sumCurveThickness));
+    defaultPassFilterSlope.exchange (static_cast<int> (loadRaw (refs.defaultPassFilterSlope)));
+    colourMap1Idx = toIndex (loadRaw (refs.colourMap1Idx));
+    colourMap2Idx = toIndex (loadRaw (refs.colourMap2Idx));
+    fftOrderIdx = static_cast<int> (loadRaw (refs.fftOrder));
+    globalDynLink.exchange (loadRaw (refs.globalDynLink) != 0.0f);
+    rendererIdx.exchange (static_cast<int> (loadRaw (refs.renderer)));
+    tooltipOn = loadRaw (refs.toolTipOn) != 0.0f;
+    tooltipLangIdx = static_cast<int> (loadRaw (refs.toolTipLang));
 
     if (tooltipLangIdx != 0)
         language = static_cast<multilingual::Language> (tooltipLangIdx);
@@ -97,16 +104,14 @@ UIBase::UIBase (juce::AudioProcessorValueTreeState& stateTree)
             juce::SystemStats::getDisplayLanguage().toStdString());
 }
 
-float UIBase::loadRaw (const juce::String& key) const
+float UIBase::loadRaw (const qvp::ParameterRef& ref)
 {
-    auto* raw = state.getRawParameterValue (key);
-    jassert (raw != nullptr);
-    return raw != nullptr ? raw->load() : 0.0f;
+    return ref.get();
 }
 
-void UIBase::saveNormalised (const juce::String& key, float normalised)
+void UIBase::saveNormalised (const qvp::ParameterRef& ref, float normalised)
 {
-    auto* parameter = state.getParameter (key);
+    auto* parameter = ref.parameter;
     jassert (parameter != nullptr);
     if (parameter == nullptr)
         return;
@@ -119,43 +124,44 @@ void UIBase::saveToAPVTS()
 {
     for (size_t i = 0; i < colours.size(); ++i)
     {
-        const juce::String stem (kColourNames[i]);
+        const auto& r = refs.*kColourRefs[i];
         const auto& c = colours[i];
-        saveNormalised (stem + "_r", c.getRed() / 255.0f);
-        saveNormalised (stem + "_g", c.getGreen() / 255.0f);
-        saveNormalised (stem + "_b", c.getBlue() / 255.0f);
-        saveNormalised (stem + "_o", c.getAlpha() / 255.0f);
+        saveNormalised (r.red, c.getRed() / 255.0f);
+        saveNormalised (r.green, c.getGreen() / 255.0f);
+        saveNormalised (r.blue, c.getBlue() / 255.0f);
+        saveNormalised (r.opacity, c.getAlpha() / 255.0f);
     }
 
     using namespace qvstate;
-    saveNormalised ("wheel_sensitivity", kSensitivityRange.convertTo0to1 (wheelSensitivity));
-    saveNormalised ("wheel_fine_sensitivity",
+    saveNormalised (refs.wheelSensitivity, kSensitivityRange.convertTo0to1 (wheelSensitivity));
+    saveNormalised (refs.wheelFineSensitivity,
                     kFineSensitivityRange.convertTo0to1 (wheelFineSensitivity));
-    saveNormalised ("drag_sensitivity", kSensitivityRange.convertTo0to1 (dragSensitivity));
-    saveNormalised ("drag_fine_sensitivity",
+    saveNormalised (refs.dragSensitivity, kSensitivityRange.convertTo0to1 (dragSensitivity));
+    saveNormalised (refs.dragFineSensitivity,
                     kFineSensitivityRange.convertTo0to1 (dragFineSensitivity));
-    saveNormalised ("wheel_shift_reverse",
+    saveNormalised (refs.wheelShiftReverse,
                     choiceProportion (wheelShiftReverse.load() ? size_t (1) : size_t (0),
                                       kWheelShiftReverseChoices));
-    saveNormalised ("rotary_style", choiceProportion (rotaryStyle, kRotaryStyleChoices));
-    saveNormalised ("rotary_drag_sensitivity",
+    saveNormalised (refs.rotaryStyle, choiceProportion (rotaryStyle, kRotaryStyleChoices));
+    saveNormalised (refs.rotaryDragSensitivity,
                     kRotaryDragSensitivityRange.convertTo0to1 (rotaryDragSensitivity));
-    saveNormalised ("slider_double_click_func", boolProportion (sliderDoubleClickFunc.load()));
-    saveNormalised ("refresh_rate", choiceProportion (refreshRateIdx.load(), kRefreshRateChoices));
-    saveNormalised ("fft_extra_tilt", kFFTExtraTiltRange.convertTo0to1 (fftExtraTilt.load()));
-    saveNormalised ("fft_extra_speed", kFFTExtraSpeedRange.convertTo0to1 (fftExtraSpeed.load()));
-    saveNormalised ("single_curve_thickness",
+    saveNormalised (refs.sliderDoubleClickFunc, boolProportion (sliderDoubleClickFunc.load()));
+    saveNormalised (refs.refreshRate,
+                    choiceProportion (refreshRateIdx.load(), kRefreshRateChoices));
+    saveNormalised (refs.fftExtraTilt, kFFTExtraTiltRange.convertTo0to1 (fftExtraTilt.load()));
+    saveNormalised (refs.fftExtraSpeed, kFFTExtraSpeedRange.convertTo0to1 (fftExtraSpeed.load()));
+    saveNormalised (refs.singleCurveThickness,
                     kCurveThicknessRange.convertTo0to1 (singleCurveThickness.load()));
-    saveNormalised ("sum_curve_thickness",
+    saveNormalised (refs.sumCurveThickness,
                     kCurveThicknessRange.convertTo0to1 (sumCurveThickness.load()));
-    saveNormalised ("default_pass_filter_slope", choiceProportion (defaultPassFilterSlope.load(),
+    saveNormalised (refs.defaultPassFilterSlope, choiceProportion (defaultPassFilterSlope.load(),
                                                                    kDefaultPassFilterSlopeChoices));
-    saveNormalised ("colour_map_1_idx", choiceProportion (colourMap1Idx, kColourMapChoices));
-    saveNormalised ("colour_map_2_idx", choiceProportion (colourMap2Idx, kColourMapChoices));
-    saveNormalised ("fft_order", choiceProportion (fftOrderIdx, kFFTOrderChoices));
-    saveNormalised ("global_dyn_link", boolProportion (globalDynLink.load()));
-    saveNormalised ("renderer", choiceProportion (rendererIdx.load(), kRendererChoices));
-    saveNormalised ("tool_tip_on", boolProportion (tooltipOn));
-    saveNormalised ("tool_tip_lang", choiceProportion (tooltipLangIdx, kToolTipLangChoices));
+    saveNormalised (refs.colourMap1Idx, choiceProportion (colourMap1Idx, kColourMapChoices));
+    saveNormalised (refs.colourMap2Idx, choiceProportion (colourMap2Idx, kColourMapChoices));
+    saveNormalised (refs.fftOrder, choiceProportion (fftOrderIdx, kFFTOrderChoices));
+    saveNormalised (refs.globalDynLink, boolProportion (globalDynLink.load()));
+    saveNormalised (refs.renderer, choiceProportion (rendererIdx.load(), kRendererChoices));
+    saveNormalised (refs.toolTipOn, boolProportion (tooltipOn));
+    saveNormalised (refs.toolTipLang, choiceProportion (tooltipLangIdx, kToolTipLangChoices));
 }
 } // namespace qvgui

@@ -5,6 +5,7 @@
 
 #include "gui/multilingual/Language.h"
 #include "params/ParamDefs.h"
+#include "params/ParameterRefs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -147,7 +148,7 @@ public:
     static constexpr size_t kColourMapNum = 6;
 
 private:
-    juce::AudioProcessorValueTreeState& state;
+    const qvp::StateParameterRefs refs;
     juce::ValueTree uiSettingTree{ "ui_setting" };
     juce::ValueTree boxSettingTree{ "box_setting" };
 
@@ -174,8 +175,8 @@ private:
     multilingual::Language language{ multilingual::Language::english };
     bool isEditorShowing{ false };
 
-    float loadRaw (const juce::String& key) const;
-    void saveNormalised (const juce::String& key, float normalised);
+    static float loadRaw (const qvp::ParameterRef& ref);
+    static void saveNormalised (const qvp::ParameterRef& ref, float normalised);
 
     JUCE_DECLARE_NON_COPYABLE (UIBase)
 };

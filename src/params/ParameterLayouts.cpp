@@ -508,13 +508,20 @@ ParameterRefs makeParameterRefs (juce::AudioProcessorValueTreeState& parameters,
     }
     bindRows (refs.globals, parameters, globalTable(), "");
     bindRows (refs.na, parametersNA, naTable(), "");
-    bindRows (refs.state, state, stateTable(), "");
+    refs.state = makeStateParameterRefs (state);
+    return refs;
+}
+
+StateParameterRefs makeStateParameterRefs (juce::AudioProcessorValueTreeState& state)
+{
+    StateParameterRefs refs;
+    bindRows (refs, state, stateTable(), "");
     for (const auto& colour : kColourDefaults)
         for (const auto& component : kColourComponents)
-            refs.state.*colour.refs.*component.ref =
+            refs.*colour.refs.*component.ref =
                 lookUpRef (state, juce::String (colour.name) + component.suffix);
-    bindRows (refs.state, state, colourMapTable(), "");
-    bindRows (refs.state, state, tooltipTable(), "");
+    bindRows (refs, state, colourMapTable(), "");
+    bindRows (refs, state, tooltipTable(), "");
     return refs;
 }
 

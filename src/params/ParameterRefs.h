@@ -90,6 +90,10 @@ ParameterRefs makeParameterRefs (juce::AudioProcessorValueTreeState& parameters,
                                  juce::AudioProcessorValueTreeState& parametersNA,
                                  juce::AudioProcessorValueTreeState& state);
 
+/** Looks the UI-state tree's parameters up once; the tree must have been built from
+    createStateParameterLayout. */
+StateParameterRefs makeStateParameterRefs (juce::AudioProcessorValueTreeState& state);
+
 /** Calls visit with each reference of refs, in the order of the layouts' rows (band by band,
     then the globals, the non-automatable tree and the UI-state tree). */
 void forEachParameterRef (const ParameterRefs& refs,

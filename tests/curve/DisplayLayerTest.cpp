@@ -112,7 +112,7 @@ TEST (GridPanel, RendersOnResizeAndOnALookChangeOnly)
 TEST (ScalePanel, BoxesWriteTheParametersAndTheLabelsFollow)
 {
     Rig rig;
-    ScalePanel scale (rig.p.parametersNA, rig.ui);
+    ScalePanel scale (rig.p.parameterRefs.na, rig.ui);
     scale.setBounds (0, 0, 57, 431);
     EXPECT_EQ (scale.getMaxDB(), 12.0f);
     EXPECT_EQ (scale.getMinFFTDB(), -72.0f);
@@ -149,7 +149,7 @@ TEST (ScalePanel, NoSelectionKeepsTheValuesInsideTheTables)
     // A saved floor other than the default, so the first attachment's callback runs while the
     // other box still has nothing selected.
     rig.p.parametersNA.getParameter ("minimum_fft_db")->setValueNotifyingHost (1.0f);
-    ScalePanel scale (rig.p.parametersNA, rig.ui);
+    ScalePanel scale (rig.p.parameterRefs.na, rig.ui);
     EXPECT_EQ (scale.getMinFFTDB(), -120.0f);
     EXPECT_EQ (scale.getMaxDB(), 12.0f);
 

@@ -47,8 +47,8 @@ struct Layers
         ui.setSingleCurveThickness (4.0f); // 3 pixels, 6 when selected
         auto* selected = p.parametersNA.getParameter ("selected_band_idx");
         selected->setValueNotifyingHost (0.0f); // another band than the one under test
-        panel = std::make_unique<SinglePanel> (2, p.parameters, p.parametersNA, ui,
-                                               p.controller.view(), base, target, current);
+        panel = std::make_unique<SinglePanel> (2, p.parameterRefs, ui, p.controller.view(), base,
+                                               target, current);
     }
 
     void set (const char* stem, float plain, size_t band = 2)
@@ -196,7 +196,7 @@ TEST (SumLayer, ShowsTheRoutingsInUse)
     PluginProcessor p;
     qvgui::UIBase ui{ p.state };
     BandFilters current;
-    SumPanel sums (p.parameters, ui, p.controller.view(), current);
+    SumPanel sums (p.parameterRefs, ui, p.controller.view(), current);
     auto set = [&] (const char* stem, size_t band, float plain)
     {
         auto* param = p.parameters.getParameter (qvp::appendSuffix (stem, band));

@@ -152,26 +152,27 @@ TEST (EditorGeometry, RendererChoiceFollowsThePeersEngines)
 
 TEST (UIChangeFlags, SizeChangesNeverHideALookChange)
 {
+    // Each change: of the window size (true) or of another setting (false).
     struct Case
     {
-        std::vector<const char*> ids;
+        std::vector<bool> sizeChanges;
         bool refresh;
     };
     const Case cases[]{
         { {}, false },
-        { { "text_r" }, true },
-        { { "window_w" }, false },
-        { { "window_w", "window_h" }, false },
-        { { "text_r", "window_w" }, true }, // a colour change, then a resize before the update
-        { { "window_h", "refresh_rate" }, true },
-        { { "pre_o", "window_h", "window_w" }, true },
+        { { false }, true },
+        { { true }, false },
+        { { true, true }, false },
+        { { false, true }, true }, // a colour change, then a resize before the update
+        { { true, false }, true },
+        { { false, true, true }, true },
     };
     for (const auto& c : cases)
     {
         qvpanel::UIChangeFlags flags;
-        for (auto* id : c.ids)
-            flags.note (id);
-        EXPECT_EQ (flags.takeLookRefresh(), c.refresh) << c.ids.size();
+        for (const bool isSize : c.sizeChanges)
+            flags.note (isSize);
+        EXPECT_EQ (flags.takeLookRefresh(), c.refresh) << c.sizeChanges.size();
         EXPECT_FALSE (flags.takeLookRefresh());
         EXPECT_FALSE (flags.isSizeChange);
     }
@@ -180,8 +181,13 @@ TEST (UIChangeFlags, SizeChangesNeverHideALookChange)
 TEST (UIChangeFlags, ListensToEveryUIStateSettingButTheUnwatchedOnes)
 {
     qvstate::DummyProcessor processor;
+    juce::AudioProcessorValueTreeState parameters (processor, nullptr, "OstrivoParameters",
+                                                   createParameterLayout());
+    juce::AudioProcessorValueTreeState parametersNA (processor, nullptr, "OstrivoParametersNA",
+                                                     createNAParameterLayout());
     juce::AudioProcessorValueTreeState state (processor, nullptr, "OstrivoState",
                                               createStateParameterLayout());
+    const auto refs = qvp::makeParameterRefs (parameters, parametersNA, state);
     const std::set<juce::String> unwatched{
         "text_o",
         "background_o",
@@ -201,8 +207,11 @@ TEST (UIChangeFlags, ListensToEveryUIStateSettingButTheUnwatchedOnes)
         "tool_tip_lang",
     };
     std::set<juce::String> listened;
-    for (auto* id : qvpanel::kEditorListenedIDs)
+    const auto listenedRefs = qvpanel::editorListenedRefs (refs.state);
+    for (const auto* ref : listenedRefs)
     {
+        const auto& id = ref->id;
+        EXPECT_EQ (ref->tree, &state) << id;
         EXPECT_NE (state.getParameter (id), nullptr) << id;
         EXPECT_EQ (unwatched.count (id), 0u) << id;
         listened.insert (id);
@@ -216,8 +225,12 @@ TEST (UIChangeFlags, ListensToEveryUIStateSettingButTheUnwatchedOnes)
                 const auto& id = ranged->getParameterID();
                 EXPECT_NE (listened.count (id) + unwatched.count (id), 0u) << id;
             }
-    EXPECT_EQ (juce::String (qvpanel::kEditorListenedIDs[0]), "window_w");
-    EXPECT_EQ (juce::String (qvpanel::kEditorListenedIDs[50]), "default_pass_filter_slope");
+    EXPECT_EQ (listenedRefs[0]->id, "window_w");
+    EXPECT_EQ (listenedRefs[50]->id, "default_pass_filter_slope");
+    for (const auto* ref : listenedRefs)
+        EXPECT_EQ (qvpanel::isWindowSize (refs.state, *ref),
+                   ref->id == "window_w" || ref->id == "window_h")
+            << ref->id;
 }
 
 TEST (VBlankPacing, RunsExactlyWhileShowing)

@@ -5,6 +5,7 @@
 #include "gui/CompactCombobox.h"
 #include "gui/LeftRightCombobox.h"
 #include "gui/ToggleButtons.h"
+#include "panel/band/ButtonCusAttachment.h"
 #include "support/GuiFixture.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,48 @@ TEST_F (WidgetRig, AttachingSlidersAppendsInOrderAndShowsTheValues)
     EXPECT_DOUBLE_EQ (s1.getValue(), 1.0);
     EXPECT_DOUBLE_EQ (s2.getValue(), 2.0);
     EXPECT_DOUBLE_EQ (s3.getValue(), 3.0);
+}
+
+TEST_F (WidgetRig, ControlsAttachedThroughReferencesFollowAndWriteTheirParameters)
+{
+    auto& tree = *state.tree;
+    const auto refOf = [&] (const char* id) {
+        return qvp::ParameterRef{ &tree, id, tree.getParameter (id),
+                                  tree.getRawParameterValue (id) };
+    };
+    const auto a = refOf ("a"), c = refOf ("c"), on = refOf ("on"), band = refOf ("band");
+    juce::Slider s1, s2;
+    juce::ToggleButton toggle;
+    juce::ComboBox box;
+    for (int i = 1; i <= 8; ++i)
+        box.addItem (juce::String (i), i);
+    juce::OwnedArray<qvgui::SliderAttachment> sliders;
+    juce::OwnedArray<Tree::ButtonAttachment> buttons;
+    juce::OwnedArray<Tree::ComboBoxAttachment> boxes;
+    qvgui::attachSliders ({ &s1, &s2 }, { &c, &a }, sliders);
+    qvgui::attachButtons ({ &toggle }, { &on }, buttons);
+    qvgui::attachBoxes ({ &box }, { &band }, boxes);
+    ASSERT_EQ (sliders.size(), 2);
+    ASSERT_EQ (buttons.size(), 1);
+    ASSERT_EQ (boxes.size(), 1);
+    EXPECT_DOUBLE_EQ (s1.getValue(), 3.0);
+    EXPECT_DOUBLE_EQ (s2.getValue(), 1.0);
+    EXPECT_FALSE (toggle.getToggleState());
+    EXPECT_EQ (box.getSelectedItemIndex(), 0);
+
+    s2.setValue (4.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (a.get(), 4.0f);
+    toggle.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (on.get(), 1.0f);
+    box.setSelectedItemIndex (5, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (band.get(), 5.0f);
+
+    juce::TextButton button;
+    button.setClickingTogglesState (true);
+    qvgui::ButtonCusAttachment<false> custom (on, button);
+    EXPECT_TRUE (button.getToggleState());
+    button.triggerClick();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return on.get() < 0.5f; }));
 }
 
 TEST_F (WidgetRig, LeftRightArrowsStepAndWrapOneGestureEach)

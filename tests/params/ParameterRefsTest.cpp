@@ -47,3 +47,29 @@ TEST (ParameterRefs, EachParameterOfTheThreeTreesHasExactlyOneReference)
     EXPECT_EQ (refs.na.maximumDB.id, "maximum_db");
     EXPECT_EQ (refs.state.sideLoudness.opacity.id, "side_loudness_o");
 }
+
+TEST (ParameterRefs, TheUIStateTreeAloneGivesTheSameReferences)
+{
+    qvstate::DummyProcessor processor;
+    juce::AudioProcessorValueTreeState parameters (processor, nullptr, "OstrivoParameters",
+                                                   createParameterLayout());
+    juce::AudioProcessorValueTreeState parametersNA (processor, nullptr, "OstrivoParametersNA",
+                                                     createNAParameterLayout());
+    juce::AudioProcessorValueTreeState state (processor, nullptr, "OstrivoState",
+                                              createStateParameterLayout());
+    const auto all = qvp::makeParameterRefs (parameters, parametersNA, state);
+    const auto alone = qvp::makeStateParameterRefs (state);
+
+    // The structs are made of references only: compare them member by member.
+    constexpr size_t count = sizeof (qvp::StateParameterRefs) / sizeof (qvp::ParameterRef);
+    const auto* a = reinterpret_cast<const qvp::ParameterRef*> (&all.state);
+    const auto* b = reinterpret_cast<const qvp::ParameterRef*> (&alone);
+    for (size_t i = 0; i < count; ++i)
+    {
+        EXPECT_EQ (a[i].tree, &state) << i;
+        EXPECT_EQ (b[i].tree, a[i].tree) << i;
+        EXPECT_EQ (b[i].id, a[i].id) << i;
+        EXPECT_EQ (b[i].parameter, a[i].parameter) << i;
+        EXPECT_EQ (b[i].value, a[i].value) << i;
+    }
+}

@@ -3,6 +3,8 @@
 // Message thread; the button and the tree must outlive the attachment.
 #pragma once
 
+#include "params/ParameterRefs.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace qvgui
@@ -23,6 +25,12 @@ public:
             *parameter, [this] (float v) { setButton (v); }, tree.undoManager);
         attachment->sendInitialUpdate();
         button.addListener (this);
+    }
+
+    /** Binds the referenced parameter of its tree. */
+    ButtonCusAttachment (const qvp::ParameterRef& ref, juce::Button& b)
+        : ButtonCusAttachment (*ref.tree, ref.id, b)
+    {
     }
 
     ~ButtonCusAttachment() override

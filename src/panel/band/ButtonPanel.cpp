@@ -6,10 +6,11 @@ namespace qvpanel
 {
 namespace
 {
-juce::String bandId (const char* base, size_t band)
-{
-    return juce::String (qvp::appendSuffix (base, band));
-}
+/** The band parameters of the lasso's kinds, in the order of LassoSpread::Kind. */
+const std::array<qvp::ParameterRef qvp::BandParameterRefs::*, LassoSpread::kKindNum> kLinkedRefs{
+    &qvp::BandParameterRefs::freq, &qvp::BandParameterRefs::gain, &qvp::BandParameterRefs::q,
+    &qvp::BandParameterRefs::targetGain, &qvp::BandParameterRefs::targetQ
+};
 } // namespace
 
 LinkedUpdater::LinkedUpdater (juce::AudioProcessorValueTreeState& tree, const std::string& id,
@@ -35,26 +36,22 @@ void LinkedUpdater::handleAsyncUpdate()
 
 ButtonPanel::ButtonPanel (PluginProcessor& p, qvgui::UIBase& base)
     : processorRef (p)
-    , parametersRef (p.parameters)
-    , parametersNARef (p.parametersNA)
     , uiBase (base)
     , qSlider (base, "Q")
     , targetQSlider (base, "target_Q")
     , sideQSlider (base, "side_Q")
 {
     const auto& manager = p.presetManager;
+    const auto updater = [&manager] (const qvp::ParameterRef& ref)
+    { return std::make_unique<LinkedUpdater> (*ref.tree, ref.id.toStdString(), manager); };
     for (size_t b = 0; b < qvp::kBandNum; ++b)
     {
-        freqUpdaters[b] =
-            std::make_unique<LinkedUpdater> (parametersRef, qvp::appendSuffix ("freq", b), manager);
-        gainUpdaters[b] =
-            std::make_unique<LinkedUpdater> (parametersRef, qvp::appendSuffix ("gain", b), manager);
-        qUpdaters[b] =
-            std::make_unique<LinkedUpdater> (parametersRef, qvp::appendSuffix ("Q", b), manager);
-        targetGainUpdaters[b] = std::make_unique<LinkedUpdater> (
-            parametersRef, qvp::appendSuffix ("target_gain", b), manager);
-        targetQUpdaters[b] = std::make_unique<LinkedUpdater> (
-            parametersRef, qvp::appendSuffix ("target_Q", b), manager);
+        const auto& refs = p.parameterRefs.bands[b];
+        freqUpdaters[b] = updater (refs.freq);
+        gainUpdaters[b] = updater (refs.gain);
+        qUpdaters[b] = updater (refs.q);
+        targetGainUpdaters[b] = updater (refs.targetGain);
+        targetQUpdaters[b] = updater (refs.targetQ);
     }
 
     for (size_t b = 0; b < qvp::kBandNum; ++b)
@@ -64,8 +61,8 @@ ButtonPanel::ButtonPanel (PluginProcessor& p, qvgui::UIBase& base)
         panel.mainDragger.getButton().onStateChange = [this, b] { handleStateChanged (b); };
         panel.targetDragger.getButton().onStateChange = [this, b] { handleStateChanged (b); };
         panel.sideDragger.getButton().onStateChange = [this] { sideStateChanged(); };
-        linkButtonPanels[b] = std::make_unique<LinkButtonPanel> (parametersRef, parametersNARef,
-                                                                 base, panel.sideDragger, b);
+        linkButtonPanels[b] =
+            std::make_unique<LinkButtonPanel> (p.parameterRefs, base, panel.sideDragger, b);
         linkButtonPanels[b]->linkButton.onClick = [this]
         {
             const auto s = selectedBandIdx.load();
@@ -76,21 +73,22 @@ ButtonPanel::ButtonPanel (PluginProcessor& p, qvgui::UIBase& base)
         panel.addMouseListener (this, true);
     }
 
+    const auto& na = p.parameterRefs.na;
     selectedBandListener = std::make_unique<qvp::ScopedParameterListener> (
-        parametersNARef, "selected_band_idx", [this] (float v) { selectedBandChangedTo (v); });
+        na.selectedBandIdx, [this] (float v) { selectedBandChangedTo (v); });
     maximumDBListener = std::make_unique<qvp::ScopedParameterListener> (
-        parametersNARef, "maximum_db", [this] (float v) { maximumDBChangedTo (v); });
-    maximumDBChangedTo (parametersNARef.getRawParameterValue ("maximum_db")->load());
-    selectedBandChangedTo (parametersNARef.getRawParameterValue ("selected_band_idx")->load());
+        na.maximumDB, [this] (float v) { maximumDBChangedTo (v); });
+    maximumDBChangedTo (na.maximumDB.get());
+    selectedBandChangedTo (na.selectedBandIdx.get());
     // One registration for every band's linked values; the callback keeps those of the selected
     // band only, so nothing is added or removed while the host may be calling listeners.
     for (size_t b = 0; b < qvp::kBandNum; ++b)
         for (size_t k = 0; k < LassoSpread::kKindNum; ++k)
         {
-            const auto id = bandId (LassoSpread::kStems[k], b);
-            lasso.hear (k, b, parametersRef.getRawParameterValue (id)->load());
+            const auto& ref = p.parameterRefs.bands[b].*kLinkedRefs[k];
+            lasso.hear (k, b, ref.get());
             linkedListeners[k][b] = std::make_unique<qvp::ScopedParameterListener> (
-                parametersRef, id, [this, k, b] (float v) { linkedValueChanged (k, b, v); });
+                ref, [this, k, b] (float v) { linkedValueChanged (k, b, v); });
         }
 
     for (size_t b = 0; b < qvp::kBandNum; ++b)
@@ -246,13 +244,13 @@ void ButtonPanel::attachWheelSliders (size_t b)
 {
     using Attachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     qAttachment.reset();
-    qAttachment = std::make_unique<Attachment> (parametersRef, bandId ("Q", b), qSlider);
+    const auto& refs = processorRef.parameterRefs.bands[b];
+    qAttachment = std::make_unique<Attachment> (*refs.q.tree, refs.q.id, qSlider);
     targetQAttachment.reset();
     targetQAttachment =
-        std::make_unique<Attachment> (parametersRef, bandId ("target_Q", b), targetQSlider);
+        std::make_unique<Attachment> (*refs.targetQ.tree, refs.targetQ.id, targetQSlider);
     sideQAttachment.reset();
-    sideQAttachment =
-        std::make_unique<Attachment> (parametersRef, bandId ("side_Q", b), sideQSlider);
+    sideQAttachment = std::make_unique<Attachment> (*refs.sideQ.tree, refs.sideQ.id, sideQSlider);
     hoveredBand = b;
 }
 

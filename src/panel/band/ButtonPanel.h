@@ -79,8 +79,6 @@ public:
     std::array<std::unique_ptr<LinkButtonPanel>, qvp::kBandNum> linkButtonPanels;
 
     PluginProcessor& processorRef;
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
     qvgui::UIBase& uiBase;
 
     qvgui::SnappingSlider qSlider, targetQSlider, sideQSlider;
@@ -107,7 +105,7 @@ public:
     std::atomic<bool> selectedBandChanged{ false };
 
 private:
-    /** Listeners of "selected_band_idx" and "maximum_db", and of every band's five linked values
+    /** Listeners of selectedBandIdx and maximumDB, and of every band's five linked values
         (by kind, then band). Declared after everything their callbacks touch, so they go first. */
     std::unique_ptr<qvp::ScopedParameterListener> selectedBandListener, maximumDBListener;
     std::array<std::array<std::unique_ptr<qvp::ScopedParameterListener>, qvp::kBandNum>,

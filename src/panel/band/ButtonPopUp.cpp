@@ -15,8 +15,8 @@ constexpr float kHalfW = 148.0f, kHalfH = 53.0f;
 ButtonPopUp::ButtonPopUp (PluginProcessor& processor, size_t band, qvgui::UIBase& base)
     : bandIdx (band)
     , uiBase (base)
-    , fType (*processor.parameters.getRawParameterValue (qvp::appendSuffix ("f_type", band)))
-    , background (processor, band, processor.parameters, processor.parametersNA, base)
+    , fType (*processor.parameterRefs.bands[band].fType.value)
+    , background (processor, band, base)
 {
     background.setVisible (true);
     addAndMakeVisible (background);

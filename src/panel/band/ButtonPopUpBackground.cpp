@@ -15,11 +15,6 @@ namespace
 {
 using L = qvgui::multilingual::Labels;
 
-std::string suffixed (const char* stem, size_t band)
-{
-    return qvp::appendSuffix (stem, band);
-}
-
 juce::Rectangle<int> rectOf (const std::array<int, 4>& a)
 {
     return { a[0], a[1], a[2], a[3] };
@@ -33,14 +28,10 @@ qvgui::ImageToggleButton::ImageSet imageOf (int first, size_t band)
 } // namespace
 
 ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t band,
-                                              juce::AudioProcessorValueTreeState& parameters,
-                                              juce::AudioProcessorValueTreeState& parametersNA,
                                               qvgui::UIBase& base)
-    : freqValue (*parameters.getRawParameterValue (suffixed ("freq", band)))
+    : freqValue (*processor.parameterRefs.bands[band].freq.value)
     , processorRef (processor)
     , bandIdx (band)
-    , parametersRef (parameters)
-    , parametersNARef (parametersNA)
     , uiBase (base)
     , bypassButton (base, imageOf (qvgui::ImageToggleButton::filterPower1, band), L::bandOn)
     , soloButton (base, imageOf (qvgui::ImageToggleButton::solo1, band), L::bandSolo)
@@ -51,14 +42,13 @@ ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t
     , freqSlider (0, "FREQ", base, L::freq)
     , gainSlider (0, "GAIN", base, L::gain)
     , qSlider (0, "Q", base, L::q)
-    , pitchLabel (base, parameters.getParameter (suffixed ("freq", band)))
+    , pitchLabel (base, processor.parameterRefs.bands[band].freq.parameter)
 {
+    const auto& refs = processor.parameterRefs.bands[band];
     addAndMakeVisible (bypassButton);
     addAndMakeVisible (soloButton);
-    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (
-        parametersRef, suffixed ("bypass", band), bypassButton));
-    buttonAttachments.add (
-        new qvgui::ButtonCusAttachment<false> (parametersRef, suffixed ("solo", band), soloButton));
+    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (refs.bypass, bypassButton));
+    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (refs.solo, soloButton));
     bypassButton.onClick = [this] { triggerAsyncUpdate(); };
 
     for (auto* box : { &fTypeBox, &slopeBox, &lrTypeBox })
@@ -67,21 +57,18 @@ ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t
         box->setColourIdx (band);
         box->getBoxLookAndFeel().setItemSize (100.0f, 25);
     }
-    qvgui::attachBoxes (
-        { &fTypeBox.getBox(), &slopeBox.getBox(), &lrTypeBox.getBox() },
-        { suffixed ("f_type", band), suffixed ("slope", band), suffixed ("lr_type", band) },
-        parametersRef, boxAttachments);
+    qvgui::attachBoxes ({ &fTypeBox.getBox(), &slopeBox.getBox(), &lrTypeBox.getBox() },
+                        { &refs.fType, &refs.slope, &refs.lrType }, boxAttachments);
     setFilterTypeItems (fTypeBox);
     fTypeBox.getFilterLookAndFeel().setItemSize (175.0f, 25);
     makeEditable (fTypeBox);
 
-    resetButton.onClick = [this] { resetBands (parametersNARef, uiBase, bandIdx); };
+    resetButton.onClick = [this] { resetBands (processorRef.parameterRefs, uiBase, bandIdx); };
     addAndMakeVisible (resetButton);
 
     qvgui::attachSliders (
         { &freqSlider.getSlider(), &gainSlider.getSlider(), &qSlider.getSlider() },
-        { suffixed ("freq", band), suffixed ("gain", band), suffixed ("Q", band) }, parametersRef,
-        sliderAttachments);
+        { &refs.freq, &refs.gain, &refs.q }, sliderAttachments);
 
     // Typed text is read as the strip's frequency knob reads it: junk keeps the value.
     acceptFrequencyEntry (freqSlider);
@@ -103,13 +90,12 @@ ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t
     }
     pitchLabel.getLook().setColourIdx (band);
 
-    const auto fTypeId = suffixed ("f_type", band), bypassId = suffixed ("bypass", band);
-    fTypeListener = std::make_unique<qvp::ScopedParameterListener> (
-        parametersRef, fTypeId, [this] (float v) { fTypeChanged (v); });
-    fTypeChanged (parametersRef.getRawParameterValue (fTypeId)->load());
-    bypassListener = std::make_unique<qvp::ScopedParameterListener> (
-        parametersRef, bypassId, [this] (float v) { bypassChanged (v); });
-    bypassChanged (parametersRef.getRawParameterValue (bypassId)->load());
+    fTypeListener = std::make_unique<qvp::ScopedParameterListener> (refs.fType, [this] (float v)
+                                                                    { fTypeChanged (v); });
+    fTypeChanged (refs.fType.get());
+    bypassListener = std::make_unique<qvp::ScopedParameterListener> (refs.bypass, [this] (float v)
+                                                                     { bypassChanged (v); });
+    bypassChanged (refs.bypass.get());
     handleAsyncUpdate();
 }
 

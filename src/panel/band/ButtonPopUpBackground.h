@@ -3,7 +3,7 @@
 // explained by the content's own tooltip), the band's pitch label and a reset button, all tied to
 // one band for the pop-up's whole life. Low pass and high pass bands show their type locked.
 //
-// Threads: the listeners of the band's "f_type" and "bypass" run on whatever thread writes them
+// Threads: the listeners of the band's fType and bypass run on whatever thread writes them
 // (store and post only); everything else on the message thread.
 #pragma once
 
@@ -33,9 +33,7 @@ class ButtonPopUpBackground : public juce::Component,
 public:
     static constexpr int kWidth = 296, kHeight = 106;
 
-    ButtonPopUpBackground (PluginProcessor& processor, size_t band,
-                           juce::AudioProcessorValueTreeState& parameters,
-                           juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base);
+    ButtonPopUpBackground (PluginProcessor& processor, size_t band, qvgui::UIBase& base);
     ~ButtonPopUpBackground() override;
 
     void mouseMove (const juce::MouseEvent& e) override;
@@ -75,8 +73,6 @@ private:
     juce::Image backgroundCache;
     PluginProcessor& processorRef;
     const size_t bandIdx;
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
     qvgui::UIBase& uiBase;
 
     qvgui::ImageToggleButton bypassButton, soloButton;
@@ -95,7 +91,7 @@ private:
     std::array<juce::Label*, 3> valueLabels{};
     juce::Slider* dragSlider = nullptr;
     juce::Label* dragLabel = nullptr;
-    /** The band's "f_type" and "bypass": any thread, store and post only. */
+    /** The band's fType and bypass: any thread, store and post only. */
     std::unique_ptr<qvp::ScopedParameterListener> fTypeListener, bypassListener;
 
     void fTypeChanged (float value);

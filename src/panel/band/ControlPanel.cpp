@@ -7,9 +7,7 @@
 namespace qvpanel
 {
 ControlPanel::ControlPanel (PluginProcessor& processor, qvgui::UIBase& base)
-    : parametersRef (processor.parameters)
-    , parametersNARef (processor.parametersNA)
-    , uiBase (base)
+    : uiBase (base)
     , leftControlPanel (processor, base)
     , rightControlPanel (processor, base)
 {
@@ -18,16 +16,15 @@ ControlPanel::ControlPanel (PluginProcessor& processor, qvgui::UIBase& base)
 
     for (size_t i = 0; i < qvp::kBandNum; ++i)
     {
-        const auto id = qvp::appendSuffix ("dynamic_on", i);
-        if (auto* v = parametersRef.getRawParameterValue (id))
-            dynamicOn[i].exchange (v->load() > 0.5f);
+        const auto& ref = processor.parameterRefs.bands[i].dynamicOn;
+        dynamicOn[i].exchange (ref.get() > 0.5f);
         listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-            parametersRef, id, [this, i] (float v) { dynamicOnChanged (i, v); }));
+            ref, [this, i] (float v) { dynamicOnChanged (i, v); }));
     }
-    if (auto* v = parametersNARef.getRawParameterValue ("selected_band_idx"))
-        selectedBandChanged (v->load());
+    const auto& selected = processor.parameterRefs.na.selectedBandIdx;
+    selectedBandChanged (selected.get());
     listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-        parametersNARef, "selected_band_idx", [this] (float v) { selectedBandChanged (v); }));
+        selected, [this] (float v) { selectedBandChanged (v); }));
     setOpaque (false);
     // The strip's empty areas let clicks through to what lies below (the band buttons' lower
     // edge); its controls still take theirs.

@@ -1,7 +1,7 @@
 // The strip below the curve display that edits the selected band: the filter half on the left and
 // the dynamics half on the right, which shows (with a 100 ms fade-in) only while the selected
 // band's dynamics are on. Message thread, except the listeners, which run on whatever thread
-// writes "selected_band_idx" or a band's "dynamic_on" and only store and post.
+// writes selectedBandIdx or a band's dynamicOn and only store and post.
 #pragma once
 
 #include "gui/UIBase.h"
@@ -33,14 +33,12 @@ public:
     RightControlPanel& getRightControlPanel() noexcept { return rightControlPanel; }
 
 private:
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
     qvgui::UIBase& uiBase;
     std::atomic<size_t> bandIdx{ 0 };
     std::array<std::atomic<bool>, qvp::kBandNum> dynamicOn{};
     LeftControlPanel leftControlPanel;
     RightControlPanel rightControlPanel;
-    /** Every band's "dynamic_on", then "selected_band_idx". */
+    /** Every band's dynamicOn, then selectedBandIdx. */
     std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     void selectedBandChanged (float value);

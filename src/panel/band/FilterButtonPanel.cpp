@@ -7,14 +7,6 @@
 
 namespace qvpanel
 {
-namespace
-{
-juce::String filterButtonBandId (const char* base, size_t band)
-{
-    return juce::String (qvp::appendSuffix (base, band));
-}
-} // namespace
-
 const juce::NormalisableRange<float> FilterButtonPanel::kFreqRange{
     10.0f, 20000.0f,
     [] (float, float, float v) { return 10.0f * std::exp (v * std::log (2000.0f)); },
@@ -24,8 +16,6 @@ const juce::NormalisableRange<float> FilterButtonPanel::kFreqRange{
 
 FilterButtonPanel::FilterButtonPanel (size_t bandIndex, PluginProcessor& p, qvgui::UIBase& base)
     : processorRef (p)
-    , parametersRef (p.parameters)
-    , parametersNARef (p.parametersNA)
     , uiBase (base)
     , mainDragger (base)
     , targetDragger (base)
@@ -33,7 +23,7 @@ FilterButtonPanel::FilterButtonPanel (size_t bandIndex, PluginProcessor& p, qvgu
     , buttonPopUp (p, bandIndex, base)
     , bandIdx (bandIndex)
 {
-    selectedBandRaw = parametersNARef.getRawParameterValue ("selected_band_idx");
+    selectedBandRaw = p.parameterRefs.na.selectedBandIdx.value;
 
     mainDragger.addMouseListener (this, true);
     // A click on the main or target handle brings its whole dragger over the other one.
@@ -46,18 +36,18 @@ FilterButtonPanel::FilterButtonPanel (size_t bandIndex, PluginProcessor& p, qvgu
         uiBase.getLanguage(), qvgui::multilingual::Labels::sideBandFree)));
     updateColours();
 
-    const auto follow =
-        [this] (juce::AudioProcessorValueTreeState& tree, const juce::String& id, Followed which)
+    const auto follow = [this] (const qvp::ParameterRef& ref, Followed which)
     {
         listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-            tree, id, [this, which] (float v) { parameterChanged (which, v); }));
-        parameterChanged (which, tree.getRawParameterValue (id)->load());
+            ref, [this, which] (float v) { parameterChanged (which, v); }));
+        parameterChanged (which, ref.get());
     };
-    follow (parametersRef, filterButtonBandId ("f_type", bandIdx), kFType);
-    follow (parametersRef, filterButtonBandId ("lr_type", bandIdx), kLRType);
-    follow (parametersRef, filterButtonBandId ("dynamic_on", bandIdx), kDynamicOn);
-    follow (parametersNARef, filterButtonBandId ("active", bandIdx), kActive);
-    follow (parametersNARef, "selected_band_idx", kSelected);
+    const auto& refs = p.parameterRefs.bands[bandIdx];
+    follow (refs.fType, kFType);
+    follow (refs.lrType, kLRType);
+    follow (refs.dynamicOn, kDynamicOn);
+    follow (refs.active, kActive);
+    follow (p.parameterRefs.na.selectedBandIdx, kSelected);
 
     for (auto* d : { &sideDragger, &targetDragger, &mainDragger })
     {
@@ -84,12 +74,10 @@ FilterButtonPanel::~FilterButtonPanel()
     mainAttachment.reset();
 }
 
-juce::RangedAudioParameter& FilterButtonPanel::parameter (const char* baseId) const
+juce::RangedAudioParameter&
+FilterButtonPanel::parameter (qvp::ParameterRef qvp::BandParameterRefs::*member) const
 {
-    const auto id = filterButtonBandId (baseId, bandIdx);
-    auto* p = parametersRef.getParameter (id);
-    if (p == nullptr)
-        p = parametersNARef.getParameter (id);
+    auto* p = (processorRef.parameterRefs.bands[bandIdx].*member).parameter;
     jassert (p != nullptr);
     return *p;
 }
@@ -196,7 +184,7 @@ void FilterButtonPanel::setWithinGesture (juce::RangedAudioParameter& p, float n
 
 void FilterButtonPanel::mouseDoubleClick (const juce::MouseEvent&)
 {
-    auto& bypass = parameter ("bypass");
+    auto& bypass = parameter (&qvp::BandParameterRefs::bypass);
     const float raw = bypass.convertFrom0to1 (bypass.getValue());
     setWithinGesture (bypass, bypass.convertTo0to1 (1.0f - raw));
 }
@@ -231,7 +219,7 @@ void FilterButtonPanel::selectBand()
         return;
     if (bandIdx == static_cast<size_t> (selectedBandRaw->load()))
         return;
-    if (auto* p = parametersNARef.getParameter ("selected_band_idx"))
+    if (auto* p = processorRef.parameterRefs.na.selectedBandIdx.parameter)
         setWithinGesture (*p, static_cast<float> (bandIdx)
                                   / static_cast<float> (qvstate::kBandIdxChoices.size() - 1));
     targetHovered.exchange (targetDragger.getButton().isMouseOverOrDragging());
@@ -242,6 +230,6 @@ void FilterButtonPanel::selectBand()
 void FilterButtonPanel::sideClicked()
 {
     if (sideDragger.getButton().getToggleState())
-        setWithinGesture (parameter ("single_dyn_link"), 0.0f);
+        setWithinGesture (parameter (&qvp::BandParameterRefs::singleDynLink), 0.0f);
 }
 } // namespace qvpanel

@@ -42,11 +42,9 @@ public:
     static const juce::NormalisableRange<float> kFreqRange;
 
     /** The band's parameter of this base id. */
-    juce::RangedAudioParameter& parameter (const char* baseId) const;
+    juce::RangedAudioParameter& parameter (qvp::ParameterRef qvp::BandParameterRefs::*member) const;
 
     PluginProcessor& processorRef;
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
     qvgui::UIBase& uiBase;
 
     qvgui::Dragger mainDragger, targetDragger, sideDragger;
@@ -70,8 +68,8 @@ private:
     void sideClicked();
     static void setWithinGesture (juce::RangedAudioParameter& p, float normalised);
 
-    /** The followed parameters: the band's "f_type", "lr_type", "dynamic_on" and "active", and
-        "selected_band_idx". */
+    /** The followed parameters: the band's fType, lrType, dynamicOn and active, and
+        selectedBandIdx. */
     enum Followed : size_t
     {
         kFType = 0,

@@ -2,10 +2,6 @@
 
 namespace qvpanel
 {
-const std::array<const char*, LassoSpread::kKindNum> LassoSpread::kStems{ "freq", "gain", "Q",
-                                                                          "target_gain",
-                                                                          "target_Q" };
-
 const juce::NormalisableRange<float>& LassoSpread::rangeOf (size_t kind)
 {
     switch (kind)

@@ -31,9 +31,6 @@ public:
         kKindNum
     };
 
-    /** The id stems of the five kinds, in Kind's order. */
-    static const std::array<const char*, kKindNum> kStems;
-
     /** The range of a kind's parameters. */
     static const juce::NormalisableRange<float>& rangeOf (size_t kind);
 

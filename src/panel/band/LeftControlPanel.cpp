@@ -24,8 +24,6 @@ void setBoxColour (qvgui::CompactCombobox& box, size_t band)
 LeftControlPanel::LeftControlPanel (PluginProcessor& processor, qvgui::UIBase& base)
     : processorRef (processor)
     , uiBase (base)
-    , parametersRef (processor.parameters)
-    , parametersNARef (processor.parametersNA)
     , fTypeBox (qvp::kFTypeChoices, base, L::filterType, {})
     , slopeBox (qvp::kSlopeChoices, base, L::slope, {})
     , lrTypeBox (qvp::kLRTypeChoices, base, L::stereoMode, {})
@@ -34,7 +32,7 @@ LeftControlPanel::LeftControlPanel (PluginProcessor& processor, qvgui::UIBase& b
     , gainSlider (0, "Gain", base, L::gain)
     , qSlider (0, "Q", base, L::q)
     , pitchLabel (base, nullptr)
-    , resetComponent (processor.parameters, processor.parametersNA, base)
+    , resetComponent (processor.parameterRefs, base)
 {
     for (auto* box : { &fTypeBox, &slopeBox, &lrTypeBox })
     {
@@ -70,11 +68,10 @@ LeftControlPanel::~LeftControlPanel()
     sliderAttachments.clear();
 }
 
-float LeftControlPanel::rawValue (const char* stem, size_t band) const
+float LeftControlPanel::rawValue (qvp::ParameterRef qvp::BandParameterRefs::*parameter,
+                                  size_t band) const
 {
-    if (auto* v = parametersRef.getRawParameterValue (qvp::appendSuffix (stem, band)))
-        return v->load();
-    return 0.0f;
+    return (processorRef.parameterRefs.bands[band].*parameter).get();
 }
 
 void LeftControlPanel::attachGroup (size_t band)
@@ -115,42 +112,35 @@ void LeftControlPanel::attachGroup (size_t band)
     pitchLabel.getLabel().repaint();
     resetComponent.band.exchange (band);
 
+    const auto& refs = processorRef.parameterRefs.bands[band];
     fTypeListener = std::make_unique<qvp::ScopedParameterListener> (
-        parametersRef, qvp::appendSuffix ("f_type", band),
-        [this, band] (float v) { fTypeChanged (band, v); });
-    bypassListener = std::make_unique<qvp::ScopedParameterListener> (
-        parametersRef, qvp::appendSuffix ("bypass", band),
-        [this] (float) { triggerAsyncUpdate(); });
+        refs.fType, [this, band] (float v) { fTypeChanged (band, v); });
+    bypassListener = std::make_unique<qvp::ScopedParameterListener> (refs.bypass, [this] (float)
+                                                                     { triggerAsyncUpdate(); });
 
-    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (
-        parametersRef, qvp::appendSuffix ("bypass", band), *bypassButton));
-    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (
-        parametersRef, qvp::appendSuffix ("solo", band), *soloButton));
+    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (refs.bypass, *bypassButton));
+    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (refs.solo, *soloButton));
 
     qvgui::attachBoxes ({ &fTypeBox.getBox(), &slopeBox.getBox(), &lrTypeBox.getBox() },
-                        { qvp::appendSuffix ("f_type", band), qvp::appendSuffix ("slope", band),
-                          qvp::appendSuffix ("lr_type", band) },
-                        parametersRef, boxAttachments);
-    qvgui::attachBoxes ({ &bandBox.getBox() }, { "selected_band_idx" }, parametersNARef,
+                        { &refs.fType, &refs.slope, &refs.lrType }, boxAttachments);
+    qvgui::attachBoxes ({ &bandBox.getBox() }, { &processorRef.parameterRefs.na.selectedBandIdx },
                         boxAttachments);
     qvgui::attachSliders (
         { &freqSlider.getSlider(), &gainSlider.getSlider(), &qSlider.getSlider() },
-        { qvp::appendSuffix ("freq", band), qvp::appendSuffix ("gain", band),
-          qvp::appendSuffix ("Q", band) },
-        parametersRef, sliderAttachments);
+        { &refs.freq, &refs.gain, &refs.q }, sliderAttachments);
 
-    fTypeChanged (band, rawValue ("f_type", band));
+    fTypeChanged (band, refs.fType.get());
 
     freqSlider.setUnitIdx (1);
     gainSlider.setUnitIdx (2);
 
     freqListener.reset();
-    pitchLabel.parameter = parametersRef.getParameter (qvp::appendSuffix ("freq", band));
+    pitchLabel.parameter = refs.freq.parameter;
     if (auto* p = pitchLabel.parameter)
     {
         pitchLabel.updateFreq (p->convertFrom0to1 (p->getValue()));
-        freqListener = std::make_unique<qvp::ScopedParameterListener> (
-            parametersRef, p->paramID, [this] (float) { triggerAsyncUpdate(); });
+        freqListener = std::make_unique<qvp::ScopedParameterListener> (refs.freq, [this] (float)
+                                                                       { triggerAsyncUpdate(); });
     }
 
     resized();
@@ -172,7 +162,7 @@ void LeftControlPanel::handleAsyncUpdate()
     // The attached band's values as they are now: coalesced updates (a state restore) must not
     // act on widgets that their attachments have not refreshed yet.
     const auto band = bandIdx.load();
-    const auto type = static_cast<int> (rawValue ("f_type", band));
+    const auto type = static_cast<int> (rawValue (&qvp::BandParameterRefs::fType, band));
     const bool gain = type < 0 || type >= static_cast<int> (kHasGain.size())
                           ? hasGain.load()
                           : kHasGain[static_cast<size_t> (type)];
@@ -189,7 +179,7 @@ void LeftControlPanel::handleAsyncUpdate()
 
     gainSlider.setEditable (gain);
 
-    const bool bypassed = rawValue ("bypass", band) >= 0.5f;
+    const bool bypassed = rawValue (&qvp::BandParameterRefs::bypass, band) >= 0.5f;
     const float alpha = bypassed ? 0.5f : 1.0f;
     for (auto* box : { &fTypeBox, &slopeBox, &lrTypeBox })
     {

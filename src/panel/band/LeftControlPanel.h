@@ -1,7 +1,7 @@
 // The filter half of the control strip: bypass and solo buttons, filter type, slope and stereo
 // routing boxes, frequency, Q and gain knobs and the pitch label of the band it is attached to.
 // Message thread, except the listeners, which run on whatever thread writes the attached band's
-// "f_type", "bypass" or "freq" and only post the update.
+// fType, bypass or freq and only post the update.
 #pragma once
 
 #include "gui/AttachHelpers.h"
@@ -58,8 +58,6 @@ public:
 private:
     PluginProcessor& processorRef;
     qvgui::UIBase& uiBase;
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
 
     std::unique_ptr<qvgui::ImageToggleButton> bypassButton, soloButton;
     juce::OwnedArray<qvgui::ButtonCusAttachment<false>> buttonAttachments;
@@ -76,11 +74,11 @@ private:
     // Whether the filter-type box was last set unchangeable (a pass filter); message thread.
     bool typeLocked = false;
 
-    float rawValue (const char* stem, size_t band) const;
+    float rawValue (qvp::ParameterRef qvp::BandParameterRefs::*parameter, size_t band) const;
     /** Any thread: keeps whether the type has a gain and posts the update if band is attached. */
     void fTypeChanged (size_t band, float newValue);
 
-    /** The attached band's "f_type", "bypass" and "freq" (the pitch label's). */
+    /** The attached band's fType, bypass and freq (the pitch label's). */
     std::unique_ptr<qvp::ScopedParameterListener> fTypeListener, bypassListener, freqListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LeftControlPanel)

@@ -5,30 +5,26 @@
 
 namespace qvpanel
 {
-LinkButtonPanel::LinkButtonPanel (juce::AudioProcessorValueTreeState& parameters,
-                                  juce::AudioProcessorValueTreeState& parametersNA,
-                                  qvgui::UIBase& base, qvgui::Dragger& side, size_t band)
-    : parametersRef (parameters)
-    , parametersNARef (parametersNA)
+LinkButtonPanel::LinkButtonPanel (const qvp::ParameterRefs& parameterRefs, qvgui::UIBase& base,
+                                  qvgui::Dragger& side, size_t band)
+    : refs (parameterRefs.bands[band])
     , uiBase (base)
     , sideDragger (side)
     , linkButton (base, qvgui::SvgToggleButton::mode, qvgui::multilingual::Labels::sideBandSynced)
     , bandIdx (band)
 {
-    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (
-        parametersRef, qvp::appendSuffix ("single_dyn_link", band), linkButton));
+    buttonAttachments.add (new qvgui::ButtonCusAttachment<false> (refs.singleDynLink, linkButton));
     addAndMakeVisible (linkButton);
     sideDragger.addMouseListener (this, true);
 
-    const juce::String dynamicId (qvp::appendSuffix ("dynamic_on", band));
     dynamicListener = std::make_unique<qvp::ScopedParameterListener> (
-        parametersRef, dynamicId, [this] (float v) { dynamicOn.exchange (v > 0.5f); });
-    dynamicOn.exchange (parametersRef.getRawParameterValue (dynamicId)->load() > 0.5f);
+        refs.dynamicOn, [this] (float v) { dynamicOn.exchange (v > 0.5f); });
+    dynamicOn.exchange (refs.dynamicOn.get() > 0.5f);
     const auto selected = [this] (float v)
     { isSelectedBand.exchange (bandIdx == static_cast<size_t> (v)); };
-    selectedBandListener = std::make_unique<qvp::ScopedParameterListener> (
-        parametersNARef, "selected_band_idx", selected);
-    selected (parametersNARef.getRawParameterValue ("selected_band_idx")->load());
+    selectedBandListener =
+        std::make_unique<qvp::ScopedParameterListener> (parameterRefs.na.selectedBandIdx, selected);
+    selected (parameterRefs.na.selectedBandIdx.get());
     setInterceptsMouseClicks (false, true);
 }
 
@@ -44,7 +40,7 @@ void LinkButtonPanel::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (!(e.mods.isCtrlDown() && e.mods.isRightButtonDown()))
         return;
-    if (auto* p = parametersRef.getParameter (qvp::appendSuffix ("side_solo", bandIdx)))
+    if (auto* p = refs.sideSolo.parameter)
     {
         p->beginChangeGesture();
         p->setValueNotifyingHost (p->getValue() < 0.5f ? 1.0f : 0.0f);

@@ -1,7 +1,7 @@
-// One band's link button on the curve: a toggle of the band's "single_dyn_link" (the side-chain
+// One band's link button on the curve: a toggle of the band's singleDynLink (the side-chain
 // filter follows the target range), shown for the selected band while its dynamics are on, near
 // the bottom above the band's side handle. A double-click on the side handle with control and
-// the right button toggles the band's "side_solo".
+// the right button toggles the band's sideSolo.
 //
 // Threads: the parameter listeners' callbacks on whatever thread writes the parameters (atomics
 // only); everything else on the message thread.
@@ -23,9 +23,8 @@ namespace qvpanel
 class LinkButtonPanel : public juce::Component
 {
 public:
-    LinkButtonPanel (juce::AudioProcessorValueTreeState& parameters,
-                     juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base,
-                     qvgui::Dragger& sideDragger, size_t band);
+    LinkButtonPanel (const qvp::ParameterRefs& parameterRefs, qvgui::UIBase& base,
+                     qvgui::Dragger& side, size_t band);
     ~LinkButtonPanel() override;
 
     void mouseDoubleClick (const juce::MouseEvent& e) override;
@@ -34,8 +33,7 @@ public:
     /** Message thread: centres the button horizontally on x (the side handle), inside the panel. */
     void followX (float x);
 
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
+    const qvp::BandParameterRefs& refs;
     qvgui::UIBase& uiBase;
     qvgui::Dragger& sideDragger;
     qvgui::SvgToggleButton linkButton;
@@ -45,7 +43,7 @@ public:
 
 private:
     float buttonSize = 0.0f, buttonY = 0.0f, centreX = 0.0f;
-    /** "dynamic_on" of the band and "selected_band_idx". */
+    /** dynamicOn of the band and selectedBandIdx. */
     std::unique_ptr<qvp::ScopedParameterListener> dynamicListener, selectedBandListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinkButtonPanel)

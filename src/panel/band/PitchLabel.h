@@ -1,5 +1,5 @@
 // The note name of a band's frequency ("A4", "F#5"), which a double-click turns into an editor
-// for a note or a frequency in hertz; a committed edit writes the band's "freq" parameter within a
+// for a note or a frequency in hertz; a committed edit writes the band's freq parameter within a
 // change gesture. Message thread only.
 #pragma once
 

@@ -4,11 +4,8 @@
 
 namespace qvpanel
 {
-ResetComponent::ResetComponent (juce::AudioProcessorValueTreeState& parameters,
-                                juce::AudioProcessorValueTreeState& parametersNA,
-                                qvgui::UIBase& base)
-    : parametersRef (parameters)
-    , parametersNARef (parametersNA)
+ResetComponent::ResetComponent (const qvp::ParameterRefs& refs, qvgui::UIBase& base)
+    : parameterRefs (refs)
     , uiBase (base)
     , button (base, qvgui::SvgToggleButton::close, qvgui::multilingual::Labels::bandReset)
 {
@@ -23,18 +20,17 @@ void ResetComponent::resized()
 
 void ResetComponent::resetBand (size_t b)
 {
-    resetBands (parametersNARef, uiBase, b);
+    resetBands (parameterRefs, uiBase, b);
 }
 
-void resetBands (juce::AudioProcessorValueTreeState& parametersNA, const qvgui::UIBase& base,
-                 size_t b)
+void resetBands (const qvp::ParameterRefs& refs, const qvgui::UIBase& base, size_t b)
 {
     const bool withSelection = base.getIsBandSelected (b);
     for (size_t i = 0; i < qvp::kBandNum; ++i)
     {
         if (i != b && !(withSelection && base.getIsBandSelected (i)))
             continue;
-        if (auto* p = parametersNA.getParameter (qvp::appendSuffix ("active", i)))
+        if (auto* p = refs.bands[i].active.parameter)
         {
             p->beginChangeGesture();
             p->setValueNotifyingHost (0.0f);

@@ -1,11 +1,12 @@
-// The band reset button: switches the selected band off ("active" = 0 in the non-automatable
-// tree), and every lasso-selected band with it when the selected band is one of them; the bands'
-// own listeners then return their settings to the defaults. Message thread; band is written by the
-// owner and read once per click.
+// The band reset button: switches the selected band off (its active flag of the non-automatable
+// tree goes to 0), and every lasso-selected band with it when the selected band is one of them; the
+// bands' own listeners then return their settings to the defaults. Message thread; band is written
+// by the owner and read once per click.
 #pragma once
 
 #include "gui/ToggleButtons.h"
 #include "gui/UIBase.h"
+#include "params/ParameterRefs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,16 +14,14 @@
 
 namespace qvpanel
 {
-/** The reset action: "active" of band b goes to 0, and of every lasso-selected band when b is one
-    of them, each band in its own gesture, in band order. Message thread. */
-void resetBands (juce::AudioProcessorValueTreeState& parametersNA, const qvgui::UIBase& base,
-                 size_t b);
+/** The reset action: the active flag of band b goes to 0, and of every lasso-selected band when b
+   is one of them, each band in its own gesture, in band order. Message thread. */
+void resetBands (const qvp::ParameterRefs& refs, const qvgui::UIBase& base, size_t b);
 
 class ResetComponent : public juce::Component
 {
 public:
-    ResetComponent (juce::AudioProcessorValueTreeState& parameters,
-                    juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base);
+    ResetComponent (const qvp::ParameterRefs& refs, qvgui::UIBase& base);
 
     void resized() override;
 
@@ -35,8 +34,7 @@ public:
     std::atomic<size_t> band{ 0 };
 
 private:
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
+    const qvp::ParameterRefs& parameterRefs;
     qvgui::UIBase& uiBase;
     qvgui::SvgToggleButton button;
 

@@ -13,8 +13,6 @@ using L = qvgui::multilingual::Labels;
 RightControlPanel::RightControlPanel (PluginProcessor& processor, qvgui::UIBase& base)
     : processorRef (processor)
     , uiBase (base)
-    , parametersRef (processor.parameters)
-    , parametersNARef (processor.parametersNA)
     , boomButton (base, qvgui::ImageToggleButton::boom, L::upwardsExpansion)
     , autoAttackButton (base, qvgui::ImageToggleButton::automatic, L::autoAttack)
     , autoReleaseButton (base, qvgui::ImageToggleButton::automatic, L::autoRelease)
@@ -63,11 +61,10 @@ RightControlPanel::~RightControlPanel()
     buttonAttachments.clear();
 }
 
-float RightControlPanel::rawValue (const char* stem, size_t band) const
+float RightControlPanel::rawValue (qvp::ParameterRef qvp::BandParameterRefs::*parameter,
+                                   size_t band) const
 {
-    if (auto* v = parametersRef.getRawParameterValue (qvp::appendSuffix (stem, band)))
-        return v->load();
-    return 0.0f;
+    return (processorRef.parameterRefs.bands[band].*parameter).get();
 }
 
 void RightControlPanel::attachGroup (size_t band)
@@ -85,28 +82,25 @@ void RightControlPanel::attachGroup (size_t band)
     boxAttachments.clear();
     buttonAttachments.clear();
 
-    const auto id = [band] (const char* stem) { return qvp::appendSuffix (stem, band); };
+    const auto& refs = processorRef.parameterRefs.bands[band];
     qvgui::attachButtons ({ &boomButton, &autoAttackButton, &autoReleaseButton },
-                          { id ("dr_type"), id ("autoAttack"), id ("autoRelease") }, parametersRef,
-                          buttonAttachments);
+                          { &refs.drType, &refs.autoAttack, &refs.autoRelease }, buttonAttachments);
     qvgui::attachSliders ({ &attackSlider.getSlider(), &releaseSlider.getSlider(),
                             &ratioSlider.getSlider(), &thresholdSlider.getSlider() },
-                          { id ("attack"), id ("release"), id ("flux"), id ("threshold") },
-                          parametersRef, sliderAttachments);
+                          { &refs.attack, &refs.release, &refs.flux, &refs.threshold },
+                          sliderAttachments);
     qvgui::attachBoxes ({ &drTypeBox.getBox(), &autoAttackBox.getBox(), &autoReleaseBox.getBox() },
-                        { id ("dr_type"), id ("autoAttack"), id ("autoRelease") }, parametersRef,
-                        boxAttachments);
+                        { &refs.drType, &refs.autoAttack, &refs.autoRelease }, boxAttachments);
 
-    for (auto* stem : { "bypass", "autoAttack", "autoRelease" })
+    for (auto* ref : { &refs.bypass, &refs.autoAttack, &refs.autoRelease })
     {
-        const bool isBypass = juce::String (stem) == "bypass";
+        const bool isBypass = ref == &refs.bypass;
         listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-            parametersRef, id (stem),
-            [this, isBypass] (float v) { parameterChanged (isBypass, v); }));
+            *ref, [this, isBypass] (float v) { parameterChanged (isBypass, v); }));
     }
 
     attached = true;
-    parameterChanged (true, rawValue ("bypass", band));
+    parameterChanged (true, refs.bypass.get());
 }
 
 void RightControlPanel::parameterChanged (bool isBypass, float newValue)
@@ -129,7 +123,8 @@ void RightControlPanel::handleAsyncUpdate()
     // The attached band's values as they are now, not the widgets' (which a coalesced update may
     // reach before their attachments have refreshed them).
     const auto band = bandIdx.load();
-    const bool isBypassed = attached ? rawValue ("bypass", band) >= 0.5f : bypassed.load();
+    const bool isBypassed =
+        attached ? rawValue (&qvp::BandParameterRefs::bypass, band) >= 0.5f : bypassed.load();
     bypassed.exchange (isBypassed);
     const float alpha = isBypassed ? 0.5f : 1.0f;
     const bool enabled = !isBypassed;
@@ -155,10 +150,12 @@ void RightControlPanel::handleAsyncUpdate()
 
     bool expected = true;
     if (attackModeChanged.compare_exchange_strong (expected, false))
-        applyLock (attackSlider, !attached || rawValue ("autoAttack", band) >= 0.5f);
+        applyLock (attackSlider,
+                   !attached || rawValue (&qvp::BandParameterRefs::autoAttack, band) >= 0.5f);
     expected = true;
     if (releaseModeChanged.compare_exchange_strong (expected, false))
-        applyLock (releaseSlider, !attached || rawValue ("autoRelease", band) >= 0.5f);
+        applyLock (releaseSlider,
+                   !attached || rawValue (&qvp::BandParameterRefs::autoRelease, band) >= 0.5f);
 
     showIdleLabels();
     repaint();

@@ -1,7 +1,7 @@
 // The dynamics half of the control strip: direction (boom), automatic attack and release switches
-// and the threshold, ratio ("flux"), attack and release knobs of the band it is attached to.
+// and the threshold, ratio (flux), attack and release knobs of the band it is attached to.
 // Message thread, except the listeners, which run on whatever thread writes the attached band's
-// "bypass", "autoAttack" or "autoRelease" and only store flags and post the update.
+// bypass, autoAttack or autoRelease and only store flags and post the update.
 #pragma once
 
 #include "gui/AttachHelpers.h"
@@ -54,8 +54,6 @@ public:
 private:
     PluginProcessor& processorRef;
     qvgui::UIBase& uiBase;
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
 
     qvgui::ImageToggleButton boomButton, autoAttackButton, autoReleaseButton;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
@@ -69,12 +67,12 @@ private:
     // Before the first attachGroup there is no band: both knobs stay locked.
     bool attached = false;
 
-    float rawValue (const char* stem, size_t band) const;
+    float rawValue (qvp::ParameterRef qvp::BandParameterRefs::*parameter, size_t band) const;
     void applyLock (qvgui::TwoValueRotarySlider& knob, bool locked);
-    /** Any thread: a change of the attached band's "bypass" (isBypass) or automatic times. */
+    /** Any thread: a change of the attached band's bypass (isBypass) or automatic times. */
     void parameterChanged (bool isBypass, float newValue);
 
-    /** The attached band's "bypass", "autoAttack" and "autoRelease". */
+    /** The attached band's bypass, autoAttack and autoRelease. */
     std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightControlPanel)

@@ -21,7 +21,7 @@
 namespace qvpanel
 {
 inline constexpr size_t kCurveBands = 8;
-/** Stereo routing groups, by "lr_type": stereo, left, right, mid, side. */
+/** Stereo routing groups, by lrType: stereo, left, right, mid, side. */
 inline constexpr size_t kRoutingGroups = 5;
 
 using BandFilters = std::array<IdealFilter, kCurveBands>;
@@ -47,7 +47,7 @@ struct BandCurveData
     IdealFilter& currentFilter;
 
     std::atomic<bool> active{ false };
-    /** The band's "bypass": a bypassed band is drawn with its own gain and Q. */
+    /** The band's bypass: a bypassed band is drawn with its own gain and Q. */
     std::atomic<bool> bypassed{ false };
     /** Set while the layer has no curve to paint. */
     std::atomic<bool> noCurveYet{ true };
@@ -55,7 +55,7 @@ struct BandCurveData
     AtomicCurveArea curveArea;
     std::atomic<float> maxDB{ 12.0f };
     std::atomic<float> curveThickness{ 1.0f };
-    /** The raw "gain" and "target_gain" in dB, without the global scale. */
+    /** The raw gain and targetGain in dB, without the global scale. */
     std::atomic<double> gainValue{ 0.0 }, targetGainValue{ 0.0 };
     /** The band's threshold in dB (a parameter's raw value), or none. */
     const std::atomic<float>* threshold = nullptr;
@@ -81,7 +81,7 @@ struct SumCurveData
     std::array<juce::Path, kRoutingGroups> workPaths, displayPaths, strokePaths;
     std::array<juce::SpinLock, kRoutingGroups> pathLocks;
 
-    /** The layer's copies of each band's "bypass" and "lr_type". */
+    /** The layer's copies of each band's bypass and lrType. */
     std::array<std::atomic<bool>, kCurveBands> bypassFlags{};
     std::array<std::atomic<int>, kCurveBands> lrTypes{};
 

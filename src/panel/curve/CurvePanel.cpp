@@ -12,14 +12,13 @@ namespace qvpanel
 CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
     : juce::Thread ("curve panel")
     , processorRef (p)
-    , parametersRef (p.parameters)
-    , parametersNARef (p.parametersNA)
+    , refs (p.parameterRefs)
     , uiBase (base)
     , controllerRef (p.controller.view())
     , backgroundPanel (base)
     , fftPanel (controllerRef.prePostAnalyzer(), base)
     , conflictPanel (controllerRef.conflictAnalyzer(), base)
-    , sumPanel (p.parameters, base, controllerRef, currentFilters)
+    , sumPanel (p.parameterRefs, base, controllerRef, currentFilters)
     , soloPanel (p, base)
     , buttonPanel (p, base)
 {
@@ -36,26 +35,23 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
             f.setSampleRate (kDisplaySampleRate);
 
     listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-        parametersNARef, "selected_band_idx",
-        [this] (float v) { selectedBandIdx.exchange (size_t (v)); }));
-    selectedBandIdx.exchange (
-        size_t (parametersNARef.getRawParameterValue ("selected_band_idx")->load()));
+        refs.na.selectedBandIdx, [this] (float v) { selectedBandIdx.exchange (size_t (v)); }));
+    selectedBandIdx.exchange (size_t (refs.na.selectedBandIdx.get()));
 
     singlePanelHolder.setVisible (true);
     addChildComponent (singlePanelHolder);
     singlePanelHolder.setInterceptsMouseClicks (false, false);
     for (size_t b = 0; b < kCurveBands; ++b)
     {
-        singlePanels[b] =
-            std::make_unique<SinglePanel> (b, parametersRef, parametersNARef, uiBase, controllerRef,
-                                           baseFilters[b], targetFilters[b], currentFilters[b]);
+        singlePanels[b] = std::make_unique<SinglePanel> (
+            b, refs, uiBase, controllerRef, baseFilters[b], targetFilters[b], currentFilters[b]);
         singlePanels[b]->setVisible (true);
         singlePanelHolder.addChildComponent (*singlePanels[b]);
     }
     // The side-chain bars lie right above the band curves.
     for (size_t b = 0; b < kCurveBands; ++b)
     {
-        sidePanels[b] = std::make_unique<SidePanel> (b, parametersRef, parametersNARef, uiBase);
+        sidePanels[b] = std::make_unique<SidePanel> (b, refs, uiBase);
         sidePanels[b]->setVisible (true);
         addChildComponent (*sidePanels[b], 5);
     }
@@ -65,16 +61,15 @@ CurvePanel::CurvePanel (PluginProcessor& p, qvgui::UIBase& base)
     buttonPanel.setVisible (true);
     addChildComponent (buttonPanel);
 
-    const auto follow = [this] (juce::AudioProcessorValueTreeState& tree, const char* id,
-                                void (CurvePanel::*changed) (float))
+    const auto follow = [this] (const qvp::ParameterRef& ref, void (CurvePanel::*changed) (float))
     {
-        (this->*changed) (tree.getRawParameterValue (id)->load());
+        (this->*changed) (ref.get());
         listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-            tree, id, [this, changed] (float v) { (this->*changed) (v); }));
+            ref, [this, changed] (float v) { (this->*changed) (v); }));
     };
-    follow (parametersRef, "scale", &CurvePanel::scaleChanged);
-    follow (parametersNARef, "maximum_db", &CurvePanel::maximumDBChanged);
-    follow (parametersNARef, "minimum_fft_db", &CurvePanel::minimumFFTDBChanged);
+    follow (refs.globals.scale, &CurvePanel::scaleChanged);
+    follow (refs.na.maximumDB, &CurvePanel::maximumDBChanged);
+    follow (refs.na.minimumFFTDB, &CurvePanel::minimumFFTDBChanged);
 
     // While the spectrum layer is opaque this panel's own paint is left out: the layer, painted
     // first, starts the frame instead.
@@ -147,10 +142,8 @@ float CurvePanel::handleCentreX (size_t band, bool side)
     // A handle that is not shown has no place on the curve: its frequency stands in.
     if (!dragger.isVisible() || !panel.isVisible())
     {
-        const auto* freq = parametersRef.getRawParameterValue (
-            qvp::appendSuffix (side ? "side_freq" : "freq", band));
-        return freq == nullptr ? 0.0f
-                               : float (frequencyToX (double (freq->load()))) * float (getWidth());
+        const auto freq = (side ? refs.bands[band].sideFreq : refs.bands[band].freq).get();
+        return float (frequencyToX (double (freq))) * float (getWidth());
     }
     const auto bounds = button.getBoundsInParent().toFloat();
     return getLocalPoint (&dragger, bounds.getCentre()).x;

@@ -77,8 +77,7 @@ public:
     bool hasBuilderWork();
 
     PluginProcessor& processorRef;
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
+    const qvp::ParameterRefs& refs;
     qvgui::UIBase& uiBase;
     qvp::ControllerView<double> controllerRef;
 
@@ -158,7 +157,7 @@ private:
     void maximumDBChanged (float value);
     void minimumFFTDBChanged (float value);
     void scaleChanged (float value);
-    /** "selected_band_idx", "scale", "maximum_db" and "minimum_fft_db". */
+    /** selectedBandIdx, scale, maximumDB and minimumFFTDB. */
     std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurvePanel)

@@ -53,8 +53,9 @@ void attachDynamicHandles (FilterButtonPanel& panel)
     if (movesGain (panel.fType.load()) && shown)
     {
         panel.targetAttachment = std::make_unique<qvgui::GestureDraggerAttach> (
-            panel.parameter ("freq"), FilterButtonPanel::kFreqRange,
-            panel.parameter ("target_gain"), gainAxis (panel), panel.targetDragger, nullptr);
+            panel.parameter (&qvp::BandParameterRefs::freq), FilterButtonPanel::kFreqRange,
+            panel.parameter (&qvp::BandParameterRefs::targetGain), gainAxis (panel),
+            panel.targetDragger, nullptr);
         panel.targetAttachment->sendInitialUpdate();
         panel.targetDragger.setVisible (true);
     }
@@ -66,8 +67,9 @@ void attachDynamicHandles (FilterButtonPanel& panel)
     if (shown)
     {
         panel.sideAttachment = std::make_unique<qvgui::GestureDraggerAttach> (
-            panel.parameter ("side_freq"), FilterButtonPanel::kFreqRange,
-            panel.parameter ("target_gain"), gainAxis (panel), panel.sideDragger, nullptr);
+            panel.parameter (&qvp::BandParameterRefs::sideFreq), FilterButtonPanel::kFreqRange,
+            panel.parameter (&qvp::BandParameterRefs::targetGain), gainAxis (panel),
+            panel.sideDragger, nullptr);
         panel.sideAttachment->enableY (false);
         panel.sideAttachment->sendInitialUpdate();
         panel.sideDragger.setVisible (true);
@@ -94,8 +96,9 @@ void attachMainHandle (FilterButtonPanel& panel)
     const auto y = gainAxis (panel);
     panel.mainAttachment.reset();
     panel.mainAttachment = std::make_unique<qvgui::GainDraggerParameterAttach> (
-        panel.parameter ("freq"), FilterButtonPanel::kFreqRange, panel.parameter ("gain"), y,
-        panel.parameter ("target_gain"), y, panel.mainDragger, nullptr);
+        panel.parameter (&qvp::BandParameterRefs::freq), FilterButtonPanel::kFreqRange,
+        panel.parameter (&qvp::BandParameterRefs::gain), y,
+        panel.parameter (&qvp::BandParameterRefs::targetGain), y, panel.mainDragger, nullptr);
     auto& attachment = *panel.mainAttachment;
     attachment.setZDragger (&panel.targetDragger);
     const bool gain = movesGain (type);
@@ -179,7 +182,8 @@ void updateHandles (ButtonPanel& bp, const SinglePanels& singlePanels, size_t& p
         const auto area = side.getButtonArea();
         const float p = FilterButtonPanel::kFreqRange.convertTo0to1 (
             FilterButtonPanel::kFreqRange.snapToLegalValue (
-                f.parameter ("side_freq").convertFrom0to1 (f.parameter ("side_freq").getValue())));
+                f.parameter (&qvp::BandParameterRefs::sideFreq)
+                    .convertFrom0to1 (f.parameter (&qvp::BandParameterRefs::sideFreq).getValue())));
         const juce::Point<float> at (area.getX() + juce::jlimit (0.0f, 1.0f, p) * area.getWidth(),
                                      area.getCentreY());
         if (side.isVisible() && differs (at, side.getButtonTranslation()))

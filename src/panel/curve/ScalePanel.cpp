@@ -12,9 +12,8 @@ constexpr std::array<float, 5> kRowFractions{ 1.0f / 6.0f, 1.0f / 3.0f, 0.5f, 2.
                                               5.0f / 6.0f };
 }
 
-ScalePanel::ScalePanel (juce::AudioProcessorValueTreeState& treeNA, qvgui::UIBase& base)
-    : parametersNA (treeNA)
-    , uiBase (base)
+ScalePanel::ScalePanel (const qvp::NAParameterRefs& refs, qvgui::UIBase& base)
+    : uiBase (base)
     , maxDBBox (qvstate::kMaximumDBChoices, base, qvgui::multilingual::Labels::none, {})
     , minFFTBox (qvstate::kMinimumFFTDBChoices, base, qvgui::multilingual::Labels::none, {})
 {
@@ -29,7 +28,7 @@ ScalePanel::ScalePanel (juce::AudioProcessorValueTreeState& treeNA, qvgui::UIBas
     minFFTBox.getBox().onChange = [this] { refreshScale(); };
 
     qvgui::attachBoxes ({ &maxDBBox.getBox(), &minFFTBox.getBox() },
-                        { "maximum_db", "minimum_fft_db" }, parametersNA, boxAttachments);
+                        { &refs.maximumDB, &refs.minimumFFTDB }, boxAttachments);
 
     addAndMakeVisible (maxDBBox);
     addAndMakeVisible (minFFTBox);

@@ -5,6 +5,7 @@
 
 #include "gui/CompactCombobox.h"
 #include "gui/UIBase.h"
+#include "params/ParameterRefs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,7 +18,7 @@ class ScalePanel : public juce::Component,
                    public juce::AsyncUpdater
 {
 public:
-    ScalePanel (juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base);
+    ScalePanel (const qvp::NAParameterRefs& refs, qvgui::UIBase& base);
     ~ScalePanel() override;
 
     /** Reads both boxes into maxDB and minFFTDB (an index outside the tables keeps the old value)
@@ -39,7 +40,6 @@ public:
     float getMinFFTDB() const noexcept { return minFFTDB.load(); }
 
 private:
-    juce::AudioProcessorValueTreeState& parametersNA;
     qvgui::UIBase& uiBase;
     qvgui::CompactCombobox maxDBBox, minFFTBox;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;

@@ -7,23 +7,14 @@
 
 namespace qvpanel
 {
-SidePanel::SidePanel (size_t b, juce::AudioProcessorValueTreeState& tree,
-                      juce::AudioProcessorValueTreeState& treeNA, qvgui::UIBase& base)
+SidePanel::SidePanel (size_t b, const qvp::ParameterRefs& refs, qvgui::UIBase& base)
     : band (b)
-    , parameters (tree)
-    , parametersNA (treeNA)
+    , bandRefs (refs.bands[b])
     , uiBase (base)
 {
     setInterceptsMouseClicks (false, false);
     handleCentre = [this]
-    {
-        const auto* freq = parameters.getRawParameterValue (qvp::appendSuffix ("side_freq", band));
-        return freq == nullptr ? 0.0f
-                               : float (frequencyToX (double (freq->load()))) * float (getWidth());
-    };
-    const auto dynamicId = qvp::appendSuffix ("dynamic_on", band);
-    const auto qId = qvp::appendSuffix ("side_Q", band);
-    const auto activeId = qvp::appendSuffix ("active", band);
+    { return float (frequencyToX (double (bandRefs.sideFreq.get()))) * float (getWidth()); };
     const auto dynamicChanged = [this] (float v) { dynamicOn.exchange (v > 0.5f); };
     const auto qChangedTo = [this] (float v)
     {
@@ -32,16 +23,15 @@ SidePanel::SidePanel (size_t b, juce::AudioProcessorValueTreeState& tree,
     };
     const auto selectedChanged = [this] (float v) { selected.exchange (size_t (v) == band); };
     const auto activeChanged = [this] (float v) { active.exchange (v > 0.5f); };
-    dynamicChanged (parameters.getRawParameterValue (dynamicId)->load());
-    qChangedTo (parameters.getRawParameterValue (qId)->load());
-    selectedChanged (parametersNA.getRawParameterValue ("selected_band_idx")->load());
-    activeChanged (parametersNA.getRawParameterValue (activeId)->load());
+    dynamicChanged (bandRefs.dynamicOn.get());
+    qChangedTo (bandRefs.sideQ.get());
+    selectedChanged (refs.na.selectedBandIdx.get());
+    activeChanged (bandRefs.active.get());
     using Listener = qvp::ScopedParameterListener;
-    listeners.push_back (std::make_unique<Listener> (parameters, dynamicId, dynamicChanged));
-    listeners.push_back (std::make_unique<Listener> (parameters, qId, qChangedTo));
-    listeners.push_back (
-        std::make_unique<Listener> (parametersNA, "selected_band_idx", selectedChanged));
-    listeners.push_back (std::make_unique<Listener> (parametersNA, activeId, activeChanged));
+    listeners.push_back (std::make_unique<Listener> (bandRefs.dynamicOn, dynamicChanged));
+    listeners.push_back (std::make_unique<Listener> (bandRefs.sideQ, qChangedTo));
+    listeners.push_back (std::make_unique<Listener> (refs.na.selectedBandIdx, selectedChanged));
+    listeners.push_back (std::make_unique<Listener> (bandRefs.active, activeChanged));
     lookAndFeelChanged();
 }
 

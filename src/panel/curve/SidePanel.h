@@ -24,14 +24,13 @@ public:
     /** Where the band's side handle is centred across the layer, in pixels. */
     using HandleCentre = std::function<float()>;
 
-    SidePanel (size_t band, juce::AudioProcessorValueTreeState& parameters,
-               juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& base);
+    SidePanel (size_t band, const qvp::ParameterRefs& refs, qvgui::UIBase& base);
     ~SidePanel() override;
 
     void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;
 
-    /** Replaces the way the handle centre is found (by default from "side_freq" on the display
+    /** Replaces the way the handle centre is found (by default from sideFreq on the display
         axis). */
     void setHandleCentre (HandleCentre f) { handleCentre = std::move (f); }
 
@@ -48,7 +47,7 @@ public:
     std::pair<juce::Rectangle<int>, juce::Rectangle<int>> barStrips() const;
 
     const size_t band;
-    juce::AudioProcessorValueTreeState &parameters, &parametersNA;
+    const qvp::BandParameterRefs& bandRefs;
     qvgui::UIBase& uiBase;
     std::atomic<bool> dynamicOn{ false }, selected{ false }, active{ false };
     juce::Colour sideColour;
@@ -59,7 +58,7 @@ public:
 private:
     HandleCentre handleCentre;
     juce::StringArray ids;
-    /** The band's "dynamic_on" and "side_Q", "selected_band_idx" and the band's "active". */
+    /** The band's dynamicOn and sideQ, selectedBandIdx and the band's active. */
     std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SidePanel)

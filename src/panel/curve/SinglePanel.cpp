@@ -14,32 +14,28 @@ bool differs (double a, double b) noexcept
 }
 } // namespace
 
-SinglePanel::SinglePanel (size_t bandIndex, juce::AudioProcessorValueTreeState& parametersToUse,
-                          juce::AudioProcessorValueTreeState& parametersNAToUse,
-                          qvgui::UIBase& base, qvp::ControllerView<double> controllerToUse,
-                          IdealFilter& baseFilter, IdealFilter& targetFilter,
-                          IdealFilter& currentFilter)
+SinglePanel::SinglePanel (size_t bandIndex, const qvp::ParameterRefs& refs, qvgui::UIBase& base,
+                          qvp::ControllerView<double> controllerToUse, IdealFilter& baseFilter,
+                          IdealFilter& targetFilter, IdealFilter& currentFilter)
     : curve (baseFilter, targetFilter, currentFilter)
     , band (bandIndex)
-    , parameters (parametersToUse)
-    , parametersNA (parametersNAToUse)
     , uiBase (base)
     , controller (controllerToUse)
 {
-    const auto follow =
-        [this] (juce::AudioProcessorValueTreeState& tree, const juce::String& id, size_t which)
+    const auto follow = [this] (const qvp::ParameterRef& ref, size_t which)
     {
-        parameterChanged (which, tree.getRawParameterValue (id)->load());
+        parameterChanged (which, ref.get());
         listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-            tree, id, [this, which] (float v) { parameterChanged (which, v); }));
+            ref, [this, which] (float v) { parameterChanged (which, v); }));
     };
-    follow (parametersNA, "selected_band_idx", kSelected);
-    follow (parametersNA, qvp::appendSuffix ("active", band), kActive);
-    for (size_t k = 0; k < kIDs.size(); ++k)
-        follow (parameters, qvp::appendSuffix (kIDs[k], band), k);
+    const auto& bandRefs = refs.bands[band];
+    follow (refs.na.selectedBandIdx, kSelected);
+    follow (bandRefs.active, kActive);
+    for (size_t k = 0; k < kFollowed.size(); ++k)
+        follow (bandRefs.*kFollowed[k], k);
 
-    thresholdParameter = parameters.getParameter (qvp::appendSuffix ("threshold", band));
-    curve.threshold = parameters.getRawParameterValue (qvp::appendSuffix ("threshold", band));
+    thresholdParameter = bandRefs.threshold.parameter;
+    curve.threshold = bandRefs.threshold.value;
 
     setInterceptsMouseClicks (false, false);
     lookAndFeelChanged();

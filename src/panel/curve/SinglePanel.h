@@ -26,14 +26,18 @@ namespace qvpanel
 class SinglePanel : public juce::Component, private qvdsp::chore::RealtimeAsyncUpdater
 {
 public:
-    /** The parameters this layer follows besides "selected_band_idx" and "active". */
-    static constexpr std::array<const char*, 11> kIDs{ "bypass",   "lr_type",  "dynamic_on",
-                                                       "f_type",   "slope",    "freq",
-                                                       "gain",     "Q",        "target_gain",
-                                                       "target_Q", "threshold" };
+    using BandRef = qvp::ParameterRef qvp::BandParameterRefs::*;
+    /** The band parameters this layer follows besides the selected band and its active flag. */
+    static constexpr std::array<BandRef, 11> kFollowed{
+        &qvp::BandParameterRefs::bypass,     &qvp::BandParameterRefs::lrType,
+        &qvp::BandParameterRefs::dynamicOn,  &qvp::BandParameterRefs::fType,
+        &qvp::BandParameterRefs::slope,      &qvp::BandParameterRefs::freq,
+        &qvp::BandParameterRefs::gain,       &qvp::BandParameterRefs::q,
+        &qvp::BandParameterRefs::targetGain, &qvp::BandParameterRefs::targetQ,
+        &qvp::BandParameterRefs::threshold
+    };
 
-    SinglePanel (size_t band, juce::AudioProcessorValueTreeState& parameters,
-                 juce::AudioProcessorValueTreeState& parametersNA, qvgui::UIBase& uiBase,
+    SinglePanel (size_t band, const qvp::ParameterRefs& refs, qvgui::UIBase& uiBase,
                  qvp::ControllerView<double> controller, IdealFilter& baseFilter,
                  IdealFilter& targetFilter, IdealFilter& currentFilter);
     ~SinglePanel() override;
@@ -42,7 +46,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** The global gain scale as a factor ("scale" / 100). */
+    /** The global gain scale as a factor (scale / 100). */
     void setScale (double scale) noexcept;
 
     size_t getBand() const noexcept { return band; }
@@ -56,7 +60,8 @@ public:
     BandCurveData curve;
 
 private:
-    /** Indices of the followed parameters: kIDs' own, then "selected_band_idx" and "active". */
+    /** Indices of the followed parameters: kFollowed's own, then the selected band and the
+        band's active flag. */
     enum Followed : size_t
     {
         kBypass = 0,
@@ -73,7 +78,7 @@ private:
         kSelected,
         kActive
     };
-    static_assert (kSelected == kIDs.size());
+    static_assert (kSelected == kFollowed.size());
 
     /** Any thread: stores a followed parameter's new value and flags a rebuild. */
     void parameterChanged (size_t which, float value);
@@ -83,8 +88,6 @@ private:
     void setStaticGain (double rawGain, double scale) noexcept;
 
     size_t band;
-    juce::AudioProcessorValueTreeState& parameters;
-    juce::AudioProcessorValueTreeState& parametersNA;
     qvgui::UIBase& uiBase;
     qvp::ControllerView<double> controller;
 

@@ -19,30 +19,27 @@ float halfWidthFor (double q)
 } // namespace
 
 SoloPanel::SoloPanel (PluginProcessor& p, qvgui::UIBase& base)
-    : parameters (p.parameters)
-    , parametersNA (p.parametersNA)
+    : refs (p.parameterRefs)
     , uiBase (base)
     , soloFilter (p.controller.view().soloFilter())
     , controller (p.controller.view())
 {
     handleCentre = [this] (size_t band, bool side)
     {
-        const auto* freq =
-            parameters.getRawParameterValue (qvp::appendSuffix (side ? "side_freq" : "freq", band));
-        return freq == nullptr ? 0.0f
-                               : float (frequencyToX (double (freq->load()))) * float (getWidth());
+        const auto& bandRefs = refs.bands[band];
+        const auto freq = (side ? bandRefs.sideFreq : bandRefs.freq).get();
+        return float (frequencyToX (double (freq))) * float (getWidth());
     };
     for (size_t b = 0; b < qvp::kBandNum; ++b)
     {
-        soloUpdaters[b] =
-            std::make_unique<qvdsp::chore::ParaUpdater> (parameters, qvp::appendSuffix ("solo", b));
-        sideSoloUpdaters[b] = std::make_unique<qvdsp::chore::ParaUpdater> (
-            parameters, qvp::appendSuffix ("side_solo", b));
+        const auto updater = [] (const qvp::ParameterRef& ref)
+        { return std::make_unique<qvdsp::chore::ParaUpdater> (*ref.tree, ref.id.toStdString()); };
+        soloUpdaters[b] = updater (refs.bands[b].solo);
+        sideSoloUpdaters[b] = updater (refs.bands[b].sideSolo);
     }
     selectedBandListener = std::make_unique<qvp::ScopedParameterListener> (
-        parametersNA, "selected_band_idx", [this] (float v) { selectedBandChanged (v); });
-    selectedBand.exchange (
-        size_t (parametersNA.getRawParameterValue ("selected_band_idx")->load()));
+        refs.na.selectedBandIdx, [this] (float v) { selectedBandChanged (v); });
+    selectedBand.exchange (size_t (refs.na.selectedBandIdx.get()));
     cachedQ = double (soloFilter.q.load());
     cachedHalfWidth = halfWidthFor (cachedQ);
 }

@@ -4,7 +4,7 @@
 // turns every solo off.
 //
 // Threads: construction, destruction and paint on the message thread; the listener of
-// "selected_band_idx" on the thread that writes it (atomics and updaters only).
+// selectedBandIdx on the thread that writes it (atomics and updaters only).
 #pragma once
 
 #include "dsp/ControllerView.h"
@@ -33,7 +33,7 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    /** Sets every band's "solo" and "side_solo" to 0 now, each within its own gesture. */
+    /** Sets every band's solo and sideSolo to 0 now, each within its own gesture. */
     void turnOffSolo();
 
     /** The shaded ranges (from, to) in pixels for a given handle centre, band type and Q; empty
@@ -45,7 +45,7 @@ public:
         parameters on the display axis). */
     void setHandleCentre (HandleCentre f) { handleCentre = std::move (f); }
 
-    juce::AudioProcessorValueTreeState &parameters, &parametersNA;
+    const qvp::ParameterRefs& refs;
     qvgui::UIBase& uiBase;
     const qvdsp::filter::IIRFilter<double>& soloFilter;
     qvp::ControllerView<double> controller;
@@ -57,7 +57,7 @@ private:
     std::atomic<size_t> selectedBand{ 0 };
     std::array<std::unique_ptr<qvdsp::chore::ParaUpdater>, qvp::kBandNum> soloUpdaters,
         sideSoloUpdaters;
-    /** "selected_band_idx": a band that loses the selection loses its solos. */
+    /** selectedBandIdx: a band that loses the selection loses its solos. */
     std::unique_ptr<qvp::ScopedParameterListener> selectedBandListener;
 
     void selectedBandChanged (float value);

@@ -4,23 +4,16 @@
 
 namespace qvpanel
 {
-namespace
-{
-constexpr std::array<const char*, 2> kSumIDs{ "bypass", "lr_type" };
-}
-
-SumPanel::SumPanel (juce::AudioProcessorValueTreeState& parametersToUse, qvgui::UIBase& base,
+SumPanel::SumPanel (const qvp::ParameterRefs& refs, qvgui::UIBase& base,
                     qvp::ControllerView<double> controllerToUse, BandFilters& currentFilters)
     : sums (currentFilters)
-    , parameters (parametersToUse)
     , uiBase (base)
     , controller (controllerToUse)
 {
     for (size_t b = 0; b < kCurveBands; ++b)
-        for (const auto* stem : kSumIDs)
+        for (const auto* ref : { &refs.bands[b].bypass, &refs.bands[b].lrType })
         {
-            const auto id = qvp::appendSuffix (stem, b);
-            const bool isBypass = stem == kSumIDs[0];
+            const bool isBypass = ref == &refs.bands[b].bypass;
             const auto changed = [this, b, isBypass] (float value)
             {
                 if (isBypass)
@@ -29,9 +22,8 @@ SumPanel::SumPanel (juce::AudioProcessorValueTreeState& parametersToUse, qvgui::
                     sums.lrTypes[b].exchange (int (value));
                 sums.toRebuild.exchange (true);
             };
-            changed (parameters.getRawParameterValue (id)->load());
-            listeners.push_back (
-                std::make_unique<qvp::ScopedParameterListener> (parameters, id, changed));
+            changed (ref->get());
+            listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (*ref, changed));
         }
     lookAndFeelChanged();
 }

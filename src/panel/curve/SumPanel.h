@@ -2,7 +2,7 @@
 // routed there that are not bypassed, in the colours of the second colour map; only the routings in
 // use are painted.
 //
-// Threads: the listeners on whatever thread writes a band's "bypass" or "lr_type" (it stores
+// Threads: the listeners on whatever thread writes a band's bypass or lrType (it stores
 // atomics only); paint, layout and the look on the message thread; the builder thread works on
 // `sums` (see CurveBuilder). Construct and destroy on the message thread, with the builder
 // stopped.
@@ -25,7 +25,7 @@ class SumPanel : public juce::Component
 {
 public:
     /** currentFilters: the calculators of the drawn band curves, one per band. */
-    SumPanel (juce::AudioProcessorValueTreeState& parameters, qvgui::UIBase& uiBase,
+    SumPanel (const qvp::ParameterRefs& refs, qvgui::UIBase& uiBase,
               qvp::ControllerView<double> controller, BandFilters& currentFilters);
     ~SumPanel() override;
 
@@ -41,11 +41,10 @@ public:
     SumCurveData sums;
 
 private:
-    juce::AudioProcessorValueTreeState& parameters;
     qvgui::UIBase& uiBase;
     qvp::ControllerView<double> controller;
     std::array<juce::Colour, kRoutingGroups> colours;
-    /** Every band's "bypass" and "lr_type": store and flag a rebuild. */
+    /** Every band's bypass and lrType: store and flag a rebuild. */
     std::vector<std::unique_ptr<qvp::ScopedParameterListener>> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SumPanel)
