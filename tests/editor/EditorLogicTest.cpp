@@ -4,9 +4,8 @@
 #include "editor/EditorTypeface.h"
 #include "editor/UIChangeFlags.h"
 #include "editor/VBlankPacing.h"
-#include "params/ParameterLayouts.h"
-#include "processor/DummyProcessor.h"
 #include "support/MessagePump.h"
+#include "support/ParameterTrees.h"
 
 #include <gtest/gtest.h>
 
@@ -180,14 +179,8 @@ TEST (UIChangeFlags, SizeChangesNeverHideALookChange)
 
 TEST (UIChangeFlags, ListensToEveryUIStateSettingButTheUnwatchedOnes)
 {
-    qvstate::DummyProcessor processor;
-    juce::AudioProcessorValueTreeState parameters (processor, nullptr, "OstrivoParameters",
-                                                   createParameterLayout());
-    juce::AudioProcessorValueTreeState parametersNA (processor, nullptr, "OstrivoParametersNA",
-                                                     createNAParameterLayout());
-    juce::AudioProcessorValueTreeState state (processor, nullptr, "OstrivoState",
-                                              createStateParameterLayout());
-    const auto refs = qvp::makeParameterRefs (parameters, parametersNA, state);
+    testsupport::ParameterTrees trees;
+    const auto& refs = trees.refs;
     const std::set<juce::String> unwatched{
         "text_o",
         "background_o",
@@ -211,16 +204,16 @@ TEST (UIChangeFlags, ListensToEveryUIStateSettingButTheUnwatchedOnes)
     for (const auto* ref : listenedRefs)
     {
         const auto& id = ref->id;
-        EXPECT_EQ (ref->tree, &state) << id;
-        EXPECT_NE (state.getParameter (id), nullptr) << id;
+        EXPECT_EQ (ref->tree, &trees.state) << id;
+        EXPECT_NE (trees.state.getParameter (id), nullptr) << id;
         EXPECT_EQ (unwatched.count (id), 0u) << id;
         listened.insert (id);
     }
     EXPECT_EQ (listened.size(), 51u);
 
-    for (auto* p : processor.getParameters())
+    for (auto* p : trees.processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (state.getParameter (ranged->getParameterID()) == ranged)
+            if (trees.state.getParameter (ranged->getParameterID()) == ranged)
             {
                 const auto& id = ranged->getParameterID();
                 EXPECT_NE (listened.count (id) + unwatched.count (id), 0u) << id;

@@ -38,6 +38,27 @@ bool samePixel (const juce::PixelARGB& a, const juce::PixelARGB& b) noexcept
 {
     return a.getNativeARGB() == b.getNativeARGB();
 }
+
+/** Pixels x0 ... x1 - 1 of a row: the underlay's with the four fills blended over it, each at
+    its coverage level (planes of planeSize levels, in paint order). */
+inline void blendRun (const juce::PixelRGB* in, juce::PixelRGB* out, const juce::uint8* coverage,
+                      size_t planeSize, const std::array<juce::PixelARGB, 4>& fills, int x0,
+                      int x1) noexcept
+{
+    for (int x = x0; x < x1; ++x)
+    {
+        auto pixel = in[x];
+        for (size_t s = 0; s < 4; ++s)
+        {
+            const auto level = juce::uint32 (coverage[s * planeSize + size_t (x)]);
+            if (level == 255)
+                pixel.blend (fills[s]);
+            else if (level != 0)
+                pixel.blend (fills[s], level);
+        }
+        out[x] = pixel;
+    }
+}
 } // namespace
 
 void SpectrumCompositor::computeCoverage (std::vector<juce::uint8>& coverage, int width, int height,
@@ -164,19 +185,7 @@ void SpectrumCompositor::recoverMoved (const juce::Image& base, float scale, con
                 if (same)
                     continue;
                 changedNow[size_t (y) * chunks + size_t (x0 / chunk)] = 1;
-                for (int x = x0; x < x1; ++x)
-                {
-                    auto pixel = in[x];
-                    for (size_t s = 0; s < 4; ++s)
-                    {
-                        const auto level = juce::uint32 (now[s * planeSize + size_t (x)]);
-                        if (level == 255)
-                            pixel.blend (fills[s]);
-                        else if (level != 0)
-                            pixel.blend (fills[s], level);
-                    }
-                    out[x] = pixel;
-                }
+                blendRun (in, out, now, planeSize, fills, x0, x1);
             }
         }
     }
@@ -286,19 +295,7 @@ juce::Image SpectrumCompositor::compose (const juce::Image& base, float scale, c
                 if (last != nullptr && same (x0, x1 - x0))
                     continue;
                 changedNow[size_t (y) * chunks + size_t (x0 / chunk)] = 1;
-                for (int x = x0; x < x1; ++x)
-                {
-                    auto pixel = in[x];
-                    for (size_t s = 0; s < 4; ++s)
-                    {
-                        const auto level = juce::uint32 (now[s * planeSize + size_t (x)]);
-                        if (level == 255)
-                            pixel.blend (fills[s]);
-                        else if (level != 0)
-                            pixel.blend (fills[s], level);
-                    }
-                    out[x] = pixel;
-                }
+                blendRun (in, out, now, planeSize, fills, x0, x1);
             }
         }
         lastCoverage.swap (coverageNow);
