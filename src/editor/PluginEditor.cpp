@@ -20,9 +20,13 @@ int refreshTimerIntervalMs (size_t refreshRateIndex) noexcept
 std::unique_ptr<qvgui::ImagePreload> preloadFirstOpenPictures (PluginProcessor& processor)
 {
     auto preload = std::make_unique<qvgui::ImagePreload> (qvpanel::firstOpenPictures());
+    for (const auto& name : qvpanel::firstOpenTogglePictures())
+        preload->add (name);
 
     // The background's size follows the display's scale, which the framework knows once its
-    // desktop is up; the first time that takes a while, in which the worker is at the others.
+    // desktop is up; the first time that takes a while (on Linux without a settings daemon it
+    // waits for a child process asking the desktop's theme), in which the worker is at the
+    // others.
     // The window is not on a display yet: the main display stands for it (if that guessed too
     // small, the first paint decodes the larger picture itself).
     double scale = 1.0;

@@ -103,19 +103,35 @@ TEST (CurvePanel, PathsFollowAPaintedRepaint)
         kBuildWaitMs));
 }
 
-/** Display ticks (each painted when it asks for a repaint) until one asks for nothing. */
+/** Display ticks until one asks for nothing while the builder and the spectrum analyzer wait.
+    A tick that asks for a repaint is painted, and the builder's pass that the paint wakes ends
+    before the next tick; the analyzer, when it runs, waits between passes (a worker only just
+    started may hand over a spectrum later). */
 bool settle (PanelRig& rig, double& t)
 {
-    return testsupport::pumpMessagesUntil (
-        [&]
+    auto& panel = *rig.panel;
+    auto& analyzer = panel.fftPanel.analyzer;
+    const auto analyzerWaits = [&] {
+        return !analyzer.isON.load()
+               || (analyzer.isThreadRunning() && analyzer.isFrameReady.load());
+    };
+    for (int tick = 0; tick < 200; ++tick)
+    {
+        panel.repaintCallBack (t += 0.5);
+        if (panel.pacing.isRepaintPending())
         {
-            rig.panel->repaintCallBack (t += 0.5);
-            if (!rig.panel->pacing.isRepaintPending())
-                return true;
-            rig.panel->createComponentSnapshot (rig.panel->getLocalBounds(), false);
+            const int before = panel.getBuilderPasses();
+            panel.createComponentSnapshot (panel.getLocalBounds(), false);
+            if (!testsupport::pumpMessagesUntil ([&] { return panel.getBuilderPasses() > before; },
+                                                 kBuildWaitMs))
+                return false;
+        }
+        else if (analyzerWaits())
+            return true;
+        else if (!testsupport::pumpMessagesUntil (analyzerWaits, kBuildWaitMs))
             return false;
-        },
-        kBuildWaitMs);
+    }
+    return false;
 }
 
 TEST (CurvePanel, TheBuilderRestsUntilSomethingItDrawsMoves)

@@ -58,6 +58,35 @@ TEST (ImagePreload, HandsOutEachDecodedPictureOnceAndTheImageCacheKeepsIt)
     EXPECT_EQ (later.getDecodedCount(), 0) << "decoded again though the image cache has it";
 }
 
+TEST (ImagePreload, DecodesEachPictureOnceAndWakesForLaterAdditions)
+{
+    // some pictures added while the worker is at the first ones
+    const std::vector<std::string> first{ "button_popup_background.png", "credits.png",
+                                          "popup background.png", "preset popup background.png" };
+    const std::vector<std::string> added{ "preset_bg.png", "LR BG.png", "power_on_wide.png" };
+    qvgui::ImagePreload preload (first);
+    for (const auto& name : added)
+        preload.add (name);
+    preload.waitUntilIdle();
+    EXPECT_EQ (preload.getDecodedCount(), int (first.size() + added.size()));
+
+    // the worker had finished: an addition wakes a new one
+    preload.add ("vertical slider markers.png");
+    preload.waitUntilIdle();
+    EXPECT_EQ (preload.getDecodedCount(), int (first.size() + added.size()) + 1);
+
+    std::vector<std::string> all (first);
+    all.insert (all.end(), added.begin(), added.end());
+    all.push_back ("vertical slider markers.png");
+    for (const auto& name : all)
+    {
+        juce::Image image;
+        ASSERT_TRUE (preload.take (name, image)) << name;
+        EXPECT_TRUE (samePixels (image, decodedHere (name.c_str()))) << name;
+        EXPECT_FALSE (preload.take (name, image)) << name << " handed out twice";
+    }
+}
+
 TEST (ImagePreload, DestroyedWhileDecodingStopsAfterThePictureInHand)
 {
     for (const int decodedFirst : { 0, 1 })
