@@ -2,19 +2,13 @@
 // of the parameter model that need no engine. Message thread.
 #pragma once
 
-#include "params/ParameterLayouts.h"
 #include "params/ParameterRefs.h"
-#include "processor/DummyProcessor.h"
+#include "support/SavedTrees.h"
 
 namespace testsupport
 {
-struct ParameterTrees
+struct ParameterTrees : SavedTrees
 {
-    qvstate::DummyProcessor processor;
-    juce::AudioProcessorValueTreeState parameters{ processor, nullptr, "OstrivoParameters",
-                                                   createParameterLayout() };
-    juce::AudioProcessorValueTreeState parametersNA{ processor, nullptr, "OstrivoParametersNA",
-                                                     createNAParameterLayout() };
     juce::AudioProcessorValueTreeState state{ processor, nullptr, "OstrivoState",
                                               createStateParameterLayout() };
     const qvp::ParameterRefs refs = qvp::makeParameterRefs (parameters, parametersNA, state);

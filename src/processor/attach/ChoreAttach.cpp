@@ -27,16 +27,21 @@ ChoreAttach<FloatType>::ChoreAttach (const ParameterRefs& refsToUse, Controller<
     const auto& na = refs.na;
     // In the order the engine takes the values at construction.
     const Binding bindings[]{
-        { global.sideChain, &ChoreAttach::setSideChain },
+        { global.sideChain,
+          &ChoreAttach::template forwardSwitch<&Controller<FloatType>::setSideChainOn> },
         { global.dynLookahead, &ChoreAttach::setLookahead },
         { global.dynRms, &ChoreAttach::setRms },
-        { global.effectOn, &ChoreAttach::setEffectOn },
-        { global.phaseFlip, &ChoreAttach::setPhaseFlip },
+        { global.effectOn,
+          &ChoreAttach::template forwardSwitch<&Controller<FloatType>::setEffectOn> },
+        { global.phaseFlip,
+          &ChoreAttach::template forwardSwitch<&Controller<FloatType>::setPhaseFlip> },
         { global.scale, &ChoreAttach::sweepScale },
         { global.outputGain, &ChoreAttach::setOutputGain },
         { global.filterStructure, &ChoreAttach::setFilterStructure },
-        { global.dynHQ, &ChoreAttach::setDynamicsHQ },
-        { global.zeroLatency, &ChoreAttach::setZeroLatency },
+        { global.dynHQ,
+          &ChoreAttach::template forwardSwitch<&Controller<FloatType>::setDynamicsHQ> },
+        { global.zeroLatency,
+          &ChoreAttach::template forwardSwitch<&Controller<FloatType>::setZeroLatency> },
         { na.fftPreOn, &ChoreAttach::setPreSpectrum },
         { na.fftPostOn, &ChoreAttach::setPostSpectrum },
         { na.fftSideOn, &ChoreAttach::setSideSpectrum },
@@ -64,12 +69,6 @@ ChoreAttach<FloatType>::~ChoreAttach()
 }
 
 template <typename FloatType>
-void ChoreAttach<FloatType>::setSideChain (float v) noexcept
-{
-    controller.setSideChainOn (v > 0.5f);
-}
-
-template <typename FloatType>
 void ChoreAttach<FloatType>::setLookahead (float v) noexcept
 {
     controller.setLookaheadSeconds (double (v) / 1000.0);
@@ -79,18 +78,6 @@ template <typename FloatType>
 void ChoreAttach<FloatType>::setRms (float v) noexcept
 {
     controller.setRmsSeconds (double (v) / 1000.0);
-}
-
-template <typename FloatType>
-void ChoreAttach<FloatType>::setEffectOn (float v) noexcept
-{
-    controller.setEffectOn (v > 0.5f);
-}
-
-template <typename FloatType>
-void ChoreAttach<FloatType>::setPhaseFlip (float v) noexcept
-{
-    controller.setPhaseFlip (v > 0.5f);
 }
 
 template <typename FloatType>
@@ -104,18 +91,6 @@ template <typename FloatType>
 void ChoreAttach<FloatType>::setFilterStructure (float v) noexcept
 {
     controller.setFilterStructure (int (v));
-}
-
-template <typename FloatType>
-void ChoreAttach<FloatType>::setDynamicsHQ (float v) noexcept
-{
-    controller.setDynamicsHQ (v > 0.5f);
-}
-
-template <typename FloatType>
-void ChoreAttach<FloatType>::setZeroLatency (float v) noexcept
-{
-    controller.setZeroLatency (v > 0.5f);
 }
 
 template <typename FloatType>

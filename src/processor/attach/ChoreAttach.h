@@ -28,16 +28,17 @@ public:
     ~ChoreAttach();
 
 private:
-    void setSideChain (float v) noexcept;
+    /** A handler that passes a switch (on above 0.5) on to one of the engine's setters. */
+    template <void (Controller<FloatType>::*setter) (bool) noexcept>
+    void forwardSwitch (float v) noexcept
+    {
+        (controller.*setter) (v > 0.5f);
+    }
     void setLookahead (float v) noexcept;
     void setRms (float v) noexcept;
-    void setEffectOn (float v) noexcept;
-    void setPhaseFlip (float v) noexcept;
     void sweepScale (float v) noexcept;
     void setOutputGain (float v) noexcept;
     void setFilterStructure (float v) noexcept;
-    void setDynamicsHQ (float v) noexcept;
-    void setZeroLatency (float v) noexcept;
     void setPreSpectrum (float v) noexcept { switchSpectrum (0, preState, v); }
     void setPostSpectrum (float v) noexcept { switchSpectrum (1, postState, v); }
     void setSideSpectrum (float v) noexcept { switchSpectrum (2, sideState, v); }

@@ -18,7 +18,8 @@ size_t curveIndex (float normalised) noexcept
 template <typename FloatType>
 const std::array<typename FiltersAttach<FloatType>::Binding, 22>
     FiltersAttach<FloatType>::kBindings{ {
-        { &BandParameterRefs::bypass, &FiltersAttach::setBypass, true },
+        { &BandParameterRefs::bypass,
+          &FiltersAttach::template forwardSwitch<&Controller<FloatType>::setBypass>, true },
         { &BandParameterRefs::fType, &FiltersAttach::setFilterType, true },
         { &BandParameterRefs::slope, &FiltersAttach::setSlope, true },
         { &BandParameterRefs::freq, &FiltersAttach::setFreq, true },
@@ -26,14 +27,22 @@ const std::array<typename FiltersAttach<FloatType>::Binding, 22>
         { &BandParameterRefs::q, &FiltersAttach::setQ, true },
         { &BandParameterRefs::lrType, &FiltersAttach::setLRType, true },
         { &BandParameterRefs::dynamicOn, &FiltersAttach::setDynamicOn, true },
-        { &BandParameterRefs::threshold, &FiltersAttach::setThreshold, true },
-        { &BandParameterRefs::thresholdDelta, &FiltersAttach::setThresholdDelta, true },
-        { &BandParameterRefs::kneeWidth, &FiltersAttach::setKneeWidth, true },
-        { &BandParameterRefs::ratio, &FiltersAttach::setRatio, true },
-        { &BandParameterRefs::sideFreq, &FiltersAttach::setSideFreq, true },
-        { &BandParameterRefs::attack, &FiltersAttach::setAttack, true },
-        { &BandParameterRefs::release, &FiltersAttach::setRelease, true },
-        { &BandParameterRefs::sideQ, &FiltersAttach::setSideQ, true },
+        { &BandParameterRefs::threshold,
+          &FiltersAttach::template forward<&Controller<FloatType>::setThreshold>, true },
+        { &BandParameterRefs::thresholdDelta,
+          &FiltersAttach::template forward<&Controller<FloatType>::setThresholdDelta>, true },
+        { &BandParameterRefs::kneeWidth,
+          &FiltersAttach::template forward<&Controller<FloatType>::setKneeWidth>, true },
+        { &BandParameterRefs::ratio,
+          &FiltersAttach::template forward<&Controller<FloatType>::setRatio>, true },
+        { &BandParameterRefs::sideFreq,
+          &FiltersAttach::template forward<&Controller<FloatType>::setSideFreq>, true },
+        { &BandParameterRefs::attack,
+          &FiltersAttach::template forward<&Controller<FloatType>::setAttack>, true },
+        { &BandParameterRefs::release,
+          &FiltersAttach::template forward<&Controller<FloatType>::setRelease>, true },
+        { &BandParameterRefs::sideQ,
+          &FiltersAttach::template forward<&Controller<FloatType>::setSideQ>, true },
         { &BandParameterRefs::singleDynLink, &FiltersAttach::setSingleDynLink, true },
         { &BandParameterRefs::drType, &FiltersAttach::setDRType, true },
         // Flux sets the knee width, the threshold offset and the ratio: it comes after them.
@@ -41,7 +50,8 @@ const std::array<typename FiltersAttach<FloatType>::Binding, 22>
         { &BandParameterRefs::autoAttack, &FiltersAttach::setAutoAttack, true },
         { &BandParameterRefs::autoRelease, &FiltersAttach::setAutoRelease, true },
         // A band starts inactive, as the engine does.
-        { &BandParameterRefs::active, &FiltersAttach::setActive, false },
+        { &BandParameterRefs::active,
+          &FiltersAttach::template forwardSwitch<&Controller<FloatType>::setBandActive>, false },
     } };
 
 template <typename FloatType>
@@ -150,18 +160,6 @@ void FiltersAttach<FloatType>::linkRule (size_t b) noexcept
 }
 
 template <typename FloatType>
-void FiltersAttach<FloatType>::setActive (size_t b, float v) noexcept
-{
-    controller.setBandActive (b, v > 0.5f);
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::setBypass (size_t b, float v) noexcept
-{
-    controller.setBypass (b, v > 0.5f);
-}
-
-template <typename FloatType>
 void FiltersAttach<FloatType>::setFilterType (size_t b, float v) noexcept
 {
     const int type = int (v);
@@ -217,54 +215,6 @@ template <typename FloatType>
 void FiltersAttach<FloatType>::setDynamicOn (size_t b, float v) noexcept
 {
     controller.setDynamicOn (v > 0.5f, b);
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::setThreshold (size_t b, float v) noexcept
-{
-    controller.setThreshold (b, double (v));
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::setThresholdDelta (size_t b, float v) noexcept
-{
-    controller.setThresholdDelta (b, double (v));
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::setKneeWidth (size_t b, float v) noexcept
-{
-    controller.setKneeWidth (b, double (v));
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::setRatio (size_t b, float v) noexcept
-{
-    controller.setRatio (b, double (v));
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::setSideFreq (size_t b, float v) noexcept
-{
-    controller.setSideFreq (b, double (v));
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::setAttack (size_t b, float v) noexcept
-{
-    controller.setAttack (b, double (v));
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::setRelease (size_t b, float v) noexcept
-{
-    controller.setRelease (b, double (v));
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::setSideQ (size_t b, float v) noexcept
-{
-    controller.setSideQ (b, double (v));
 }
 
 template <typename FloatType>

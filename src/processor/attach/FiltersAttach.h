@@ -68,8 +68,6 @@ private:
     /** In the order the engine takes the values at construction. */
     static const std::array<Binding, 22> kBindings;
 
-    void setActive (size_t band, float value) noexcept;
-    void setBypass (size_t band, float value) noexcept;
     void setFilterType (size_t band, float value) noexcept;
     void setSlope (size_t band, float value) noexcept;
     void setFreq (size_t band, float value) noexcept;
@@ -77,14 +75,18 @@ private:
     void setQ (size_t band, float value) noexcept;
     void setLRType (size_t band, float value) noexcept;
     void setDynamicOn (size_t band, float value) noexcept;
-    void setThreshold (size_t band, float value) noexcept;
-    void setThresholdDelta (size_t band, float value) noexcept;
-    void setKneeWidth (size_t band, float value) noexcept;
-    void setRatio (size_t band, float value) noexcept;
-    void setSideFreq (size_t band, float value) noexcept;
-    void setAttack (size_t band, float value) noexcept;
-    void setRelease (size_t band, float value) noexcept;
-    void setSideQ (size_t band, float value) noexcept;
+    /** A handler that passes the plain value on to one of the engine's per-band setters. */
+    template <void (Controller<FloatType>::*setter) (size_t, double) noexcept>
+    void forward (size_t band, float value) noexcept
+    {
+        (controller.*setter) (band, double (value));
+    }
+    /** A handler that passes a switch (on above 0.5) on to one of the engine's per-band setters. */
+    template <void (Controller<FloatType>::*setter) (size_t, bool) noexcept>
+    void forwardSwitch (size_t band, float value) noexcept
+    {
+        (controller.*setter) (band, value > 0.5f);
+    }
     void setSingleDynLink (size_t band, float value) noexcept;
     void setDRType (size_t band, float value) noexcept;
     void setFlux (size_t band, float value) noexcept;
