@@ -75,6 +75,12 @@ void BM_EditorFirstOpenChild (benchmark::State& state)
 
 void BM_EditorFirstOpen (benchmark::State& state)
 {
+    // A host keeps its own windows, and with them its connection to the display, while it opens a
+    // plug-in's editor. Without one, each child here would be the display's only client, and an X
+    // server resets itself when its last client leaves: the next child would wait out that reset
+    // (tens of milliseconds, more on a large screen), which no editor in a host meets.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    juce::Desktop::getInstance().getDisplays();
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     setenv (kChildVariable, "1", 1);
     double threadCpuMs = 0.0, processCpuMs = 0.0, constructionMs = 0.0;
