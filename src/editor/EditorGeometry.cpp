@@ -75,7 +75,7 @@ const char* backgroundFileName (bool withoutDynamics, bool large) noexcept
 
 std::vector<std::string> firstOpenPictures()
 {
-    return { "contol panel background.png", "vertical slider markers.png", "TessMar_White.png",
+    return { "TessMar_White.png", "contol panel background.png", "vertical slider markers.png",
              "Ostrivo.png" };
 }
 

@@ -69,7 +69,8 @@ bool needsLargeBackground (int physicalWidth, int physicalHeight) noexcept;
 const char* backgroundFileName (bool withoutDynamics, bool large) noexcept;
 
 /** The larger pictures besides the background that the first paint of an editor draws: what a
-    new editor has decoded ahead on a worker, these first as it comes to them last. */
+    new editor has decoded ahead on its workers, these first as it comes to them last; the largest
+    first, so that one worker is at it while the other decodes the rest. */
 std::vector<std::string> firstOpenPictures();
 
 /** The toggle buttons' pictures an editor decodes while it is built, the last built first: the

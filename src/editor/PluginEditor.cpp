@@ -25,7 +25,7 @@ std::unique_ptr<qvgui::ImagePreload> preloadFirstOpenPictures (PluginProcessor& 
 
     // The background's size follows the display's scale, which the framework knows once its
     // desktop is up; the first time that takes a while (on Linux without a settings daemon it
-    // waits for a child process asking the desktop's theme), in which the worker is at the
+    // waits for a child process asking the desktop's theme), in which the workers are at the
     // others.
     // The window is not on a display yet: the main display stands for it (if that guessed too
     // small, the first paint decodes the larger picture itself).
@@ -39,8 +39,6 @@ std::unique_ptr<qvgui::ImagePreload> preloadFirstOpenPictures (PluginProcessor& 
         qvpanel::isBandWithoutDynamics (band),
         qvpanel::needsLargeBackground (juce::roundToInt (refs.state.windowW.get() * scale),
                                        juce::roundToInt (refs.state.windowH.get() * scale))));
-    for (const auto& name : qvpanel::firstOpenTogglePictures())
-        preload->add (name);
     return preload;
 }
 } // namespace

@@ -21,6 +21,13 @@ juce::uint32 readBig32 (const juce::uint8* p) noexcept
            | juce::uint32 (p[3]);
 }
 
+/** Whether the chunk at `pos` (its length field) matches its check sum; the chunk lies within the
+    data. */
+bool chunkIntact (const juce::uint8* data, size_t pos, size_t length) noexcept
+{
+    return crc32 (0L, data + pos + 4, uInt (length + 4)) == readBig32 (data + pos + 8 + length);
+}
+
 void appendBig32 (juce::MemoryOutputStream& out, juce::uint32 v)
 {
     const juce::uint8 bytes[4] = { juce::uint8 (v >> 24), juce::uint8 (v >> 16),
@@ -126,7 +133,9 @@ FilmStrip::FilmStrip (const void* pngData, size_t pngSize, int frames)
     frameImages.resize (size_t (numFrames));
     // The layout: signature, IHDR (8-bit RGBA, not interlaced), the frame count, one IDAT per
     // frame. A well-formed PNG of another layout is decoded whole by the framework; a damaged one
-    // (cut short, a chunk that fails its check sum) gives no image.
+    // (cut short, a chunk that fails its check sum) gives no image. The frames' own chunks are
+    // checked when their frame is first drawn (most frames of a knob never are, and checking a
+    // whole strip would cost its every byte at the first open).
     bool wellFormed = size > 8 && std::memcmp (data, kSignature, 8) == 0;
     bool layoutOk = true, ended = false;
     int height = 0, framesInFile = 0;
@@ -140,8 +149,8 @@ FilmStrip::FilmStrip (const void* pngData, size_t pngSize, int frames)
         const size_t length = readBig32 (data + pos);
         const char* type = reinterpret_cast<const char*> (data + pos + 4);
         const juce::uint8* body = data + pos + 8;
-        if (length > size - pos - 12
-            || crc32 (0L, data + pos + 4, uInt (length + 4)) != readBig32 (body + length))
+        const bool isData = std::memcmp (type, "IDAT", 4) == 0;
+        if (length > size - pos - 12 || (!isData && !chunkIntact (data, pos, length)))
         {
             wellFormed = false;
             break;
@@ -156,7 +165,7 @@ FilmStrip::FilmStrip (const void* pngData, size_t pngSize, int frames)
         }
         else if (std::memcmp (type, kFramesChunk, 4) == 0 && length == 4)
             framesInFile = int (readBig32 (body));
-        else if (std::memcmp (type, "IDAT", 4) == 0)
+        else if (isData)
             frameChunks.emplace_back (pos + 8, length);
         else if (std::memcmp (type, "IEND", 4) == 0)
             ended = true;
@@ -171,6 +180,13 @@ FilmStrip::FilmStrip (const void* pngData, size_t pngSize, int frames)
                && int (frameChunks.size()) == numFrames && height % numFrames == 0;
     if (!perFrame)
     {
+        // nothing damaged goes to the framework's reader
+        for (const auto& [offset, length] : frameChunks)
+            if (!chunkIntact (data, offset - 8, length))
+            {
+                frameChunks.clear();
+                return;
+            }
         frameChunks.clear();
         whole = juce::ImageFileFormat::loadFrom (data, size);
         width = whole.getWidth();
@@ -189,7 +205,11 @@ juce::Image FilmStrip::getFrame (int index)
     {
         if (perFrame)
         {
-            // a frame whose data does not decode stays transparent
+            // a frame whose chunk fails its check sum is null; one whose data does not decode
+            // stays transparent
+            const auto [offset, length] = frameChunks[size_t (index)];
+            if (!chunkIntact (data, offset - 8, length))
+                return {};
             frame = juce::Image (juce::Image::ARGB, width, frameHeight, true,
                                  juce::SoftwareImageType());
             decodeFrame (index, frame);

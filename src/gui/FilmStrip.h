@@ -4,7 +4,8 @@
 // stream afresh and refer to no earlier row) and stored in its own IDAT chunk. The file stays a
 // plain PNG for every other reader. A well-formed PNG without that layout is decoded whole at
 // construction, so any strip works, only slower to open; a damaged file (cut short, a chunk failing
-// its check sum) gives null frames, and a frame whose data does not decode stays transparent.
+// its check sum) gives null frames, a frame whose own chunk fails its check sum (checked when the
+// frame is first asked for) is null, and a frame whose data does not decode stays transparent.
 // Message thread (drawing code); the encoder is a pure function used by the image generator.
 #pragma once
 

@@ -39,10 +39,15 @@ ImagePreload::ImagePreload (const std::vector<std::string>& fileNames)
         const std::lock_guard<std::mutex> l (r.lock);
         r.preloads.push_back (this);
     }
-    if (entries.empty())
-        idle = true;
-    else
-        worker = std::thread ([this] { run(); });
+    const std::lock_guard<std::mutex> l (lock);
+    for (size_t i = 0; i < std::min (entries.size(), size_t (kWorkers)); ++i)
+        startWorker();
+}
+
+void ImagePreload::startWorker()
+{
+    ++running;
+    workers.emplace_back ([this] { run(); });
 }
 
 void ImagePreload::add (const std::string& fileName)
@@ -52,15 +57,15 @@ void ImagePreload::add (const std::string& fileName)
         return;
     std::unique_lock<std::mutex> l (lock);
     entries.push_back (std::move (e));
-    if (!idle)
-        return;
-    // The worker had finished: a new one takes the new picture.
+    if (running > 0)
+        return; // a worker comes to it
+    // The workers had finished: a new one takes the new picture.
+    auto finished = std::move (workers);
+    workers.clear();
+    startWorker();
     l.unlock();
-    if (worker.joinable())
-        worker.join();
-    l.lock();
-    idle = false;
-    worker = std::thread ([this] { run(); });
+    for (auto& w : finished)
+        w.join();
 }
 
 ImagePreload::~ImagePreload()
@@ -76,8 +81,8 @@ ImagePreload::~ImagePreload()
         stopping = true;
     }
     changed.notify_all();
-    if (worker.joinable())
-        worker.join();
+    for (auto& w : workers)
+        w.join();
 }
 
 void ImagePreload::run()
@@ -97,7 +102,7 @@ void ImagePreload::run()
         ++decodedCount;
         changed.notify_all();
     }
-    idle = true;
+    --running;
     changed.notify_all();
 }
 
@@ -135,7 +140,7 @@ bool ImagePreload::takeFromAny (const std::string& fileName, juce::Image& result
 void ImagePreload::waitUntilIdle()
 {
     std::unique_lock<std::mutex> l (lock);
-    changed.wait (l, [this] { return idle; });
+    changed.wait (l, [this] { return running == 0; });
 }
 
 int ImagePreload::getDecodedCount()

@@ -1,8 +1,8 @@
-// Decoding of embedded pictures ahead of their first use, on a worker thread of its own. The
-// editor names the pictures it is about to draw as it starts being built; the worker decodes them
-// while the editor is built, and loadEmbeddedImage takes what it has. Whoever comes to a picture
-// first decodes it: the message thread never waits for a picture the worker has not begun, only
-// for the rest of the one it is decoding. Made, asked and destroyed on the message thread.
+// Decoding of embedded pictures ahead of their first use, on two worker threads of its own. The
+// editor names the pictures it is about to draw as it starts being built; the workers decode them
+// while the editor is built, and loadEmbeddedImage takes what they have. Whoever comes to a
+// picture first decodes it: the message thread never waits for a picture no worker has begun, only
+// for the rest of one being decoded. Made, asked and destroyed on the message thread.
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
@@ -30,18 +30,18 @@ public:
     ~ImagePreload();
 
     /** True when this preload has the picture: its decoded image is then in result (after waiting
-        for the rest of its decoding when the worker is at it). False when the name is not one of
+        for the rest of its decoding when a worker is at it). False when the name is not one of
         its pictures, was taken before, or has not been begun: the caller decodes it itself then
-        and the worker leaves it. */
+        and the workers leave it. */
     bool take (const std::string& fileName, juce::Image& result);
 
     /** take on the preloads that exist now, the newest first. */
     static bool takeFromAny (const std::string& fileName, juce::Image& result);
 
-    /** Blocks until the worker has nothing left to do (tests). */
+    /** Blocks until the workers have nothing left to do (tests). */
     void waitUntilIdle();
 
-    /** How many pictures the worker decoded (tests). */
+    /** How many pictures the workers decoded (tests). */
     int getDecodedCount();
 
 private:
@@ -65,13 +65,20 @@ private:
     /** The entry of an embedded picture that is not decoded yet; false when there is none. */
     static bool makeEntry (const std::string& fileName, Entry& e);
 
+    /** Starts a worker; the lock is held. */
+    void startWorker();
+
+    // Two: the largest picture of the first open takes about as long as all the others together.
+    static constexpr int kWorkers = 2;
+
     std::mutex lock;
     std::condition_variable changed;
-    // A deque: adding keeps the entries where they are while the worker decodes one.
+    // A deque: adding keeps the entries where they are while a worker decodes one.
     std::deque<Entry> entries;
-    bool stopping = false, idle = false;
+    bool stopping = false;
+    int running = 0; // workers that have not finished
     int decodedCount = 0;
-    std::thread worker;
+    std::vector<std::thread> workers;
 
     JUCE_DECLARE_NON_COPYABLE (ImagePreload)
 };

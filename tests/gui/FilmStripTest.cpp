@@ -127,10 +127,26 @@ TEST (FilmStrip, OtherLayoutsAndDamagedFilesAreDecodedWholeOrNotAtAll)
     // cut short or garbled: no image, and nothing handed to the PNG reader
     for (const size_t keep : { size_t (20), framed.getSize() / 2, framed.getSize() - 1 })
         EXPECT_TRUE (qvgui::FilmStrip (framed.getData(), keep, 2).getFrame (0).isNull()) << keep;
+    // a byte of a frame's data garbled: that frame is null, the others are drawn; in a file of
+    // another layout, no frame
     juce::MemoryBlock garbled (framed);
     const size_t lastFrameData = garbled.getSize() - 12 - 4 - 8; // before IEND, its CRC, tail
     garbled[lastFrameData] = char (garbled[lastFrameData] ^ 0x5a);
-    EXPECT_TRUE (qvgui::FilmStrip (garbled.getData(), garbled.getSize(), 2).getFrame (0).isNull());
+    {
+        qvgui::FilmStrip strip (garbled.getData(), garbled.getSize(), 2);
+        EXPECT_TRUE (strip.getFrame (1).isNull());
+        EXPECT_TRUE (samePixels (strip.getFrame (0),
+                                 decodeWithFramework (plain.getData(), plain.getDataSize()),
+                                 { 0, 0, 4, 3 }));
+    }
+    juce::MemoryBlock garbledPlain (plain.getData(), plain.getDataSize());
+    const size_t plainData = garbledPlain.getSize() - 12 - 4 - 8;
+    garbledPlain[plainData] = char (garbledPlain[plainData] ^ 0x5a);
+    for (int f : { 0, 1 })
+        EXPECT_TRUE (qvgui::FilmStrip (garbledPlain.getData(), garbledPlain.getSize(), 2)
+                         .getFrame (f)
+                         .isNull())
+            << f;
 
     // a frame whose data does not inflate (its check sum made right) stays transparent
     const auto fixSum = [&garbled] (size_t chunkStart, size_t length)
