@@ -8,7 +8,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace qvp
 {
@@ -35,4 +38,20 @@ private:
     const juce::String id;
     const Callback callback;
 };
+
+/** Adds to `listeners` one listener for each band and each binding of a table: a binding names a
+    member of BandParameterRefs (`parameter`) and a handler of Owner (`apply`), which is called with
+    the band and the parameter's new value. */
+template <typename Owner, typename Binding, size_t N>
+void listenToEachBand (const ParameterRefs& refs, const std::array<Binding, N>& bindings,
+                       Owner& owner,
+                       std::vector<std::unique_ptr<ScopedParameterListener>>& listeners)
+{
+    listeners.reserve (listeners.size() + kBandNum * N);
+    for (size_t b = 0; b < kBandNum; ++b)
+        for (const auto& binding : bindings)
+            listeners.push_back (std::make_unique<ScopedParameterListener> (
+                refs.bands[b].*binding.parameter,
+                [&owner, b, apply = binding.apply] (float v) { (owner.*apply) (b, v); }));
+}
 } // namespace qvp

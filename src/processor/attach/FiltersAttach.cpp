@@ -85,12 +85,7 @@ FiltersAttach<FloatType>::FiltersAttach (const ParameterRefs& refsToUse,
             std::make_unique<DelayedTimeRestore> (refs.bands[b].release.parameter, replacements);
     }
 
-    listeners.reserve (kBandNum * kBindings.size());
-    for (size_t b = 0; b < kBandNum; ++b)
-        for (const auto& binding : kBindings)
-            listeners.push_back (std::make_unique<ScopedParameterListener> (
-                refs.bands[b].*binding.parameter,
-                [this, b, apply = binding.apply] (float v) { (this->*apply) (b, v); }));
+    listenToEachBand (refs, kBindings, *this, listeners);
 
     // The engine starts from the parameters' values.
     const bool wasSkipping = std::exchange (skipManualRestore, true);

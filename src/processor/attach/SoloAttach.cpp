@@ -25,12 +25,7 @@ SoloAttach<FloatType>::SoloAttach (const ParameterRefs& refs, Controller<FloatTy
         sideSoloUpdaters[b] = std::make_unique<qvdsp::chore::ParaUpdater> (
             *band.sideSolo.tree, band.sideSolo.id.toStdString());
     }
-    listeners.reserve (kBandNum * kBindings.size());
-    for (size_t b = 0; b < kBandNum; ++b)
-        for (const auto& binding : kBindings)
-            listeners.push_back (std::make_unique<ScopedParameterListener> (
-                refs.bands[b].*binding.parameter,
-                [this, b, apply = binding.apply] (float v) { (this->*apply) (b, v); }));
+    listenToEachBand (refs, kBindings, *this, listeners);
 
     for (size_t b = 0; b < kBandNum; ++b)
     {
