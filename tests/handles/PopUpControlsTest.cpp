@@ -180,6 +180,11 @@ TEST_F (PopUpRig, TypedFrequencyReadsAsOnTheStripAndJunkKeepsTheValue)
     auto& value = content.getFreqSlider().getValueLabel();
     const auto type = [&] (const juce::String& text)
     {
+        // Hovered again before each value, as a user brings a pop-up back: on a busy shared
+        // display the window also gets crossing events of the display's own pointer (away from
+        // the pop-up), after which the pop-up fades, as it should for a pointer that left it.
+        window->move (mainHandle (1));
+        ASSERT_TRUE (pumpUntil ([&] { return band (1).buttonPopUp.isShowing(); }));
         window->doubleClick (centreOf (value));
         ASSERT_TRUE (pumpUntil ([&] { return value.getCurrentTextEditor() != nullptr; }));
         value.getCurrentTextEditor()->selectAll();
