@@ -65,7 +65,6 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor, const Parame
 {
     delayRing.prepare (1);
     mixer.prepare ({ 44100.0, 512, 2 }, 1024);
-    globalMixParam = parameters.globals.globalMix.parameter;
 
     // The automatic attack and release models, filled from the tables.
     for (const auto* type : { "Attack", "Release" })
@@ -104,6 +103,10 @@ Controller<FloatType>::~Controller()
 template <typename FloatType>
 void Controller<FloatType>::prepare (double newSampleRate, int maximumBlockSize)
 {
+    // No block runs now: what the setters changed is taken first, as it is, so that the
+    // preparation starts from it (the mixer from the mix as set, the bands from their RMS times).
+    adoptSettings (false);
+
     const auto blockSize = juce::uint32 (std::max (1, maximumBlockSize));
     const juce::dsp::ProcessSpec hostSpec{ newSampleRate, blockSize, 2 };
 
@@ -207,10 +210,10 @@ ControllerView<FloatType> Controller<FloatType>::view() noexcept
 template <typename FloatType>
 void Controller<FloatType>::keepManualTimes() noexcept
 {
-    for (auto& band : bands)
+    for (size_t b = 0; b < kBandNum; ++b)
     {
-        band.manualAttack.exchange (band.attack.load());
-        band.manualRelease.exchange (band.release.load());
+        bands[b].manualAttack.exchange (handOver.latest (b, Setting::attack));
+        bands[b].manualRelease.exchange (handOver.latest (b, Setting::release));
     }
 }
 
@@ -227,10 +230,158 @@ void Controller<FloatType>::syncParamHelpers()
 template <typename FloatType>
 void Controller<FloatType>::setDynamicOn (bool on, size_t b) noexcept
 {
-    bands[b].setDynamicOn (on);
     idealFilters[b].setGainIfMoved (mainParams[b].gain.load());
     idealFilters[b].setQIfMoved (mainParams[b].Q.load());
-    isDynamicListChanged.exchange (true);
+    write (b, Setting::dynamicOn, on);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::adoptSettings (bool settle) noexcept
+{
+    handOver.take (
+        [this] (size_t group, size_t setting, double value)
+        {
+            if (group < kBandNum)
+                applyBandSetting (group, setting, value);
+            else
+                applyGlobalSetting (setting, value);
+        },
+        settle);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::applyBandSetting (size_t b, size_t setting, double value) noexcept
+{
+    auto& band = bands[b];
+    auto& filter = band.mainFilter;
+    auto& applied = appliedParams[b];
+    const bool on = value > 0.5;
+    switch (setting)
+    {
+        case Setting::active:
+            if (on)
+                filter.toReset.exchange (true);
+            band.isActive.exchange (on);
+            isBandActive[b].exchange (on);
+            isLayoutChanged.exchange (true);
+            break;
+        case Setting::bypass:
+            bypassesCopy[b] = on;
+            break;
+        case Setting::filterType:
+            applied.filterType.exchange (int (value));
+            filter.setFilterType (int (value));
+            break;
+        case Setting::order:
+            applied.order.exchange (size_t (value));
+            filter.setOrder (size_t (value));
+            break;
+        case Setting::freq:
+            applied.freq.exchange (value);
+            filter.setFreq (FloatType (value));
+            break;
+        case Setting::gain:
+            applied.gain.exchange (value);
+            filter.setGain (FloatType (value));
+            break;
+        case Setting::q:
+            applied.Q.exchange (value);
+            filter.setQ (FloatType (value));
+            break;
+        case Setting::qThreshDelta:
+            qThreshDeltas[b].exchange (value);
+            band.setQThreshDelta (value);
+            break;
+        case Setting::lrType:
+            lrTypesCopy[b] = int (value);
+            isLayoutChanged.exchange (true);
+            break;
+        case Setting::ratio:
+            ratios[b].exchange (value);
+            break;
+        case Setting::drType:
+            band.isBoom = on;
+            break;
+        case Setting::threshold:
+            thresholds[b].exchange (value);
+            band.setThreshold (value);
+            break;
+        case Setting::thresholdDelta:
+            thresholdDeltas[b].exchange (value);
+            band.setThresholdDelta (value);
+            break;
+        case Setting::kneeWidth:
+            band.setKneeWidthParameter (value);
+            break;
+        case Setting::sideFreq:
+            band.sideFilter.setFreq (FloatType (value));
+            break;
+        case Setting::sideQ:
+            band.sideFilter.setQ (FloatType (value));
+            break;
+        case Setting::attack:
+            band.setAttack (value);
+            break;
+        case Setting::release:
+            band.setRelease (value);
+            break;
+        case Setting::autoAttack:
+            // (The manual time and the model's frequency were kept by the setter.)
+            band.isAutoAttack.exchange (on);
+            break;
+        case Setting::autoRelease:
+            band.isAutoRelease.exchange (on);
+            break;
+        case Setting::dynamicOn:
+            // Puts the applied static gain and Q back into the filter.
+            band.setDynamicOn (on);
+            isDynamicListChanged.exchange (true);
+            break;
+        default:
+            break;
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::applyGlobalSetting (size_t setting, double value) noexcept
+{
+    const bool on = value > 0.5;
+    switch (setting)
+    {
+        case Setting::solo:
+            soloApplied = int (value);
+            isSoloChanged = true;
+            break;
+        case Setting::sideChain:
+            isSideChainOn.exchange (on);
+            break;
+        case Setting::rmsSeconds:
+            for (auto& band : bands)
+                band.setRmsSeconds (value);
+            break;
+        case Setting::effectOn:
+            isEffectOn.exchange (on);
+            break;
+        case Setting::phaseFlip:
+            isPhaseFlip.exchange (on);
+            break;
+        case Setting::outputGain:
+            outputGain.setGain (FloatType (value));
+            break;
+        case Setting::filterStructure:
+            filterStructure.exchange (int (value));
+            break;
+        case Setting::dynamicsHQ:
+            for (auto& band : bands)
+                band.setHQ (on);
+            break;
+        case Setting::mix:
+            // Written so that a NaN gives 0 (all dry), as the mixer takes it.
+            mixProportion = value > 0.0 ? FloatType (std::min (value, 1.0)) : FloatType (0);
+            break;
+        default:
+            break;
+    }
 }
 
 //==================================================================================================
@@ -240,6 +391,10 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
     const int n = buffer.getNumSamples();
     if (n <= 0 || buffer.getNumChannels() < 4)
         return;
+
+    // Everything the block plays was set before it began: nothing another thread changes from
+    // here on reaches it.
+    adoptSettings();
 
     for (auto* model : paraVals)
         model->adoptNewValues();
@@ -256,8 +411,8 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         {
             bands[b].setStructureMode (structure == 1 ? qvdsp::filter::parallelMode
                                                       : qvdsp::filter::serialMode);
-            bands[b].mainFilter.setGain (FloatType (mainParams[b].gain.load()));
-            bands[b].mainFilter.setQ (FloatType (mainParams[b].Q.load()));
+            bands[b].mainFilter.setGain (FloatType (appliedParams[b].gain.load()));
+            bands[b].mainFilter.setQ (FloatType (appliedParams[b].Q.load()));
         }
         isLayoutChanged.exchange (true);
     }
@@ -281,8 +436,7 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         {
             if (!isBandActive[b].load())
                 continue;
-            const int type = lrTypes[b].load();
-            lrTypesCopy[b] = type;
+            const int type = lrTypesCopy[b];
             if (type < 0 || type > 4)
                 continue;
             groupLists[size_t (type)].add (b);
@@ -291,15 +445,7 @@ void Controller<FloatType>::process (Buffer& buffer) noexcept
         }
     }
 
-    if (qvdsp::chore::takeFlag (isBypassChanged))
-        for (size_t b = 0; b < kBandNum; ++b)
-            bypassesCopy[b] = bypasses[b].load();
-
-    if (qvdsp::chore::takeFlag (isDrTypeChanged))
-        for (size_t b = 0; b < kBandNum; ++b)
-            bands[b].isBoom = drTypes[b].load() != 0.0;
-
-    if (qvdsp::chore::takeFlag (isSoloChanged))
+    if (std::exchange (isSoloChanged, false))
         adoptSolo();
 
     isEffectOnCopy = isEffectOn.load();
@@ -572,40 +718,23 @@ void Controller<FloatType>::restoreSkippedCopies (int n, bool lookaheadLine, boo
 }
 
 template <typename FloatType>
-FloatType Controller<FloatType>::currentMix() noexcept
-{
-    if (globalMixParam == nullptr)
-        return FloatType (1);
-    // The conversion is made again only when the parameter moved.
-    const float value = globalMixParam->getValue();
-    if (!(value == mixValue))
-    {
-        mixValue = value;
-        mixProportion =
-            FloatType (juce::jlimit (0.0f, 1.0f, globalMixParam->convertFrom0to1 (value)));
-    }
-    return mixProportion;
-}
-
-template <typename FloatType>
 void Controller<FloatType>::adoptSolo() noexcept
 {
-    isSoloOnCopy = isSoloOn.load();
+    isSoloOnCopy = soloApplied >= 0 && size_t (soloApplied) < 2 * kBandNum;
     if (!isSoloOnCopy)
     {
         soloFilter.toReset.exchange (true);
         return;
     }
-    soloBandCopy = soloBand.load();
-    isSoloSideCopy = isSoloSide.load();
+    soloBandCopy = size_t (soloApplied) / 2;
+    isSoloSideCopy = soloApplied % 2 != 0;
 
     const auto& band = bands[soloBandCopy];
-    const auto tuning =
-        isSoloSideCopy
-            ? SoloTuning{ double (band.sideFilter.freq.load()), double (band.sideFilter.q.load()) }
-            : soloTuning (mainParams[soloBandCopy].filterType.load(),
-                          mainParams[soloBandCopy].freq.load(), mainParams[soloBandCopy].Q.load(),
-                          sampleRate.load());
+    const auto& applied = appliedParams[soloBandCopy];
+    const auto tuning = isSoloSideCopy ? SoloTuning{ double (band.sideFilter.freq.load()),
+                                                     double (band.sideFilter.q.load()) }
+                                       : soloTuning (applied.filterType.load(), applied.freq.load(),
+                                                     applied.Q.load(), sampleRate.load());
     soloFilter.freq.exchange (FloatType (tuning.freq));
     soloFilter.toUpdatePara.exchange (true);
     soloFilter.q.exchange (FloatType (tuning.q));

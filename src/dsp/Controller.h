@@ -3,9 +3,9 @@
 // phase flip, dry/wet mix, the latency report and the two spectrum analyzers.
 //
 // Threads: construction, preparation and destruction on the processor's threads, never during
-// process(); process() on the audio thread; the parameter listeners write the atomics and raise
-// the change flags from any thread (value first, flag after), and process() takes each flag by
-// exchange; handleAsyncUpdate (the latency report) on the message thread.
+// process(); process() on the audio thread; the parameter listeners call the setters from any
+// thread, and process() takes what they changed at the start of each block, through the settings
+// hand-over; handleAsyncUpdate (the latency report) on the message thread.
 #pragma once
 
 #include "dsp/FilterParams.h"
@@ -15,6 +15,7 @@
 #include "dsp/auto/OneParaVals.h"
 #include "dsp/band/DynamicBand.h"
 #include "dsp/chore/RealtimeAsyncUpdater.h"
+#include "dsp/chore/SettingsHandOver.h"
 #include "dsp/delay/BlockHistory.h"
 #include "dsp/delay/DelayRing.h"
 #include "dsp/delay/SampleDelay.h"
@@ -103,139 +104,183 @@ public:
     void setDynamicOn (bool on, size_t band) noexcept;
 
     //==============================================================================================
-    // Setters: the only way the parameter listeners change the engine. Each writes its value and
-    // raises the flag that makes process() take it up, in one place (value first, flag after).
-    // Any thread, the audio thread included: they store, flag and allocate nothing. A band's
-    // dynamics switch is setDynamicOn above.
+    // Setters: the only way the parameter listeners change the engine. Any thread, the audio
+    // thread included: they store, flag and allocate nothing.
+    //
+    // What a setter changes of the sound goes through the settings hand-over (SettingsHandOver):
+    // the audio thread takes every change at the start of a block, all that were made until then
+    // or none, and applies it there (applyBandSetting, applyGlobalSetting). A block therefore plays
+    // the settings of one moment, whatever another thread changes meanwhile, and a burst of
+    // changes from another thread arrives whole. What the listeners and the display read back
+    // (the band's settings as set, its response record, bypass, routing and solo) is stored at
+    // once. A band's dynamics switch is setDynamicOn above.
+
+    /** The settings of the hand-over: each band's, then the global ones. */
+    struct Setting
+    {
+        enum Band : size_t
+        {
+            active,
+            bypass,
+            filterType,
+            order,
+            freq,
+            gain,
+            q,
+            qThreshDelta,
+            lrType,
+            ratio,
+            drType,
+            threshold,
+            thresholdDelta,
+            kneeWidth,
+            sideFreq,
+            sideQ,
+            attack,
+            release,
+            autoAttack,
+            autoRelease,
+            dynamicOn,
+            numBand
+        };
+
+        enum Global : size_t
+        {
+            solo,
+            sideChain,
+            rmsSeconds,
+            effectOn,
+            phaseFlip,
+            outputGain,
+            filterStructure,
+            dynamicsHQ,
+            mix,
+            numGlobal
+        };
+    };
+    using HandOver = qvdsp::chore::SettingsHandOver<kBandNum + 1, Setting::numBand>;
+    static_assert (size_t (Setting::numGlobal) <= size_t (Setting::numBand));
+
+    /** Any thread: the changes made while it lives (by one listener that sets several values,
+        for instance) reach the audio thread together. */
+    [[nodiscard]] typename HandOver::ScopedChange holdChanges() noexcept
+    {
+        return typename HandOver::ScopedChange (handOver);
+    }
+
+    /** While the counter is above 0 the audio thread takes no change: a batch made meanwhile
+        (the replacement of every setting by a preset or a host state) reaches it whole. Call
+        before any block runs. */
+    void holdChangesWhile (const std::atomic<int>& counter) noexcept
+    {
+        handOver.holdWhile (&counter);
+    }
 
     /** A band joins or leaves the layout; a band that joins starts with a cleared filter. */
-    void setBandActive (size_t band, bool on) noexcept
-    {
-        if (on)
-            bands[band].mainFilter.toReset.exchange (true);
-        bands[band].isActive.exchange (on);
-        isBandActive[band].exchange (on);
-        isLayoutChanged.exchange (true);
-    }
+    void setBandActive (size_t band, bool on) noexcept { write (band, Setting::active, on); }
 
     void setBypass (size_t band, bool bypassed) noexcept
     {
         bypasses[band].exchange (bypassed);
-        isBypassChanged.exchange (true);
+        write (band, Setting::bypass, bypassed);
     }
 
     void setFilterType (size_t band, int type) noexcept
     {
         mainParams[band].filterType.exchange (type);
-        auto& filter = bands[band].mainFilter;
-        filter.toReset.exchange (true);
-        filter.pendingFilterType.exchange (type);
-        filter.toUpdateCoeffs.exchange (true);
         idealFilters[band].setFilterType (type);
         plainIdealFilters[band].setFilterType (type);
+        write (band, Setting::filterType, double (type));
     }
 
     void setOrder (size_t band, size_t order) noexcept
     {
         mainParams[band].order.exchange (order);
-        auto& filter = bands[band].mainFilter;
-        filter.order.exchange (order);
-        filter.toReset.exchange (true);
-        filter.toUpdateCoeffs.exchange (true);
         idealFilters[band].setOrder (order);
         plainIdealFilters[band].setOrder (order);
+        write (band, Setting::order, double (order));
     }
 
     /** The main filter's frequency, which the automatic attack and release models follow. */
     void setFreq (size_t band, double freq) noexcept
     {
         mainParams[band].freq.exchange (freq);
-        auto& filter = bands[band].mainFilter;
-        filter.freq.exchange (FloatType (freq));
-        filter.toUpdatePara.exchange (true);
         idealFilters[band].setFreq (freq);
         plainIdealFilters[band].setFreq (freq);
         bands[band].attackHandler.freq.exchange (float (freq));
         bands[band].releaseHandler.freq.exchange (float (freq));
+        write (band, Setting::freq, freq);
     }
 
     /** The static gain in dB, after the global scale. */
     void setGain (size_t band, double gain) noexcept
     {
         mainParams[band].gain.exchange (gain);
-        auto& filter = bands[band].mainFilter;
-        filter.gain.exchange (FloatType (gain));
-        filter.toUpdatePara.exchange (true);
         idealFilters[band].setGainIfMoved (gain);
         plainIdealFilters[band].setGain (gain);
+        write (band, Setting::gain, gain);
     }
 
     void setQ (size_t band, double q) noexcept
     {
         mainParams[band].Q.exchange (q);
-        auto& filter = bands[band].mainFilter;
-        filter.q.exchange (FloatType (q));
-        filter.toUpdatePara.exchange (true);
         idealFilters[band].setQIfMoved (q);
         plainIdealFilters[band].setQ (q);
+        write (band, Setting::q, q);
     }
 
     /** The threshold shift that goes with the band's Q, in dB. */
     void setQThreshDelta (size_t band, double dB) noexcept
     {
-        qThreshDeltas[band].exchange (dB);
-        bands[band].setQThreshDelta (dB);
+        write (band, Setting::qThreshDelta, dB);
     }
 
     void setLRType (size_t band, int type) noexcept
     {
         lrTypes[band].exchange (type);
-        isLayoutChanged.exchange (true);
+        write (band, Setting::lrType, double (type));
     }
 
-    void setRatio (size_t band, double ratio) noexcept { ratios[band].exchange (ratio); }
-
-    void setDRType (size_t band, bool boom) noexcept
-    {
-        drTypes[band].exchange (boom ? 1.0 : 0.0);
-        isDrTypeChanged.exchange (true);
-    }
-
-    void setThreshold (size_t band, double dB) noexcept
-    {
-        thresholds[band].exchange (dB);
-        bands[band].setThreshold (dB);
-    }
+    void setRatio (size_t band, double ratio) noexcept { write (band, Setting::ratio, ratio); }
+    void setDRType (size_t band, bool boom) noexcept { write (band, Setting::drType, boom); }
+    void setThreshold (size_t band, double dB) noexcept { write (band, Setting::threshold, dB); }
 
     void setThresholdDelta (size_t band, double dB) noexcept
     {
-        thresholdDeltas[band].exchange (dB);
-        bands[band].setThresholdDelta (dB);
+        write (band, Setting::thresholdDelta, dB);
     }
 
     /** The knee width parameter, 0 ... 1. */
     void setKneeWidth (size_t band, double kneeParameter) noexcept
     {
-        bands[band].setKneeWidthParameter (kneeParameter);
+        write (band, Setting::kneeWidth, kneeParameter);
     }
 
-    void setSideFreq (size_t band, double freq) noexcept
+    void setSideFreq (size_t band, double freq) noexcept { write (band, Setting::sideFreq, freq); }
+    void setSideQ (size_t band, double q) noexcept { write (band, Setting::sideQ, q); }
+    void setAttack (size_t band, double ms) noexcept { write (band, Setting::attack, ms); }
+    void setRelease (size_t band, double ms) noexcept { write (band, Setting::release, ms); }
+
+    /** Switching on keeps the time set now as the manual time. */
+    void setAutoAttack (size_t band, bool on) noexcept
     {
-        bands[band].sideFilter.freq.exchange (FloatType (freq));
-        bands[band].sideFilter.toUpdatePara.exchange (true);
+        if (on)
+        {
+            bands[band].manualAttack.exchange (handOver.latest (band, Setting::attack));
+            bands[band].attackHandler.freq.exchange (float (mainParams[band].freq.load()));
+        }
+        write (band, Setting::autoAttack, on);
     }
 
-    void setSideQ (size_t band, double q) noexcept
+    void setAutoRelease (size_t band, bool on) noexcept
     {
-        bands[band].sideFilter.q.exchange (FloatType (q));
-        bands[band].sideFilter.toUpdatePara.exchange (true);
+        if (on)
+        {
+            bands[band].manualRelease.exchange (handOver.latest (band, Setting::release));
+            bands[band].releaseHandler.freq.exchange (float (mainParams[band].freq.load()));
+        }
+        write (band, Setting::autoRelease, on);
     }
-
-    void setAttack (size_t band, double ms) noexcept { bands[band].setAttack (ms); }
-    void setRelease (size_t band, double ms) noexcept { bands[band].setRelease (ms); }
-    /** Switching on keeps the time in force as the manual time. */
-    void setAutoAttack (size_t band, bool on) noexcept { bands[band].setAutoAttack (on); }
-    void setAutoRelease (size_t band, bool on) noexcept { bands[band].setAutoRelease (on); }
 
     /** The filter that plays solo: a band's main filter or (side) its detection filter. */
     void setSolo (size_t band, bool side) noexcept
@@ -243,42 +288,44 @@ public:
         soloBand.exchange (band);
         isSoloSide.exchange (side);
         isSoloOn.exchange (true);
-        isSoloChanged.exchange (true);
+        write (kBandNum, Setting::solo, double (2 * band + (side ? 1 : 0)));
     }
 
     void setSoloOff() noexcept
     {
         isSoloOn.exchange (false);
-        isSoloChanged.exchange (true);
+        write (kBandNum, Setting::solo, -1.0);
     }
 
-    void setSideChainOn (bool on) noexcept { isSideChainOn.exchange (on); }
+    void setSideChainOn (bool on) noexcept { write (kBandNum, Setting::sideChain, on); }
 
-    /** The lookahead; the latency report follows on the message thread. */
+    /** The lookahead; the latency report follows on the message thread. The audio thread takes
+        it at the start of its next block, as it takes the hand-over's changes (see SampleDelay):
+        the latency reported must follow it even while no block runs. */
     void setLookaheadSeconds (double seconds)
     {
         lookaheadDelay.setDelay (seconds);
         triggerAsyncUpdate();
     }
 
-    void setRmsSeconds (double seconds) noexcept
+    void setRmsSeconds (double seconds) noexcept { write (kBandNum, Setting::rmsSeconds, seconds); }
+
+    void setEffectOn (bool on) noexcept { write (kBandNum, Setting::effectOn, on); }
+    void setPhaseFlip (bool on) noexcept { write (kBandNum, Setting::phaseFlip, on); }
+    void setOutputGain (FloatType linearGain) noexcept
     {
-        for (auto& band : bands)
-            band.setRmsSeconds (seconds);
+        write (kBandNum, Setting::outputGain, double (linearGain));
     }
-
-    void setEffectOn (bool on) noexcept { isEffectOn.exchange (on); }
-    void setPhaseFlip (bool on) noexcept { isPhaseFlip.exchange (on); }
-    void setOutputGain (FloatType linearGain) noexcept { outputGain.setGain (linearGain); }
-    void setFilterStructure (int structure) noexcept { filterStructure.exchange (structure); }
-
-    void setDynamicsHQ (bool on) noexcept
+    void setFilterStructure (int structure) noexcept
     {
-        for (auto& band : bands)
-            band.setHQ (on);
+        write (kBandNum, Setting::filterStructure, double (structure));
     }
+    void setDynamicsHQ (bool on) noexcept { write (kBandNum, Setting::dynamicsHQ, on); }
+    /** The wet proportion of the global mix, 0 ... 1 (beyond: the nearest end). */
+    void setMix (double proportion) noexcept { write (kBandNum, Setting::mix, proportion); }
 
-    /** Zero latency; the latency report follows on the message thread. */
+    /** Zero latency; the latency report follows on the message thread. Like the lookahead it is
+        read once at the start of each block. */
     void setZeroLatency (bool on) noexcept
     {
         isZeroLatency.exchange (on);
@@ -297,7 +344,7 @@ public:
     void setConflictStrength (double strength) { conflictAnalyzer.setConflictStrength (strength); }
     void setConflictScale (double scale) { conflictAnalyzer.setConflictScale (scale); }
 
-    // What the listeners read back to decide what to set.
+    // What the listeners read back to decide what to set: the values as set.
     const FilterParams& getBandSettings (size_t band) const noexcept { return mainParams[band]; }
     double getHostSampleRate() const noexcept { return delayRing.getHostSampleRate(); }
     double getManualAttack (size_t band) const noexcept { return bands[band].manualAttack.load(); }
@@ -350,12 +397,34 @@ private:
     std::atomic<bool> isEditorOn{ false };
     bool isEditorOnCopy = false;
 
-    std::array<FilterParams, kBandNum> mainParams;
-    std::array<Band, kBandNum> bands{ Band{ &mainParams[0] }, Band{ &mainParams[1] },
-                                      Band{ &mainParams[2] }, Band{ &mainParams[3] },
-                                      Band{ &mainParams[4] }, Band{ &mainParams[5] },
-                                      Band{ &mainParams[6] }, Band{ &mainParams[7] } };
+    /** What the setters changed, on its way to the audio thread. */
+    HandOver handOver;
 
+    /** Writes a setting into the hand-over. */
+    void write (size_t group, size_t slot, double value) noexcept
+    {
+        handOver.write (group, slot, value);
+    }
+    void write (size_t group, size_t slot, bool on) noexcept
+    {
+        handOver.write (group, slot, on ? 1.0 : 0.0);
+    }
+
+    /** Audio thread (or, without settle, the preparing thread): takes the changes the setters
+        made, when they can be taken whole (see SettingsHandOver), and applies each. */
+    void adoptSettings (bool settle = true) noexcept;
+    void applyBandSetting (size_t band, size_t setting, double value) noexcept;
+    void applyGlobalSetting (size_t setting, double value) noexcept;
+
+    /** Each band's filter settings as set (what the listeners read back), and as the audio
+        thread applies them (what the bands play). */
+    std::array<FilterParams, kBandNum> mainParams, appliedParams;
+    std::array<Band, kBandNum> bands{ Band{ &appliedParams[0] }, Band{ &appliedParams[1] },
+                                      Band{ &appliedParams[2] }, Band{ &appliedParams[3] },
+                                      Band{ &appliedParams[4] }, Band{ &appliedParams[5] },
+                                      Band{ &appliedParams[6] }, Band{ &appliedParams[7] } };
+
+    /** The routing as set (the display's) and as applied. */
     std::array<std::atomic<int>, kBandNum> lrTypes{};
     std::array<int, kBandNum> lrTypesCopy{};
     std::array<BandList, 5> groupLists;
@@ -364,9 +433,9 @@ private:
     BandList dynamicList;
     std::atomic<bool> isDynamicListChanged{ true };
     std::array<std::atomic<bool>, kBandNum> isBandActive{};
+    /** Bypass as set (the display's) and as applied. */
     std::array<std::atomic<bool>, kBandNum> bypasses{};
     std::array<bool, kBandNum> bypassesCopy{};
-    std::atomic<bool> isBypassChanged{ false };
 
     /** The bands' response records for the display: type, order and frequency as set; gain and
         Q as the band applies them now (each written only when it moved by more than 1e-6). */
@@ -379,14 +448,18 @@ private:
 
     std::atomic<bool> isSideChainOn{ false };
     qvdsp::filter::IIRFilter<FloatType> soloFilter;
+    /** The solo as set (what the display and the listeners read). */
     std::atomic<size_t> soloBand{ 0 };
-    std::atomic<bool> isSoloChanged{ false }, isSoloOn{ false }, isSoloSide{ false };
+    std::atomic<bool> isSoloOn{ false }, isSoloSide{ false };
+    /** As applied: 2 x band + (1 for the detection filter), or -1 while no solo plays; whether
+        it changed since the last block, and the block's copies. */
+    int soloApplied = -1;
+    bool isSoloChanged = false;
     bool isSoloOnCopy = false, isSoloSideCopy = false;
     size_t soloBandCopy = 0;
 
     std::array<std::atomic<double>, kBandNum> thresholds{}, thresholdDeltas{}, qThreshDeltas{},
-        ratios{}, drTypes{};
-    std::atomic<bool> isDrTypeChanged{ false };
+        ratios{};
     /** Audio thread: the threshold, threshold delta, Q threshold delta and ratio each dynamic band
         was last handed (NaN: not yet). */
     std::array<std::array<double, 4>, kBandNum> stagedValues{};
@@ -413,7 +486,6 @@ private:
     qvdsp::DryWetStage<FloatType> mixer;
     /** The latency last reported to the host, in samples. */
     std::atomic<int> reportedLatency{ 0 };
-    juce::RangedAudioParameter* globalMixParam = nullptr;
 
     /** How long a band that does not run keeps what it would have heard, in seconds: when it
         runs again it first catches up on that stretch, so that its filters and detector resume
@@ -527,11 +599,8 @@ private:
 
     void feedAnalyzers (Buffer& main) noexcept;
     void adoptSolo() noexcept;
-    /** The wet proportion that "globalMix" holds, 0 ... 1. */
-    FloatType currentMix() noexcept;
-    // The parameter's value the wet proportion was last converted from (NaN: not yet), and that
-    // proportion.
-    float mixValue = std::numeric_limits<float>::quiet_NaN();
+    /** The wet proportion of the global mix as applied, 0 ... 1. */
+    FloatType currentMix() const noexcept { return mixProportion; }
     FloatType mixProportion = FloatType (1);
 
     // Views of the work buffer; their channel pointer arrays hold no memory of their own.

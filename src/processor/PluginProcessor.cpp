@@ -89,6 +89,9 @@ PluginProcessor::PluginProcessor()
     , resetAttach (parameterRefs, presetManager)
     , settings (ApplicationSettings::get())
 {
+    // A preset load or a host-state restore changes every setting, one after another: the audio
+    // thread takes them once they are all in.
+    controller.holdChangesWhile (presetManager.getTreeReplacementsUnderWay());
     settings->setUpSettingsFile();
     presetManager.syncParamHelpersAfterPresetLoad = [this] { controller.syncParamHelpers(); };
     presetManager.loadPreset ("Default");

@@ -71,6 +71,12 @@ public:
     /** True while a preset load or a host-state restore replaces the saved trees. Any thread. */
     bool isReplacingTrees() const noexcept { return treeReplacements.load() > 0; }
 
+    /** How many replacements of the saved trees are under way (0 while none is). Any thread. */
+    const std::atomic<int>& getTreeReplacementsUnderWay() const noexcept
+    {
+        return treeReplacements;
+    }
+
     /** How many replacements of the saved trees have begun so far: work scheduled before one must
         not overwrite what it brought. Any thread. */
     const std::atomic<juce::uint32>& getTreeReplacementCount() const noexcept

@@ -54,9 +54,9 @@ TEST (BandReset, AutomationSwitchingBypassOffActivatesTheBand)
     std::thread automation ([&] { bypass.setValueNotifyingHost (0.0f); });
     automation.join();
     ASSERT_TRUE (pumpUntil ([&] { return rig.isActive(); }));
-    EXPECT_TRUE (qvp::ControllerTestHook (rig.processor.controller).isBandActive[kBand].load());
 
     const auto gains = toneGains (rig, 1000.0, { 0.1, 0.1, 0.0, 0.0 }, 0.1);
+    EXPECT_TRUE (qvp::ControllerTestHook (rig.processor.controller).isBandActive[kBand].load());
     EXPECT_NEAR (dB (gains[0]), 12.0, 0.1);
     EXPECT_NEAR (dB (gains[1]), 12.0, 0.1);
 }

@@ -6,6 +6,7 @@
 // latency change.
 #include "HostedPlugin.h"
 #include "support/MessagePump.h"
+#include "support/MovesWhilePlaying.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +360,31 @@ juce::String savedValue (juce::AudioPluginInstance& plugin, const juce::String& 
             if (auto* entry = tree->getChildByAttribute ("id", id))
                 return entry->getStringAttribute ("value");
     return {};
+}
+
+// The host sets every parameter to the bottom of its range and back again by turns, from its
+// message thread while the audio plays (as a host's generic editor does): the output must be what
+// the same moves give between blocks, not a burst.
+TEST (HostAutomation, EveryParameterMovedWhileAudioPlaysAsBetweenBlocks)
+{
+    const auto play = [] (bool fromMessageThread)
+    {
+        Hosted h (48000.0, 64);
+        if (h.plugin == nullptr)
+            return testsupport::PlayedPeak{ 0.0, false };
+        testsupport::PluginEnds ends (testsupport::PluginEnds::Kind::parameters, *h.plugin,
+                                      host::productParameters (*h.plugin));
+        return testsupport::playWhileMoving (*h.plugin, ends, fromMessageThread, 40, 64, 10,
+                                             [] (const std::function<bool()>& done)
+                                             { return waitFor (done, 600000); });
+    };
+    const auto betweenBlocks = play (false);
+    const auto fromMessageThread = play (true);
+    ASSERT_TRUE (betweenBlocks.finite);
+    EXPECT_TRUE (fromMessageThread.finite);
+    // Within 1 dB.
+    EXPECT_LE (fromMessageThread.peak, betweenBlocks.peak * 1.1220184543019633)
+        << "between blocks: " << betweenBlocks.peak;
 }
 
 // A host whose automation sends a value that is not a number: the parameter keeps its value and

@@ -51,7 +51,9 @@ TEST_P (Flux, SetsKneeThresholdOffsetAndRatioFromTheLinkCurves)
     EXPECT_NEAR (rig.plain ("thresholdDelta05"), thresholdDelta, 1e-5);
     EXPECT_NEAR (rig.plain ("ratio05"), ratio, 1e-5);
 
-    // The engine follows: a knee of 60 dB per unit (at least 0.1 dB), the offset, the ratio.
+    // The engine follows, from its next block (or its preparation) on: a knee of 60 dB per unit
+    // (at least 0.1 dB), the offset, the ratio.
+    rig.prepare (48000.0, 512);
     qvp::ControllerTestHook controller (rig.processor.controller);
     EXPECT_NEAR (controller.bands[5].kneeWidth.load(), std::max (0.1, 60.0 * knee), 1e-4);
     EXPECT_NEAR (controller.bands[5].thresholdDelta.load(), thresholdDelta, 1e-5);
@@ -80,6 +82,7 @@ TEST (QCoupling, QShiftsTheThresholdThroughTheQLinkCurve)
         rig.setBand (6, "Q", c.q);
         // The point 1 - entry of qThreshDelta's range, -15 ... 0 dB in steps of 0.1.
         const double expected = snapped (-15.0 + 15.0 * (1.0 - c.entry), -15.0, 0.1);
+        rig.prepare (48000.0, 512); // the engine takes it from here on
         qvp::ControllerTestHook controller (rig.processor.controller);
         EXPECT_NEAR (controller.bands[6].qThreshDelta.load(), expected, 1e-5) << "Q " << c.q;
         EXPECT_NEAR (controller.qThreshDeltas[6].load(), expected, 1e-5) << "Q " << c.q;

@@ -36,6 +36,7 @@ ChoreAttach<FloatType>::ChoreAttach (const ParameterRefs& refsToUse, Controller<
         { global.phaseFlip,
           &ChoreAttach::template forwardSwitch<&Controller<FloatType>::setPhaseFlip> },
         { global.scale, &ChoreAttach::sweepScale },
+        { global.globalMix, &ChoreAttach::setMix },
         { global.outputGain, &ChoreAttach::setOutputGain },
         { global.filterStructure, &ChoreAttach::setFilterStructure },
         { global.dynHQ,
@@ -85,6 +86,12 @@ void ChoreAttach<FloatType>::setOutputGain (float v) noexcept
 {
     controller.setOutputGain (v > -240.0f ? FloatType (std::pow (10.0, double (v) * 0.05))
                                           : FloatType (0));
+}
+
+template <typename FloatType>
+void ChoreAttach<FloatType>::setMix (float v) noexcept
+{
+    controller.setMix (double (v));
 }
 
 template <typename FloatType>
@@ -147,6 +154,8 @@ void ChoreAttach<FloatType>::switchSpectrum (size_t input, std::atomic<int>& sta
 template <typename FloatType>
 void ChoreAttach<FloatType>::sweepScale (float v) noexcept
 {
+    // The eight gains reach the audio together.
+    const auto change = controller.holdChanges();
     const float s = v / 100.0f;
     for (size_t b = 0; b < kBandNum; ++b)
         controller.setGain (b, double (kGainRange.snapToLegalValue (refs.bands[b].gain.get() * s)));

@@ -1,8 +1,8 @@
 // The global listener: carries the global switches and amounts (side chain, lookahead, RMS window,
-// effect, phase flip, scale, output gain, filter structure, dynamics quality, zero latency) and the
-// analyzer settings into the engine. Each parameter reaches it through one binding of a table.
-// Threads: the handlers run on whichever thread changes a parameter (they allocate nothing; the
-// latency report they ask for runs on the message thread); construction and destruction on the
+// effect, phase flip, scale, mix, output gain, filter structure, dynamics quality, zero latency)
+// and the analyzer settings into the engine. Each parameter reaches it through one binding of a
+// table. Threads: the handlers run on whichever thread changes a parameter (they allocate nothing;
+// the latency report they ask for runs on the message thread); construction and destruction on the
 // message thread.
 #pragma once
 
@@ -37,6 +37,7 @@ private:
     void setLookahead (float v) noexcept;
     void setRms (float v) noexcept;
     void sweepScale (float v) noexcept;
+    void setMix (float v) noexcept;
     void setOutputGain (float v) noexcept;
     void setFilterStructure (float v) noexcept;
     void setPreSpectrum (float v) noexcept { switchSpectrum (0, preState, v); }

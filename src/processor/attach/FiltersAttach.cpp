@@ -189,6 +189,8 @@ void FiltersAttach<FloatType>::setGain (size_t b, float v) noexcept
 template <typename FloatType>
 void FiltersAttach<FloatType>::setQ (size_t b, float v) noexcept
 {
+    // The Q and the threshold shift that goes with it reach the audio together.
+    const auto change = controller.holdChanges();
     controller.setQ (b, double (v));
     linkRule (b);
 
