@@ -34,9 +34,9 @@ class SettingsHandOver
 {
     static_assert (slotsPerGroup <= 32, "a group's changes are marked in 32 bits");
 
+public:
     using Clock = std::chrono::steady_clock;
 
-public:
     /** How long the writers on other threads must have paused before their changes are taken,
         and how long changes wait at most. */
     static constexpr Clock::duration kSettle = std::chrono::milliseconds (2);
