@@ -4,7 +4,8 @@
 # concurrent code under ThreadSanitizer, cross-builds the Windows bundle and its host-level tests,
 # and runs every test of these builds in one CTest run, the Windows ones under Wine (registered by
 # the Release build). OSTRIVO_SKIP_WINDOWS=1 leaves the Windows build out, for quicker local runs.
-# The output ends with CTest's summary; the exit status is CTest's.
+# The output ends with CTest's summary; the exit status is CTest's, or 1 when a test left a process
+# running (listed after the summary).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -103,8 +104,42 @@ EOT
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# Tests leave no process running. Every process the test run starts carries this mark in its
+# environment (the script's own later commands do not); one still there once CTest is done, after a
+# few seconds for those on their way out, is listed, ended and fails the run.
+run_mark="$$-$EPOCHREALTIME"
+marked_processes() {
+  local dir entries entry
+  for dir in /proc/[0-9]*; do
+    { mapfile -d '' entries <"$dir/environ"; } 2>/dev/null || continue
+    for entry in "${entries[@]}"; do
+      if [[ "$entry" == "OSTRIVO_TEST_RUN=$run_mark" ]]; then
+        echo "${dir#/proc/}"
+        break
+      fi
+    done
+  done
+}
+
 # One virtual display for the whole run (the GUI tests open windows; the Windows tests under Wine
 # start displays of their own). One test more than there are cores: a test that waits for its
 # window, a timer or Wine leaves a core to the next.
-xvfb-run -a -s "-screen 0 2560x1600x24" ctest --test-dir build/all -j "$((jobs + 1))" \
-  --output-on-failure
+status=0
+OSTRIVO_TEST_RUN="$run_mark" xvfb-run -a -s "-screen 0 2560x1600x24" \
+  ctest --test-dir build/all -j "$((jobs + 1))" --output-on-failure || status=$?
+
+left=""
+for _ in $(seq 50); do
+  left=$(marked_processes)
+  [[ -z "$left" ]] && break
+  sleep 0.2
+done
+if [[ -n "$left" ]]; then
+  echo "The tests left these processes running (now ended):" >&2
+  # shellcheck disable=SC2086 # one process id a word
+  ps -o pid=,ppid=,etime=,args= -p "$(echo $left | tr ' ' ',')" >&2 || true
+  # shellcheck disable=SC2086
+  kill $left 2>/dev/null || true
+  exit 1
+fi
+exit "$status"

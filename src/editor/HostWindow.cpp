@@ -1,5 +1,7 @@
 #include "editor/HostWindow.h"
 
+#include <algorithm>
+
 #if JUCE_LINUX || JUCE_BSD
 // The framework's X11 layer, as its own module includes it: the display connection it uses, its
 // lock and its loaded Xlib functions. This file compiles alone (the X11 macros stay in it).
@@ -59,6 +61,20 @@ namespace
     if (children != nullptr)
         x11.xFree (children);
     return parent == root ? 0 : parent;
+}
+
+/** Whether the window carries the property. */
+bool hasProperty (::Display* display, ::Window window, Atom property)
+{
+    int count = 0;
+    auto& x11 = *juce::X11Symbols::getInstance();
+    auto* properties = x11.xListProperties (display, window, &count);
+    const bool found =
+        properties != nullptr
+        && std::find (properties, properties + count, property) != properties + count;
+    if (properties != nullptr)
+        x11.xFree (properties);
+    return found;
 }
 
 /** Whether the keyboard focus is on this window or one inside it. */
@@ -134,15 +150,21 @@ void giveKeyboardFocusToHost ([[maybe_unused]] juce::ComponentPeer& peer)
     juce::XWindowSystemUtilities::ScopedXLock lock;
     if (!holdsFocus (display, window))
         return;
-    // The host's own window (the one below the root that holds this one) takes the keys again,
-    // so that its shortcuts work.
+    // The host's window that holds this one takes the keys again, so that its shortcuts work:
+    // the one the window manager manages (a window manager's frame around it takes no keys and
+    // makes it focus another window), else the one below the root.
+    auto& x11 = *juce::X11Symbols::getInstance();
+    const auto wmState = x11.xInternAtom (display, "WM_STATE", True);
     ::Window root = 0, top = window;
     for (auto parent = parentOf (display, top, root); parent != 0;
          parent = parentOf (display, top, root))
+    {
         top = parent;
+        if (wmState != None && hasProperty (display, top, wmState))
+            break;
+    }
     if (top != window)
     {
-        auto& x11 = *juce::X11Symbols::getInstance();
         x11.xSetInputFocus (display, top, RevertToParent, CurrentTime);
         x11.xFlush (display);
     }

@@ -16,7 +16,7 @@ bool isPeerOnScreen (juce::ComponentPeer& peer);
     any) for the focus, as the embedding protocol has it. Nothing on other platforms. */
 void takeKeyboardFocusFromHost (juce::ComponentPeer& peer);
 
-/** Gives the keyboard back to the host's window when the peer's window holds it. Nothing on other
-    platforms. */
+/** Gives the keyboard back to the host's window that holds the peer's (the one the window manager
+    manages, not its frame) when the peer's window holds it. Nothing on other platforms. */
 void giveKeyboardFocusToHost (juce::ComponentPeer& peer);
 } // namespace qvpanel

@@ -154,8 +154,13 @@ juce::TextEditor* PluginEditor::getOpenTextBox() const
 
 bool PluginEditor::keyPressed (const juce::KeyPress& key)
 {
-    auto* box = getOpenTextBox();
+    const juce::Component::SafePointer<juce::TextEditor> box (getOpenTextBox());
     if (box == nullptr || box->hasKeyboardFocus (false))
+        return false;
+    // The box takes the focus first (where the window has the keyboard), so that it keeps the
+    // key and the ones after it.
+    updateKeyboardFocus();
+    if (box == nullptr)
         return false;
     const juce::Component::SafePointer<PluginEditor> self (this);
     const bool used = box->keyPressed (key);
@@ -181,7 +186,13 @@ void PluginEditor::globalFocusChanged (juce::Component*)
 
 void PluginEditor::updateKeyboardFocus()
 {
-    const bool open = getOpenTextBox() != nullptr;
+    auto* box = getOpenTextBox();
+    // An open box holds the framework's focus. A window manager or host that focuses its own
+    // window on each click makes the framework, once the keyboard is back, hand the focus to the
+    // component that had it before that click, without telling the box.
+    if (box != nullptr && !box->hasKeyboardFocus (false))
+        box->grabKeyboardFocus();
+    const bool open = box != nullptr;
     if (open == holdsKeyboard)
         return;
     holdsKeyboard = open;

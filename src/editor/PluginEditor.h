@@ -67,7 +67,8 @@ public:
 
 private:
     void globalFocusChanged (juce::Component*) override;
-    /** Takes the keyboard from the host while a text box is open and gives it back after. */
+    /** Takes the keyboard from the host while a text box is open and gives it back after; an
+        open box gets the framework's focus back when another component took it. */
     void updateKeyboardFocus();
     bool holdsKeyboard = false;
 

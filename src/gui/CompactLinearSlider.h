@@ -6,6 +6,7 @@
 #include "gui/FilmStrip.h"
 #include "gui/NameLookAndFeel.h"
 #include "gui/SnappingSlider.h"
+#include "gui/TextBoxLabel.h"
 #include "gui/UIBase.h"
 #include "gui/multilingual/Labels.h"
 
@@ -85,7 +86,8 @@ private:
     int direction;
     NameLookAndFeel labelLookAndFeel;
     SnappingSlider slider;
-    juce::Label nameLabel, valueLabel;
+    juce::Label nameLabel;
+    TextBoxLabel valueLabel;
     int unitIdx{ 0 };
 
     // The slider gets a drag and a release only when it got their press.

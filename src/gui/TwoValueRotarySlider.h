@@ -6,6 +6,7 @@
 #include "gui/NameLookAndFeel.h"
 #include "gui/SnappingSlider.h"
 #include "gui/TessmarKnobLookAndFeel.h"
+#include "gui/TextBoxLabel.h"
 #include "gui/UIBase.h"
 #include "gui/multilingual/Labels.h"
 
@@ -77,7 +78,8 @@ private:
     SnappingSlider slider;
     int knobType;
     NameLookAndFeel labelLookAndFeel;
-    juce::Label nameLabel, valueLabel;
+    juce::Label nameLabel;
+    TextBoxLabel valueLabel;
     TessmarKnobLookAndFeel knobLookAndFeel;
     int unitIdx{ 0 };
     bool roundedPercentEntry{ false }, percentEntry{ false };

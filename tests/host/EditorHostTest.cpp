@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -557,5 +558,164 @@ TEST (Editor, PicturesShowTheCurveTheHandlesAndTheStrip)
     pumpUntilQuiet();
     editor.reset();
     pumpUntilQuiet();
+}
+} // namespace
+
+// Typed values in a host that keeps the keyboard. Linux: the display's own input.
+namespace
+{
+#if JUCE_LINUX
+/** The design's x of a band handle at a frequency: the curve area (42, 64, 860, 440) spans 10 Hz
+    to 20 kHz logarithmically. */
+float handleX (float freqHz)
+{
+    return 42.0f + 860.0f * std::log (freqHz / 10.0f) / std::log (2000.0f);
+}
+
+/** Whether the plug-in's text box shows in the area (screen pixels): its selected text is on the
+    labels' dark grey highlight. */
+bool boxShowsIn (juce::Rectangle<int> area)
+{
+    const auto shot = hostdisplay::pictureOfArea (area);
+    int highlight = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            highlight += shot.getPixelAt (x, y) == juce::Colours::darkgrey ? 1 : 0;
+    return highlight >= 20;
+}
+
+bool xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command ("xdotool");
+    command.addArray (arguments);
+    return hostdisplay::runPumping (command);
+}
+
+bool movePointerTo (juce::Point<int> p)
+{
+    return xdotool ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+}
+#endif
+
+TEST (Editor, EveryBoxTakesWholeValuesInAHostThatKeepsTheKeyboard)
+{
+    // A host under a window manager that focuses the host's own window on every click, holds the
+    // keyboard there and forwards no key (Ardour): each box, in the handle pop-up and in the strip,
+    // takes a value of several keys and Return, and the keyboard goes back to the host's window.
+#if !JUCE_LINUX
+    GTEST_SKIP() << "clicks and types with xdotool";
+#else
+    if (!prepareDisplay())
+        GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
+    if (!hostdisplay::isOnPath ("xdotool") || !hostdisplay::isOnPath ("import"))
+        GTEST_SKIP() << "needs xdotool and ImageMagick's import to click, type and look";
+    juce::String error;
+    auto plugin = host::instantiate (48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    // The fourth band (1 kHz) has the pop-up; the strip shows the third, selected one. Both on,
+    // the third dynamic, so that its threshold takes values.
+    setParameter (*plugin, "Bypass03", 0.0f);
+    setParameter (*plugin, "Bypass02", 0.0f);
+    setParameter (*plugin, "Dynamic ON02", 1.0f);
+    const auto value = [&plugin] (const juce::String& name)
+    {
+        auto* p = host::parameterNamed (*plugin, name);
+        return p != nullptr ? p->getCurrentValueAsText().getFloatValue() : -1.0e9f;
+    };
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    showInTheCorner (*editor);
+    testsupport::pumpMessagesFor (500);
+    std::unique_ptr<hostdisplay::HostWindowManager> manager (
+        new hostdisplay::HostWindowManager (*editor));
+    ASSERT_TRUE (manager->isManaging());
+    testsupport::pumpMessagesFor (500);
+    const auto origin = editor->getScreenPosition().toFloat();
+    ASSERT_EQ (editor->getWidth(), 1000);
+    const auto onScreen = [origin] (juce::Rectangle<float> design)
+    { return (design + origin).getSmallestIntegerContainer(); };
+
+    struct Box
+    {
+        const char* name;
+        juce::String parameter;
+        juce::Rectangle<float> area; // in the design; for the pop-up's, relative to its handle
+        const char* typed;
+        float expected;
+        bool onPopUp;
+    };
+    // The pop-up sits above a handle on the 0 dB line (y 284), centred on it; its value labels
+    // are 70 x 20 at x 100 and y 12, 42, 72 of its 296 x 106.
+    const Box boxes[]{
+        { "pop-up Freq", "Freq03", { -48.0f, -110.0f, 70.0f, 20.0f }, "1250", 1250.0f, true },
+        { "pop-up Q", "Q03", { -48.0f, -80.5f, 70.0f, 20.0f }, "2.5", 2.5f, true },
+        { "pop-up Gain", "Gain03", { -48.0f, -50.5f, 70.0f, 20.0f }, "-6.5", -6.5f, true },
+        { "strip Freq", "Freq02", { 84.0f, 558.0f, 73.0f, 95.0f }, "3000", 3000.0f, false },
+        { "strip Q", "Q02", { 155.0f, 558.0f, 73.0f, 95.0f }, "1.5", 1.5f, false },
+        { "strip Gain", "Gain02", { 226.0f, 558.0f, 73.0f, 95.0f }, "-4.5", -4.5f, false },
+        { "threshold",
+          "Threshold (dB)02",
+          { 450.0f, 550.0f, 76.0f, 103.0f },
+          "-30",
+          -30.0f,
+          false },
+        { "strip Freq again", "Freq02", { 84.0f, 558.0f, 73.0f, 95.0f }, "250", 250.0f, false },
+    };
+    for (const auto& box : boxes)
+    {
+        SCOPED_TRACE (box.name);
+        auto area = box.area;
+        if (box.onPopUp)
+        {
+            // The pop-up shows while the pointer is on its handle, and stays while it is on the
+            // pop-up; after the last value it may have faded.
+            const juce::Point<float> handle (handleX (value ("Freq03")), 284.0f);
+            area = area + handle;
+            ASSERT_TRUE (movePointerTo ({ 0, 0 }));
+            testsupport::pumpMessagesFor (600);
+            ASSERT_TRUE (movePointerTo ((handle + origin).roundToInt()));
+            testsupport::pumpMessagesFor (400);
+        }
+        ASSERT_TRUE (movePointerTo (onScreen (area).getCentre()));
+        testsupport::pumpMessagesFor (300);
+        ASSERT_FALSE (boxShowsIn (onScreen (area)));
+        // Once more when nothing opened: on a busy machine two clicks may reach the window
+        // further apart than a double click.
+        bool opened = false;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt)
+        {
+            ASSERT_TRUE (xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" }));
+            opened =
+                testsupport::pumpMessagesUntil ([&] { return boxShowsIn (onScreen (area)); }, 8000);
+        }
+        // (A box open without the keyboard shows no selection.)
+        ASSERT_TRUE (opened) << "the box opened with the keyboard";
+        ASSERT_TRUE (xdotool ({ "type", "--delay", "40", "--", box.typed }));
+        ASSERT_TRUE (xdotool ({ "key", "Return" }));
+        EXPECT_TRUE (testsupport::pumpMessagesUntil (
+            [&] {
+                return std::abs (value (box.parameter) - box.expected)
+                       < 0.01f * std::abs (box.expected);
+            },
+            5000))
+            << box.parameter << " is " << value (box.parameter) << " after typing " << box.typed;
+        EXPECT_TRUE (
+            testsupport::pumpMessagesUntil ([&] { return !boxShowsIn (onScreen (area)); }, 3000))
+            << "the box closed";
+        // The keyboard is back with the host's window, not with the frame around it.
+        EXPECT_TRUE (testsupport::pumpMessagesUntil (
+            [&] { return manager->focus() == hostdisplay::HostWindowManager::Focus::hostWindow; },
+            3000))
+            << "the keyboard is with " << toString (manager->focus());
+    }
+
+    movePointerTo ({ 0, 0 });
+    manager.reset();
+    editor->setVisible (false);
+    pumpUntilQuiet();
+    editor.reset();
+    pumpUntilQuiet();
+#endif
 }
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/NameLookAndFeel.h"
+#include "gui/TextBoxLabel.h"
 #include "gui/UIBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -43,7 +44,7 @@ public:
 private:
     qvgui::UIBase& uiBase;
     qvgui::NameLookAndFeel look;
-    juce::Label label;
+    qvgui::TextBoxLabel label;
     bool textChanged = false;
     // The text the label showed when its editor opened: closing on the same text (Escape puts it
     // back) writes nothing.

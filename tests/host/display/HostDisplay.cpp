@@ -175,3 +175,143 @@ juce::Image pictureOf (juce::Component& hostEditor)
 #endif
 }
 } // namespace hostdisplay
+
+#if JUCE_LINUX
+// Last in this file: the X11 headers' macros (None, Bool, Status ...) must meet no other code.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace hostdisplay
+{
+struct HostWindowManager::Impl
+{
+    Display* display = nullptr;
+    ::Window root = 0, client = 0, frame = 0;
+    int x = 0, y = 0;
+    mutable std::mutex lock;
+    std::atomic<bool> stop{ false };
+    std::thread thread;
+
+    /** Click to focus, as a window manager does it: the press waits (a synchronous grab on the
+        frame) until the client window has the focus, then goes on to the window under the
+        pointer. */
+    void answerClicks()
+    {
+        pollfd connection{ ConnectionNumber (display), POLLIN, 0 };
+        while (!stop.load())
+        {
+            poll (&connection, 1, 10);
+            const std::lock_guard<std::mutex> held (lock);
+            while (XPending (display) > 0)
+            {
+                XEvent event;
+                XNextEvent (display, &event);
+                if (event.type != ButtonPress)
+                    continue;
+                XSetInputFocus (display, client, RevertToParent, event.xbutton.time);
+                XAllowEvents (display, ReplayPointer, event.xbutton.time);
+                XFlush (display);
+            }
+        }
+    }
+};
+
+HostWindowManager::HostWindowManager (juce::Component& hostEditor)
+    : impl (std::make_unique<Impl>())
+{
+    auto& m = *impl;
+    m.client = reinterpret_cast<::Window> (hostEditor.getWindowHandle());
+    m.display = m.client != 0 ? XOpenDisplay (nullptr) : nullptr;
+    if (m.display == nullptr)
+        return;
+    m.root = DefaultRootWindow (m.display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes (m.display, m.client, &attributes);
+    ::Window child = 0;
+    XTranslateCoordinates (m.display, m.client, m.root, 0, 0, &m.x, &m.y, &child);
+    m.frame = XCreateSimpleWindow (m.display, m.root, m.x, m.y, unsigned (attributes.width),
+                                   unsigned (attributes.height), 0, 0, 0);
+    XReparentWindow (m.display, m.client, m.frame, 0, 0);
+    XMapWindow (m.display, m.frame);
+    const auto wmState = XInternAtom (m.display, "WM_STATE", False);
+    const long normal[2]{ NormalState, 0 };
+    XChangeProperty (m.display, m.client, wmState, wmState, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (normal), 2);
+    XGrabButton (m.display, AnyButton, AnyModifier, m.frame, False, ButtonPressMask, GrabModeSync,
+                 GrabModeAsync, 0, 0);
+    XSetInputFocus (m.display, m.client, RevertToParent, CurrentTime);
+    XSync (m.display, False);
+    m.thread = std::thread ([&m] { m.answerClicks(); });
+}
+
+HostWindowManager::~HostWindowManager()
+{
+    auto& m = *impl;
+    if (m.display == nullptr)
+        return;
+    m.stop.store (true);
+    m.thread.join();
+    XUngrabButton (m.display, AnyButton, AnyModifier, m.frame);
+    XReparentWindow (m.display, m.client, m.root, m.x, m.y);
+    XDestroyWindow (m.display, m.frame);
+    XSync (m.display, False);
+    XCloseDisplay (m.display);
+}
+
+bool HostWindowManager::isManaging() const noexcept
+{
+    return impl->display != nullptr;
+}
+
+HostWindowManager::Focus HostWindowManager::focus() const
+{
+    auto& m = *impl;
+    if (m.display == nullptr)
+        return Focus::other;
+    const std::lock_guard<std::mutex> held (m.lock);
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus (m.display, &focused, &revert);
+    if (focused == m.client)
+        return Focus::hostWindow;
+    if (focused == m.frame)
+        return Focus::frame;
+    // Inside: the client is among the focused window's ancestors.
+    for (::Window w = focused; w != 0 && w != m.root && w != PointerRoot;)
+    {
+        ::Window rootOfTree = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (m.display, w, &rootOfTree, &parent, &children, &count) == 0)
+            break;
+        if (children != nullptr)
+            XFree (children);
+        if (parent == m.client)
+            return Focus::inside;
+        w = parent;
+    }
+    return Focus::other;
+}
+
+const char* toString (HostWindowManager::Focus f)
+{
+    switch (f)
+    {
+        case HostWindowManager::Focus::hostWindow:
+            return "the host's window";
+        case HostWindowManager::Focus::frame:
+            return "the window manager's frame";
+        case HostWindowManager::Focus::inside:
+            return "a window inside the host's";
+        case HostWindowManager::Focus::other:
+        default:
+            return "another window";
+    }
+}
+} // namespace hostdisplay
+#endif

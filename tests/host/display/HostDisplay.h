@@ -7,6 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 namespace hostdisplay
 {
 /** Whether this process can click on the display and read back the plug-in's window; if not,
@@ -34,5 +36,38 @@ bool runPumping (const juce::StringArray& command);
 
 /** What the display shows inside area (screen pixels), read back from the X server. */
 juce::Image pictureOfArea (juce::Rectangle<int> area);
+
+/** The host's window as Ardour's meets the plug-in under a window manager: a frame is put around
+    the host's top-level window, which the window manager marks as its client (WM_STATE), and
+    every click in it first gives the keyboard focus to that top-level window (click to focus),
+    before the click reaches the window under the pointer. The host forwards no keys. Its own X
+    connection and thread answer the clicks while the message loop goes on; it takes the frame
+    away again when it ends, which must be before the host's window closes. */
+class HostWindowManager
+{
+public:
+    explicit HostWindowManager (juce::Component& hostEditor);
+    ~HostWindowManager();
+
+    /** False when it could not take over the window (no display). */
+    bool isManaging() const noexcept;
+
+    /** Which window has the keyboard focus: the host's top-level window itself, the frame around
+        it, a window inside it (the plug-in's), or another. */
+    enum class Focus
+    {
+        hostWindow,
+        frame,
+        inside,
+        other
+    };
+    Focus focus() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+const char* toString (HostWindowManager::Focus f);
 #endif
 } // namespace hostdisplay
