@@ -113,7 +113,6 @@ void ColourSettingPanel::saveSetting()
     if (const int id = map2.getBox().getBox().getSelectedId(); id > 0)
         uiBase.setColourMap2Idx (size_t (id - 1));
     uiBase.saveToAPVTS();
-    refreshEditorLook (*this);
 }
 
 void ColourSettingPanel::resetSetting()
@@ -160,7 +159,6 @@ void ColourSettingPanel::importColours (const juce::File& file)
     for (size_t i = 0; i < kColourFileNum; ++i)
         uiBase.setColourByIdx (colours[i], static_cast<qvgui::ColourIdx> (i));
     uiBase.saveToAPVTS();
-    refreshEditorLook (*this);
     loadSetting();
 }
 } // namespace qvpanel
