@@ -20,7 +20,8 @@ const juce::Colour kResetColours[kColourFileNum]{
 
 } // namespace
 
-ColourSettingPanel::ColourSettingPanel (PluginProcessor& processor, qvgui::UIBase& base)
+ColourSettingPanel::ColourSettingPanel (PluginProcessor& processor, qvgui::UIBase& base,
+                                        juce::Component& pickerHost)
     : processorRef (processor)
     , uiBase (base)
     , labelLAF (base)
@@ -29,7 +30,7 @@ ColourSettingPanel::ColourSettingPanel (PluginProcessor& processor, qvgui::UIBas
 {
     labelLAF.setFontSize (kSettingsTextHeight);
     for (size_t i = 0; i < selectors.size(); ++i)
-        selectors[i] = std::make_unique<qvgui::ColourOpacitySelector> (base, *this, i >= 4);
+        selectors[i] = std::make_unique<qvgui::ColourOpacitySelector> (base, pickerHost, i >= 4);
 
     if (!kSharedSettingsFolder.isDirectory())
         (void) kSharedSettingsFolder.createDirectory();
