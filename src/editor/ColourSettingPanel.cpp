@@ -20,7 +20,8 @@ const juce::Colour kResetColours[kColourFileNum]{
 
 } // namespace
 
-ColourSettingPanel::ColourSettingPanel (PluginProcessor& processor, qvgui::UIBase& base)
+ColourSettingPanel::ColourSettingPanel (PluginProcessor& processor, qvgui::UIBase& base,
+                                        juce::Component& pickerHost)
     : processorRef (processor)
     , uiBase (base)
     , labelLAF (base)
@@ -29,7 +30,7 @@ ColourSettingPanel::ColourSettingPanel (PluginProcessor& processor, qvgui::UIBas
 {
     labelLAF.setFontSize (kSettingsTextHeight);
     for (size_t i = 0; i < selectors.size(); ++i)
-        selectors[i] = std::make_unique<qvgui::ColourOpacitySelector> (base, *this, i >= 4);
+        selectors[i] = std::make_unique<qvgui::ColourOpacitySelector> (base, pickerHost, i >= 4);
 
     if (!kSharedSettingsFolder.isDirectory())
         (void) kSharedSettingsFolder.createDirectory();
@@ -113,7 +114,6 @@ void ColourSettingPanel::saveSetting()
     if (const int id = map2.getBox().getBox().getSelectedId(); id > 0)
         uiBase.setColourMap2Idx (size_t (id - 1));
     uiBase.saveToAPVTS();
-    refreshEditorLook (*this);
 }
 
 void ColourSettingPanel::resetSetting()
@@ -160,7 +160,6 @@ void ColourSettingPanel::importColours (const juce::File& file)
     for (size_t i = 0; i < kColourFileNum; ++i)
         uiBase.setColourByIdx (colours[i], static_cast<qvgui::ColourIdx> (i));
     uiBase.saveToAPVTS();
-    refreshEditorLook (*this);
     loadSetting();
 }
 } // namespace qvpanel

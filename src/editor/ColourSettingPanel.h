@@ -20,7 +20,10 @@ namespace qvpanel
 class ColourSettingPanel : public juce::Component
 {
 public:
-    ColourSettingPanel (PluginProcessor& processor, qvgui::UIBase& base);
+    /** pickerHost: where the swatches open their pickers, a component that holds the page's
+        scrolling view, so that a picker is not cut at the view's edge. */
+    ColourSettingPanel (PluginProcessor& processor, qvgui::UIBase& base,
+                        juce::Component& pickerHost);
     ~ColourSettingPanel() override;
 
     void mouseDown (const juce::MouseEvent& e) override;

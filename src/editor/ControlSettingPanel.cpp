@@ -155,7 +155,6 @@ void ControlSettingPanel::saveSetting()
     if (const int id = doubleClickBox.getBox().getSelectedId(); id > 0)
         uiBase.setSliderDoubleClickFunc (id != 1);
     uiBase.saveToAPVTS();
-    refreshEditorLook (*this);
 }
 
 void ControlSettingPanel::loadSetting()
@@ -201,7 +200,6 @@ void ControlSettingPanel::importControls (const juce::File& file)
     uiBase.setSliderDoubleClickFunc (v.doubleClickOpensEditor);
     uiBase.setWheelShiftReverse (v.wheelShiftReverse);
     uiBase.saveToAPVTS();
-    refreshEditorLook (*this);
     loadSetting();
 }
 } // namespace qvpanel

@@ -60,11 +60,8 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
 
     updateAnalyzerSettings();
 
+    // The analyzer settings follow the UI settings with every look refresh (lookAndFeelChanged).
     const auto& refs = processorRef.parameterRefs;
-    for (const auto* ref :
-         { &refs.state.fftExtraTilt, &refs.state.fftExtraSpeed, &refs.state.refreshRate })
-        listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
-            *ref, [this] (float) { triggerAsyncUpdate(); }));
     listeners.push_back (std::make_unique<qvp::ScopedParameterListener> (
         refs.na.selectedBandIdx, [this] (float v) { selectedBandChanged (v); }));
 
@@ -221,7 +218,13 @@ void MainPanel::updateAnalyzerSettings()
     const auto rateIdx = std::min (uiBase.getRefreshRateIdx(), std::size (kRefreshRatesHz) - 1);
     const auto rate = kRefreshRatesHz[rateIdx];
     spectrum.setRefreshRate (rate);
-    processorRef.controller.view().conflictAnalyzer().core.setRefreshRate (rate);
+    auto& conflict = processorRef.controller.view().conflictAnalyzer().core;
+    conflict.setRefreshRate (rate);
+
+    const auto orderIdx =
+        size_t (std::clamp (uiBase.getFFTOrderIdx(), 0, int (qvstate::kFFTOrders.size()) - 1));
+    spectrum.setBaseOrder (qvstate::kFFTOrders[orderIdx]);
+    conflict.setBaseOrder (qvstate::kFFTOrders[orderIdx]);
 }
 
 void MainPanel::selectedBandChanged (float newValue)
@@ -275,7 +278,12 @@ void MainPanel::updateRenderers (juce::ComponentPeer& peer)
     if (remembered >= 0)
         box.setSelectedItemIndex (std::min (remembered, box.getNumItems() - 1),
                                   juce::sendNotificationAsync);
+    applyRenderer (peer);
+}
 
+void MainPanel::applyRenderer (juce::ComponentPeer& peer)
+{
+    const auto engines = peer.getAvailableRenderingEngines();
     const auto choice = chooseRenderer (engines, uiBase.getRendererIdx());
     if (choice.stored != uiBase.getRendererIdx())
     {
@@ -291,7 +299,10 @@ void MainPanel::updateRenderers (juce::ComponentPeer& peer)
 void MainPanel::lookAndFeelChanged()
 {
     // The tooltip switch is the info button's (the settings file's "tip"): a look refresh
-    // leaves it alone.
+    // leaves it alone. The analyzers and the window's renderer follow the settings.
+    updateAnalyzerSettings();
+    if (auto* peer = getPeer())
+        applyRenderer (*peer);
 }
 
 const juce::Image& MainPanel::backgroundFor (bool withoutDynamics, int w, int h)

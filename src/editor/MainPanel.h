@@ -1,8 +1,8 @@
 // The editor's only child, laid out in the 1000 x 700 design space and scaled by the editor: the
 // background and logos, the global controls bound to their parameters, the tooltip window, the
 // band selector buttons, the credits corner and the response-curve display. Later views (control
-// strip, preset box, settings pages) join it as members. Message thread, except the listeners of
-// the four watched parameters, which run on whatever thread writes them and only store and post.
+// strip, preset box, settings pages) join it as members. Message thread, except the listener of
+// the selected band, which runs on whatever thread writes it and only stores and posts.
 #pragma once
 
 #include <array>
@@ -49,7 +49,8 @@ public:
 
     void handleAsyncUpdate() override;
 
-    /** Passes the UI settings' analyzer tilt, speed and refresh rate to both analyzers. */
+    /** Passes the UI settings' analyzer tilt, speed, refresh rate and transform size to both
+        analyzers (a new size restarts their spectra). */
     void updateAnalyzerSettings();
 
     /** The preset manager's loaded flag, which the editor's frame callback takes back. */
@@ -85,6 +86,8 @@ public:
     /** Fills the other page's rendering box with "Auto" and the peer's engines and applies the
         saved engine (clamped to the list and written back). */
     void updateRenderers (juce::ComponentPeer& peer);
+    /** Makes the saved engine the peer's (clamped to its list and written back). */
+    void applyRenderer (juce::ComponentPeer& peer);
 
 private:
     void sideChainClicked();

@@ -169,7 +169,6 @@ void OtherUISettingPanel::saveSetting()
             });
     chosen (languageBox, [this] (int id) { uiBase.setTooltipLangIdx (id - 1); });
     uiBase.saveToAPVTS();
-    refreshEditorLook (*this);
 }
 
 void OtherUISettingPanel::loadSetting()

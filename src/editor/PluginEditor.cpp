@@ -237,9 +237,13 @@ void PluginEditor::paint (juce::Graphics& g)
 void PluginEditor::handleAsyncUpdate()
 {
     updateIsShowing();
+    // Every change of a setting goes this one way, whoever wrote it (a settings page, an import,
+    // the renderer's correction): the model takes the tree's values, then every view takes the
+    // model's.
     if (changeFlags.takeLookRefresh())
     {
         ++lookRefreshes;
+        uiBase.load();
         sendLookAndFeelChange();
     }
 }

@@ -1,9 +1,10 @@
 // The plug-in's editor window: holds the UI settings model and the main panel, keeps its size in
 // the UI-state tree at a fixed 10:7 down to 500 x 350, scales the 1000 x 700 design into the
-// window (whole and centred in a window of another shape, which some hosts give it),
-// refreshes the look when a UI setting other than the size changes, and paces the display from
-// the vertical blank while it is showing. Created by the processor on the message thread;
-// the listeners of the UI settings run on whatever thread writes one (note and post only).
+// window (whole and centred in a window of another shape, which some hosts give it), answers
+// every change of a UI setting other than the size by reloading the settings model and refreshing
+// the look of every view, and paces the display from the vertical blank while it is showing.
+// Created by the processor on the message thread; the listeners of the UI settings run on
+// whatever thread writes one (note and post only).
 #pragma once
 
 #include "editor/MainPanel.h"
@@ -51,6 +52,8 @@ public:
     void updateIsShowing();
 
     qvpanel::MainPanel& getMainPanel() noexcept { return mainPanel; }
+    /** The settings this editor works with (for tests). */
+    const qvgui::UIBase& getUIBase() const noexcept { return uiBase; }
     bool isPacing() const noexcept { return pacing.isRunning(); }
     /** The dialogs of a preset save started from this editor; they close with it. */
     qvgui::PresetSaveDialogWindows& getPresetSaveDialogs() noexcept { return presetSaveDialogs; }

@@ -238,12 +238,4 @@ void SettingsRows::place (juce::Component& c, float x, float y, float width, flo
     c.setBounds (juce::roundToInt (x), juce::roundToInt (y), juce::roundToInt (width),
                  juce::roundToInt (height));
 }
-
-void refreshEditorLook (juce::Component& c)
-{
-    if (auto* editor = c.findParentComponentOfClass<juce::AudioProcessorEditor>())
-        editor->sendLookAndFeelChange();
-    else if (auto* top = c.getTopLevelComponent())
-        top->sendLookAndFeelChange();
-}
 } // namespace qvpanel

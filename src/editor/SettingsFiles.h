@@ -103,8 +103,4 @@ struct SettingsRows
         one box, so that its strip stays long enough to drag. */
     float w, fs, h, x0, cw, gap, sw;
 };
-
-/** Sends a look-and-feel change through the whole editor that holds the component, so that every
-    view redraws from the saved settings. */
-void refreshEditorLook (juce::Component& c);
 } // namespace qvpanel

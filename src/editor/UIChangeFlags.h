@@ -1,5 +1,5 @@
-// What the editor learns from the UI-state tree: the 51 parameters it listens to, and the two
-// flags that a change raises (the window size, or any other setting that needs a look-and-feel
+// What the editor learns from the UI-state tree: it listens to every parameter of it, and a change
+// raises one of two flags (the window size, or any other setting, which needs a look-and-feel
 // refresh). note() runs on whatever thread wrote the parameter; takeLookRefresh() on the message
 // thread.
 #pragma once
@@ -8,13 +8,14 @@
 
 #include <juce_core/juce_core.h>
 
-#include <array>
 #include <atomic>
+#include <vector>
 
 namespace qvpanel
 {
-/** The UI-state parameters the editor listens to, in the order it registers them. */
-std::array<const qvp::ParameterRef*, 51> editorListenedRefs (const qvp::StateParameterRefs& s);
+/** The UI-state parameters the editor listens to, in the order it registers them: all of them,
+    so that every saved setting reaches the open editor. */
+std::vector<const qvp::ParameterRef*> editorListenedRefs (const qvp::StateParameterRefs& s);
 
 /** Whether ref is one of s's window width and height. */
 bool isWindowSize (const qvp::StateParameterRefs& s, const qvp::ParameterRef& ref) noexcept;

@@ -7,7 +7,7 @@ namespace qvpanel
 UISettingPanel::UISettingPanel (PluginProcessor& processor, qvgui::UIBase& base)
     : processorRef (processor)
     , uiBase (base)
-    , colourPage (processor, base)
+    , colourPage (processor, base, *this)
     , controlPage (processor, base)
     , otherPage (processor, base)
     , saveDrawable (qvgui::loadEmbeddedDrawable ("save-line.svg"))

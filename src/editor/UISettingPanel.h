@@ -1,6 +1,7 @@
 // The settings overlay: tabs "Colour", "Control" and "Other" over a scrolling view of one page,
-// save, reset and close buttons below it, and the version in a corner. The main panel opens it
-// with open(), which loads every page from the settings model first. Message thread.
+// save, reset and close buttons below it, and the version in a corner; the colour page's pickers
+// open over the overlay itself, so that the view does not cut them. The main panel opens it with
+// open(), which loads every page from the settings model first. Message thread.
 #pragma once
 
 #include "editor/ClickButton.h"

@@ -22,9 +22,22 @@ CallOutBoxLAF::CallOutBoxLAF (UIBase& b)
 void CallOutBoxLAF::drawCallOutBoxBackground (juce::CallOutBox& box, juce::Graphics& g,
                                               const juce::Path&, juce::Image&)
 {
+    // A panel just around the picker, raised over the page by a soft shadow and a hairline edge,
+    // so that it does not read as part of the page it covers. The box keeps a margin for the
+    // arrow, which is not drawn.
+    const float fs = base.getFontSize();
+    auto area = box.getLocalBounds().toFloat();
+    if (auto* content = box.getChildComponent (0))
+        area = content->getBounds().toFloat().expanded (0.25f * fs).getIntersection (area);
+    juce::Path panel;
+    panel.addRoundedRectangle (area, 0.5f * fs);
+    juce::DropShadow (juce::Colours::black.withAlpha (0.6f), juce::roundToInt (0.4f * fs),
+                      { 0, juce::roundToInt (0.15f * fs) })
+        .drawForPath (g, panel);
     g.setColour (base.getColourByIdx (backgroundColour));
-    g.fillRoundedRectangle (0.0f, 0.0f, static_cast<float> (box.getWidth()),
-                            static_cast<float> (box.getHeight()), 0.5f * base.getFontSize());
+    g.fillPath (panel);
+    g.setColour (base.getColourByIdx (textColour).withAlpha (0.25f));
+    g.strokePath (panel, juce::PathStrokeType (1.0f));
 }
 
 SelectorBox::SelectorBox (UIBase& b)

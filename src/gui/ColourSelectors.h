@@ -10,7 +10,7 @@
 
 namespace qvgui
 {
-/** Look of the call-out box around the picker: a rounded panel without the arrow. */
+/** Look of the call-out box around the picker: a raised rounded panel without the arrow. */
 class CallOutBoxLAF : public juce::LookAndFeel_V4
 {
 public:

@@ -8,15 +8,19 @@ namespace
 {
 /** A pop-up item that carries a tooltip (the framework's menu items have none) and draws itself
     through the menu's look like a plain item. */
-class TooltipMenuItem : public juce::PopupMenu::CustomComponent, public juce::SettableTooltipClient
+class TooltipMenuItem : public juce::PopupMenu::CustomComponent, public juce::TooltipClient
 {
 public:
-    TooltipMenuItem (const juce::String& itemText, const juce::String& tooltip)
+    TooltipMenuItem (const juce::String& itemText, const UIBase& base, multilingual::Labels tip)
         : juce::PopupMenu::CustomComponent (true)
         , text (itemText)
+        , uiBase (base)
+        , tooltipLabel (tip)
     {
-        setTooltip (tooltip);
     }
+
+    /** In the language the settings hold when the tooltip shows. */
+    juce::String getTooltip() override { return tooltipText (uiBase, tooltipLabel); }
 
     void getIdealSize (int& idealWidth, int& idealHeight) override
     {
@@ -34,6 +38,8 @@ public:
 
 private:
     juce::String text;
+    const UIBase& uiBase;
+    multilingual::Labels tooltipLabel;
 };
 } // namespace
 
@@ -209,14 +215,12 @@ CompactCombobox::CompactCombobox (const juce::StringArray& choices, UIBase& base
     {
         if (withItemTips)
         {
-            const auto tooltip = juce::String::fromUTF8 (
-                multilingual::getLabel (uiBase.getLanguage(), itemTips[static_cast<size_t> (i)])
-                    .c_str());
             juce::PopupMenu::Item item (choices[i]);
             item.setID (i + 1);
             item.setEnabled (true);
             item.setTicked (false);
-            item.setCustomComponent (new TooltipMenuItem (choices[i], tooltip));
+            item.setCustomComponent (
+                new TooltipMenuItem (choices[i], uiBase, itemTips[static_cast<size_t> (i)]));
             menu->addItem (std::move (item));
         }
         else
@@ -232,10 +236,12 @@ CompactCombobox::CompactCombobox (const juce::StringArray& choices, UIBase& base
     addAndMakeVisible (comboBox);
 
     setEditable (true);
+    applyTooltip (*this, uiBase, tip);
+}
 
-    if (tip != multilingual::Labels::none)
-        setTooltip (
-            juce::String::fromUTF8 (multilingual::getLabel (uiBase.getLanguage(), tip).c_str()));
+void CompactCombobox::lookAndFeelChanged()
+{
+    applyTooltip (*this, uiBase, tip);
 }
 
 CompactCombobox::~CompactCombobox()
@@ -259,9 +265,7 @@ void CompactCombobox::enableFilterLook()
 {
     comboBox.setEnabled (true);
     comboBox.setLookAndFeel (&filterLookAndFeel);
-    setTooltip (tip != multilingual::Labels::none ? juce::String::fromUTF8 (
-                    multilingual::getLabel (uiBase.getLanguage(), tip).c_str())
-                                                  : juce::String());
+    setTooltip (tooltipText (uiBase, tip));
 }
 
 void CompactCombobox::mouseEnter (const juce::MouseEvent&)

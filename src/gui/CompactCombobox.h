@@ -109,6 +109,8 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void resized() override;
+    /** The tooltip follows the language setting. */
+    void lookAndFeelChanged() override;
 
 private:
     UIBase& uiBase;

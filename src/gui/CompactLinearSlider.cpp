@@ -83,6 +83,7 @@ CompactLinearSlider::CompactLinearSlider (const juce::String& labelText, UIBase&
     , direction (dir)
     , labelLookAndFeel (base)
     , slider (base, juce::String())
+    , tooltipLabel (tip)
 {
     slider.setSliderStyle (direction != 0 ? juce::Slider::LinearVertical
                                           : juce::Slider::LinearHorizontal);
@@ -111,9 +112,7 @@ CompactLinearSlider::CompactLinearSlider (const juce::String& labelText, UIBase&
 
     setEditable (true);
 
-    if (tip != multilingual::Labels::none)
-        setTooltip (
-            juce::String::fromUTF8 (multilingual::getLabel (uiBase.getLanguage(), tip).c_str()));
+    applyTooltip (*this, uiBase, tooltipLabel);
 
     nameLabel.setVisible (true);
     valueLabel.setVisible (false);
@@ -181,6 +180,11 @@ void CompactLinearSlider::editorShown (juce::Label*, juce::TextEditor& editor)
     editor.setColour (juce::TextEditor::highlightedTextColourId, colour);
     editor.applyFontToAllText (juce::Font (uiBase.getFontSize() * 1.25f, juce::Font::plain));
     editor.applyColourToAllText (colour, true);
+}
+
+void CompactLinearSlider::lookAndFeelChanged()
+{
+    applyTooltip (*this, uiBase, tooltipLabel);
 }
 
 void CompactLinearSlider::editorHidden (juce::Label*, juce::TextEditor& editor)

@@ -69,6 +69,8 @@ public:
     void labelTextChanged (juce::Label*) override {}
     void editorShown (juce::Label* label, juce::TextEditor& editor) override;
     void editorHidden (juce::Label* label, juce::TextEditor& editor) override;
+    /** The tooltip follows the language setting. */
+    void lookAndFeelChanged() override;
 
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseEnter (const juce::MouseEvent& e) override;
@@ -89,6 +91,7 @@ private:
     juce::Label nameLabel;
     TextBoxLabel valueLabel;
     int unitIdx{ 0 };
+    multilingual::Labels tooltipLabel;
 
     // The slider gets a drag and a release only when it got their press.
     bool pressForwarded{ false };

@@ -192,19 +192,26 @@ void Dragger::mouseDown (const juce::MouseEvent& e)
     listeners.callChecked (checker, [this] (Listener& l) { l.dragStarted (this); });
 }
 
-void Dragger::mouseDrag (const juce::MouseEvent& e)
+juce::Point<float> Dragger::dragStep (juce::Point<float> delta,
+                                      const juce::ModifierKeys& mods) const
 {
-    const auto delta = e.position + buttonTranslation - dragStartPosition;
     auto step = delta;
-    if (e.mods.isShiftDown())
+    if (mods.isShiftDown())
         step *= uiBase.getDragFineSensitivity();
-    if (e.mods.isCommandDown())
+    if (mods.isCommandDown())
     {
-        if (e.mods.isLeftButtonDown())
+        if (mods.isLeftButtonDown())
             step.x = 0.0f;
         else
             step.y = 0.0f;
     }
+    return step;
+}
+
+void Dragger::mouseDrag (const juce::MouseEvent& e)
+{
+    const auto delta = e.position + buttonTranslation - dragStartPosition;
+    const auto step = dragStep (delta, e.mods);
 
     const auto old = buttonPosition;
     juce::Point<float> p (juce::jlimit (buttonArea.getX(), buttonArea.getRight(), old.x + step.x),

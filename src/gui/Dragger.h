@@ -110,6 +110,11 @@ public:
     void setIsLassoSelected (bool x) { laf.setIsLassoSelected (x); }
     bool getIsLassoSelected() const { return laf.getIsLassoSelected(); }
 
+    /** How far a drag of delta pixels moves the button with these keys held: shift slows it by
+        the fine drag sensitivity, the command key keeps it on one axis (the left button's
+        vertical, another button's horizontal). */
+    juce::Point<float> dragStep (juce::Point<float> delta, const juce::ModifierKeys& mods) const;
+
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;

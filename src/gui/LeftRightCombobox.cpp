@@ -75,6 +75,7 @@ int LeftRightCombobox::previousId (int selectedId, int n)
 LeftRightCombobox::LeftRightCombobox (const juce::StringArray& choices, UIBase& base,
                                       multilingual::Labels tip)
     : uiBase (base)
+    , tooltipLabel (tip)
     , leftLookAndFeel (base)
     , rightLookAndFeel (base)
     , boxLookAndFeel (base)
@@ -108,8 +109,12 @@ LeftRightCombobox::LeftRightCombobox (const juce::StringArray& choices, UIBase& 
     addAndMakeVisible (leftButton);
     addAndMakeVisible (rightButton);
 
-    setTooltip (
-        juce::String::fromUTF8 (multilingual::getLabel (uiBase.getLanguage(), tip).c_str()));
+    applyTooltip (*this, uiBase, tooltipLabel);
+}
+
+void LeftRightCombobox::lookAndFeelChanged()
+{
+    applyTooltip (*this, uiBase, tooltipLabel);
 }
 
 LeftRightCombobox::~LeftRightCombobox()

@@ -68,9 +68,12 @@ public:
     static int previousId (int selectedId, int n);
 
     void resized() override;
+    /** The tooltip follows the language setting. */
+    void lookAndFeelChanged() override;
 
 private:
     UIBase& uiBase;
+    multilingual::Labels tooltipLabel;
     juce::DrawableButton leftButton{ juce::String(), juce::DrawableButton::ImageFitted };
     juce::DrawableButton rightButton{ juce::String(), juce::DrawableButton::ImageFitted };
     LeftRightButtonLookAndFeel leftLookAndFeel, rightLookAndFeel;

@@ -67,10 +67,10 @@ std::pair<juce::String, juce::String> ImageToggleButton::getImageFileNames (Imag
 
 ImageToggleButton::ImageToggleButton (UIBase& base, ImageSet imageSet, multilingual::Labels tip)
     : juce::DrawableButton ("imageToggleButton", juce::DrawableButton::ImageStretched)
+    , uiBase (base)
+    , tooltipLabel (tip)
 {
-    if (tip != multilingual::Labels::none)
-        setTooltip (
-            juce::String::fromUTF8 (multilingual::getLabel (base.getLanguage(), tip).c_str()));
+    applyTooltip (*this, uiBase, tooltipLabel);
 
     const auto names = getImageFileNames (imageSet);
     std::unique_ptr<juce::Drawable> off, on;
@@ -81,6 +81,11 @@ ImageToggleButton::ImageToggleButton (UIBase& base, ImageSet imageSet, multiling
     }
     // The base keeps copies of the two pictures.
     finishToggleButton (*this, off.get(), on.get());
+}
+
+void ImageToggleButton::lookAndFeelChanged()
+{
+    applyTooltip (*this, uiBase, tooltipLabel);
 }
 
 std::pair<juce::String, juce::String> SvgToggleButton::getSvgFileNames (SvgSet svgSet)
@@ -103,8 +108,10 @@ std::pair<juce::String, juce::String> SvgToggleButton::getSvgFileNames (SvgSet s
 
 SvgToggleButton::SvgToggleButton (UIBase& base, SvgSet svgSet, multilingual::Labels tip)
     : juce::DrawableButton ("imageToggleButton", juce::DrawableButton::ImageStretched)
+    , uiBase (base)
+    , tooltipLabel (tip)
 {
-    setTooltip (juce::String::fromUTF8 (multilingual::getLabel (base.getLanguage(), tip).c_str()));
+    applyTooltip (*this, uiBase, tooltipLabel);
 
     const auto names = getSvgFileNames (svgSet);
     if (names.first.isNotEmpty())
@@ -119,5 +126,9 @@ SvgToggleButton::~SvgToggleButton()
 {
     onDrawable.reset();
     offDrawable.reset();
+}
+void SvgToggleButton::lookAndFeelChanged()
+{
+    applyTooltip (*this, uiBase, tooltipLabel);
 }
 } // namespace qvgui

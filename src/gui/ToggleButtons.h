@@ -58,7 +58,12 @@ public:
     /** The embedded file names shown in the off and in the on state; empty for an unknown set. */
     static std::pair<juce::String, juce::String> getImageFileNames (ImageSet imageSet);
 
+    /** The tooltip follows the language setting. */
+    void lookAndFeelChanged() override;
+
 private:
+    UIBase& uiBase;
+    multilingual::Labels tooltipLabel;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageToggleButton)
 };
 
@@ -80,7 +85,12 @@ public:
     /** The embedded file names shown in the off and in the on state; empty for an unknown set. */
     static std::pair<juce::String, juce::String> getSvgFileNames (SvgSet svgSet);
 
+    /** The tooltip follows the language setting. */
+    void lookAndFeelChanged() override;
+
 private:
+    UIBase& uiBase;
+    multilingual::Labels tooltipLabel;
     std::unique_ptr<juce::Drawable> offDrawable, onDrawable;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SvgToggleButton)

@@ -43,7 +43,18 @@ juce::String wrapToWidth (const juce::String& text, const juce::Font& font, floa
 TooltipLookAndFeel::TooltipLookAndFeel (UIBase& base)
     : uiBase (base)
     , typeface (makeTooltipTypeface (base.getLanguage()))
+    , typefaceLanguage (base.getLanguage())
 {
+}
+
+const juce::Typeface::Ptr& TooltipLookAndFeel::faceForLanguage() const
+{
+    if (typefaceLanguage != uiBase.getLanguage())
+    {
+        typefaceLanguage = uiBase.getLanguage();
+        typeface = makeTooltipTypeface (typefaceLanguage);
+    }
+    return typeface;
 }
 
 juce::Rectangle<int> TooltipLookAndFeel::boxForLayout (float layoutWidth, float layoutHeight,
@@ -58,8 +69,8 @@ juce::TextLayout TooltipLookAndFeel::layOut (const juce::String& text, float max
                                              float maxHeight) const
 {
     const float height = uiBase.getFontSize() * 1.5f;
-    const juce::Font font =
-        typeface != nullptr ? juce::Font (typeface).withHeight (height) : juce::Font (height);
+    const juce::Font font = faceForLanguage() != nullptr ? juce::Font (typeface).withHeight (height)
+                                                         : juce::Font (height);
 
     juce::AttributedString string;
     string.setJustification (juce::Justification::centred);

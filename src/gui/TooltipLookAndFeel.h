@@ -34,7 +34,10 @@ private:
     UIBase& uiBase;
     // decoded when a tooltip first shows
     LazyEmbeddedImage backgroundImage{ "contol panel background.png" };
-    juce::Typeface::Ptr typeface;
+    /** The face for the settings' language, made again when the language changed. */
+    const juce::Typeface::Ptr& faceForLanguage() const;
+    mutable juce::Typeface::Ptr typeface;
+    mutable multilingual::Language typefaceLanguage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TooltipLookAndFeel)
 };

@@ -32,14 +32,14 @@ void styleLabel (juce::Label& label, juce::LookAndFeel& laf)
 } // namespace
 
 TwoValueRotarySlider::TwoValueRotarySlider (int type, const juce::String& labelText, UIBase& base,
-                                            multilingual::Labels tip)
+                                            multilingual::Labels tooltip)
     : uiBase (base)
     , slider (base, labelText)
     , knobType (type)
+    , tip (tooltip)
     , labelLookAndFeel (base)
     , knobLookAndFeel (type)
 {
-    slider.setSliderStyle (getRotaryStyle (uiBase.getRotaryStyle()));
     slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     slider.setDoubleClickReturnValue (true, 0.0);
     slider.setScrollWheelEnabled (true);
@@ -60,8 +60,7 @@ TwoValueRotarySlider::TwoValueRotarySlider (int type, const juce::String& labelT
     valueLabel.setEditable (false, true, false);
     valueLabel.addListener (this);
 
-    setTooltip (
-        juce::String::fromUTF8 (multilingual::getLabel (uiBase.getLanguage(), tip).c_str()));
+    lookAndFeelChanged();
 
     addAndMakeVisible (slider);
     slider.setLookAndFeel (&knobLookAndFeel);
@@ -85,13 +84,16 @@ void TwoValueRotarySlider::setEditable (bool x)
     nameLabel.repaint();
 }
 
-void TwoValueRotarySlider::updateSliderStyle()
+void TwoValueRotarySlider::lookAndFeelChanged()
 {
     slider.setSliderStyle (getRotaryStyle (uiBase.getRotaryStyle()));
+    slider.setMouseDragSensitivity (scaledDragDistance (dragDistance, uiBase.getDragSensitivity()));
+    applyTooltip (*this, uiBase, tip);
 }
 
 void TwoValueRotarySlider::setMouseDragSensitivity (int distance)
 {
+    dragDistance = distance;
     slider.setMouseDragSensitivity (scaledDragDistance (distance, uiBase.getDragSensitivity()));
 }
 

@@ -30,8 +30,8 @@ public:
     SnappingSlider& getSlider() { return slider; }
 
     void setEditable (bool x);
-    void updateSliderStyle();
-    /** Full-range drag distance in pixels, divided by the UI's drag sensitivity. */
+    /** Full-range drag distance in pixels (250 until set), divided by the UI's drag
+        sensitivity. */
     void setMouseDragSensitivity (int distance);
 
     void setUnitIdx (int x) { unitIdx = x; }
@@ -70,6 +70,9 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void visibilityChanged() override;
     void resized() override;
+    /** The settings may have changed: takes the rotary style, the drag sensitivity and the
+        tooltip's language again. */
+    void lookAndFeelChanged() override;
 
 private:
     std::function<double (juce::String)> textToValueFunction;
@@ -77,6 +80,8 @@ private:
     UIBase& uiBase;
     SnappingSlider slider;
     int knobType;
+    multilingual::Labels tip;
+    int dragDistance = 250;
     NameLookAndFeel labelLookAndFeel;
     juce::Label nameLabel;
     TextBoxLabel valueLabel;

@@ -2,6 +2,18 @@
 
 namespace qvgui
 {
+juce::String tooltipText (const UIBase& base, multilingual::Labels tip)
+{
+    return juce::String::fromUTF8 (multilingual::getLabel (base.getLanguage(), tip).c_str());
+}
+
+void applyTooltip (juce::SettableTooltipClient& client, const UIBase& base,
+                   multilingual::Labels tip)
+{
+    if (tip != multilingual::Labels::none)
+        client.setTooltip (tooltipText (base, tip));
+}
+
 const std::vector<juce::Colour>& getColourMap (size_t mapIdx)
 {
     return mapIdx < qvstate::kColourMaps.size() ? qvstate::kColourMaps[mapIdx]
@@ -66,6 +78,11 @@ constexpr std::array<qvp::ColourRefs S::*, colourNum> kColourRefs{
 
 UIBase::UIBase (juce::AudioProcessorValueTreeState& stateTree)
     : refs (qvp::makeStateParameterRefs (stateTree))
+{
+    load();
+}
+
+void UIBase::load()
 {
     for (size_t i = 0; i < colours.size(); ++i)
     {

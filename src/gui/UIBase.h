@@ -1,8 +1,9 @@
-// The editor's settings model: look, input and display settings read once from the UI-state tree
-// and written back on request. One per open editor; message thread, except the atomic fields,
-// which the curve display's thread may read.
+// The editor's settings model: look, input and display settings read from the UI-state tree when
+// it is built and again whenever the tree changed, and written back on request. One per open
+// editor; message thread, except the atomic fields, which the curve display's thread may read.
 #pragma once
 
+#include "gui/multilingual/Labels.h"
 #include "gui/multilingual/Language.h"
 #include "params/ParamDefs.h"
 #include "params/ParameterRefs.h"
@@ -37,6 +38,17 @@ inline constexpr std::array<const char*, colourNum> kColourNames{ "text", "backg
                                                                   "side", "grid",         "tag",
                                                                   "gain", "side_loudness" };
 
+class UIBase;
+
+/** The text of a tooltip label in the settings' language; empty for none. */
+juce::String tooltipText (const UIBase& base, multilingual::Labels tip);
+
+/** Gives the client the label's text in the settings' language; for none it keeps what it has
+    (an owner may have given it a text of its own). The widgets call it again at every look
+    refresh, so that their tooltips follow the language setting. */
+void applyTooltip (juce::SettableTooltipClient& client, const UIBase& base,
+                   multilingual::Labels tip);
+
 /** The colour list of colour map mapIdx; an index outside the table reads the first map. */
 const std::vector<juce::Colour>& getColourMap (size_t mapIdx);
 
@@ -46,8 +58,12 @@ juce::Colour getColourMapColour (size_t mapIdx, size_t colourIdx);
 class UIBase
 {
 public:
-    /** Reads every setting from the UI-state tree (its only read of the tree). */
+    /** Reads every setting from the UI-state tree. */
     explicit UIBase (juce::AudioProcessorValueTreeState& stateTree);
+
+    /** Reads every setting from the UI-state tree again (the tooltip language included), so that
+        the model holds what a model built now would hold. */
+    void load();
 
     /** Writes every setting back into the UI-state tree, each key within its own gesture. */
     void saveToAPVTS();

@@ -535,11 +535,17 @@ void forEachParameterRef (const ParameterRefs& refs,
     }
     visitRows (refs.globals, globalTable(), visit);
     visitRows (refs.na, naTable(), visit);
-    visitRows (refs.state, stateTable(), visit);
+    forEachStateParameterRef (refs.state, visit);
+}
+
+void forEachStateParameterRef (const StateParameterRefs& refs,
+                               const std::function<void (const ParameterRef&)>& visit)
+{
+    visitRows (refs, stateTable(), visit);
     for (const auto& colour : kColourDefaults)
         for (const auto& component : kColourComponents)
-            visit (refs.state.*colour.refs.*component.ref);
-    visitRows (refs.state, colourMapTable(), visit);
-    visitRows (refs.state, tooltipTable(), visit);
+            visit (refs.*colour.refs.*component.ref);
+    visitRows (refs, colourMapTable(), visit);
+    visitRows (refs, tooltipTable(), visit);
 }
 } // namespace qvp

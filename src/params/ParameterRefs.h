@@ -98,4 +98,8 @@ StateParameterRefs makeStateParameterRefs (juce::AudioProcessorValueTreeState& s
     then the globals, the non-automatable tree and the UI-state tree). */
 void forEachParameterRef (const ParameterRefs& refs,
                           const std::function<void (const ParameterRef&)>& visit);
+
+/** Calls visit with each reference of the UI-state tree, in the order of its layout's rows. */
+void forEachStateParameterRef (const StateParameterRefs& refs,
+                               const std::function<void (const ParameterRef&)>& visit);
 } // namespace qvp

@@ -45,7 +45,7 @@ TEST (AnalyzerPush, AllocatesNothing)
         }
 
     // Enough blocks to fill the FIFOs and run into the dropping of what does not fit.
-    for (int block = 0; block < 12; ++block)
+    for (int block = 0; block < 20; ++block)
     {
         prePost.isONCopy = prePost.isON.load();
         conflict.isONCopy = conflict.isON.load();

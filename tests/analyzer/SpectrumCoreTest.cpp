@@ -159,12 +159,57 @@ TEST (SpectrumCore, TransformSizeFollowsTheSampleRate)
         EXPECT_EQ (core.fftSize.load(), c.fftSize) << c.baseOrder << " at " << c.sampleRate;
         EXPECT_FLOAT_EQ (core.binWidth.load(), static_cast<float> (c.sampleRate / c.fftSize));
         EXPECT_EQ (core.circularBuffers[0].size(), c.fftSize);
-        EXPECT_EQ (core.abstractFifo.getFreeSpace(), static_cast<int> (c.fftSize) - 1);
+        // The queue from the audio thread holds what the largest base order takes at the rate.
+        EXPECT_EQ (
+            core.abstractFifo.getFreeSpace(),
+            static_cast<int> (c.fftSize << (qvdsp::analyzer::kLargestBaseOrder - c.baseOrder)) - 1);
     }
 
     SpectrumCore<2> core (12);
     core.prepare (96000.0);
     EXPECT_FLOAT_EQ (core.binWidth.load(), 11.71875f);
+}
+
+// The settings change the base order while the editor is open: the core rebuilds for it at the
+// rate it was prepared for, and the audio thread's queue keeps its size.
+TEST (SpectrumCore, ANewBaseOrderRebuildsTheTransformAndKeepsTheQueue)
+{
+    SpectrumCore<2> core (12);
+    makeRaw (core, 48000.0);
+    const int queue = core.abstractFifo.getFreeSpace();
+    for (const std::size_t order : { 11u, 13u, 12u })
+    {
+        core.setBaseOrder (order);
+        const std::size_t size = std::size_t (1) << order;
+        EXPECT_EQ (core.fftSize.load(), size) << order;
+        EXPECT_EQ (core.binNum, size / 2 + 1) << order;
+        EXPECT_EQ (core.smoothedDBs[0].size(), core.binNum) << order;
+        EXPECT_EQ (core.groupEnds.back(), core.binNum - 1) << order;
+        EXPECT_EQ (core.circularBuffers[0].size(), size) << order;
+        EXPECT_EQ (core.abstractFifo.getFreeSpace(), queue) << order;
+
+        // A sine on a bin centre of the new transform peaks on its nearest output point.
+        const double freqHz = 23.0 * 48000.0 / double (size);
+        feed<2> (core, { makeSine (freqHz, 48000.0, 0.5, 2 * size),
+                         std::vector<double> (2 * size, 0.0) });
+        ASSERT_TRUE (core.consumeOutput (0)) << order;
+        EXPECT_EQ (argMax (core.consumerDBs[0]), nearestPoint (core, freqHz)) << order;
+    }
+
+    // Orders the settings do not offer change nothing.
+    for (const std::size_t order : { 10u, 14u })
+    {
+        core.setBaseOrder (order);
+        EXPECT_EQ (core.baseOrder, 12u) << order;
+    }
+
+    // Before its preparation a core keeps the order for it.
+    SpectrumCore<2> unprepared (12);
+    unprepared.setBaseOrder (13);
+    EXPECT_EQ (unprepared.binNum, 4097u);
+    EXPECT_EQ (unprepared.fftSize.load(), 0u);
+    unprepared.prepare (48000.0);
+    EXPECT_EQ (unprepared.fftSize.load(), 8192u);
 }
 
 TEST (SpectrumCore, ASineLandsOnTheNearestOutputPoint)

@@ -418,10 +418,10 @@ TEST_F (StripRig, DragSensitivityZeroGivesTheLongestDrag)
 {
     openStrip (4);
     ui->setDragSensitivity (0.0f);
-    left().lookAndFeelChanged();
+    left().sendLookAndFeelChange();
     EXPECT_EQ (left().getFreqSlider().getSlider().getMouseDragSensitivity(), 50000);
     ui->setDragSensitivity (2.0f);
-    left().lookAndFeelChanged();
+    left().sendLookAndFeelChange();
     EXPECT_EQ (left().getFreqSlider().getSlider().getMouseDragSensitivity(), 250);
 }
 

@@ -177,28 +177,13 @@ TEST (UIChangeFlags, SizeChangesNeverHideALookChange)
     }
 }
 
-TEST (UIChangeFlags, ListensToEveryUIStateSettingButTheUnwatchedOnes)
+// Every setting reaches the open editor, the ones no view redrew from at first included (the tag
+// colour, the opacities of the plain colours, the drag settings, the analyzer's size, the
+// renderer, the tooltips and their language).
+TEST (UIChangeFlags, ListensToEveryUIStateSetting)
 {
     testsupport::ParameterTrees trees;
     const auto& refs = trees.refs;
-    const std::set<juce::String> unwatched{
-        "text_o",
-        "background_o",
-        "shadow_o",
-        "glow_o",
-        "tag_r",
-        "tag_g",
-        "tag_b",
-        "tag_o",
-        "drag_sensitivity",
-        "drag_fine_sensitivity",
-        "wheel_shift_reverse",
-        "fft_order",
-        "global_dyn_link",
-        "renderer",
-        "tool_tip_on",
-        "tool_tip_lang",
-    };
     std::set<juce::String> listened;
     const auto listenedRefs = qvpanel::editorListenedRefs (refs.state);
     for (const auto* ref : listenedRefs)
@@ -206,20 +191,17 @@ TEST (UIChangeFlags, ListensToEveryUIStateSettingButTheUnwatchedOnes)
         const auto& id = ref->id;
         EXPECT_EQ (ref->tree, &trees.state) << id;
         EXPECT_NE (trees.state.getParameter (id), nullptr) << id;
-        EXPECT_EQ (unwatched.count (id), 0u) << id;
         listened.insert (id);
     }
-    EXPECT_EQ (listened.size(), 51u);
+    EXPECT_EQ (listened.size(), listenedRefs.size()) << "each once";
 
+    std::set<juce::String> all;
     for (auto* p : trees.processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
             if (trees.state.getParameter (ranged->getParameterID()) == ranged)
-            {
-                const auto& id = ranged->getParameterID();
-                EXPECT_NE (listened.count (id) + unwatched.count (id), 0u) << id;
-            }
-    EXPECT_EQ (listenedRefs[0]->id, "window_w");
-    EXPECT_EQ (listenedRefs[50]->id, "default_pass_filter_slope");
+                all.insert (ranged->getParameterID());
+    EXPECT_EQ (listened, all);
+    EXPECT_EQ (listened.size(), 67u);
     for (const auto* ref : listenedRefs)
         EXPECT_EQ (qvpanel::isWindowSize (refs.state, *ref),
                    ref->id == "window_w" || ref->id == "window_h")

@@ -295,19 +295,23 @@ TEST_F (EditorFixture, LookRefreshesForSettingsButNotForTheSize)
     testsupport::pumpMessagesFor (100);
     const int before = e.getLookRefreshCount();
 
-    setRaw (processor->state, "text_r", 12.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return e.getLookRefreshCount() == before + 1; }));
+    // Every setting refreshes the look, one refresh each.
+    int expected = before;
+    for (const char* id : { "text_r", "fft_order", "tag_g", "tool_tip_lang" })
+    {
+        setRaw (processor->state, id, 2.0f);
+        ++expected;
+        ASSERT_TRUE (pumpUntil ([&] { return e.getLookRefreshCount() == expected; })) << id;
+    }
 
-    setRaw (processor->state, "fft_order", 2.0f); // not listened to
-    setRaw (processor->state, "tag_g", 3.0f);
     e.setBoundsConstrained ({ 0, 0, 700, 490 });
     testsupport::pumpMessagesFor (200);
-    EXPECT_EQ (e.getLookRefreshCount(), before + 1);
+    EXPECT_EQ (e.getLookRefreshCount(), expected);
 
     // A colour change and then a resize before the update: the refresh still comes.
     setRaw (processor->state, "grid_o", 0.5f);
     e.setBoundsConstrained ({ 0, 0, 1000, 700 });
-    ASSERT_TRUE (pumpUntil ([&] { return e.getLookRefreshCount() == before + 2; }));
+    ASSERT_TRUE (pumpUntil ([&] { return e.getLookRefreshCount() == expected + 1; }));
 }
 
 TEST_F (EditorFixture, GlobalSwitchesMoveTheirParametersInOneGesture)

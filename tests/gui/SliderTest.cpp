@@ -324,7 +324,7 @@ TEST_F (Knob, DragDistanceFollowsTheDragSensitivity)
                                 { return std::abs (knob->getSlider().getValue() - 50.0) < 1e-6; });
         counter->reset();
         ui->setDragSensitivity (c.sensitivity);
-        knob->updateSliderStyle();
+        knob->sendLookAndFeelChange();
         knob->setMouseDragSensitivity (500);
         window->drag ({ 20.0f, 30.0f }, { 70.0f, -20.0f }, 10);
         EXPECT_NEAR (state.raw ("x"), c.expected, 0.05f) << c.sensitivity;

@@ -295,3 +295,70 @@ TEST (AnalyzerThreads, APreparationWaitingForAPassSleeps)
     EXPECT_EQ (core.fftSize.load(), 8192u);
     EXPECT_LT (waiterCpu - ownCpu, std::chrono::milliseconds (100));
 }
+
+// The settings' transform size changes while the audio thread feeds the analyzer and its worker
+// runs: the audio thread's queue stays as it is, the worker's passes see one size or the other,
+// and after the last change a sine shows where it should.
+TEST (AnalyzerThreads, TheTransformSizeChangesWhileAudioRuns)
+{
+    PrePost analyzer (12);
+    analyzer.prepare (48000.0);
+    analyzer.core.setTiltSlope (0.0f);
+    analyzer.setON (true);
+    analyzer.isONCopy = true;
+    analyzer.handleAsyncUpdate();
+    ASSERT_TRUE (analyzer.isThreadRunning());
+
+    std::atomic<bool> stop{ false };
+    std::thread audio (
+        [&]
+        {
+            const auto sine = makeSine (1000.0, 48000.0, 0.5, 48000);
+            juce::AudioBuffer<double> block (2, 480), silence (2, 480);
+            silence.clear();
+            for (std::size_t at = 0; !stop.load(); at = (at + 480) % 47520)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int n = 0; n < 480; ++n)
+                        block.setSample (ch, n, 0.5 * sine[at + std::size_t (n)]);
+                analyzer.push (block, block, silence);
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        });
+
+    // Frames as the display makes them: a wake-up, and the result taken.
+    const auto frame = [&analyzer] (int ms)
+    {
+        analyzer.wakeForFrame();
+        std::this_thread::sleep_for (std::chrono::milliseconds (ms));
+        analyzer.core.consumeOutput (0);
+    };
+    for (int round = 0; round < 30; ++round)
+    {
+        analyzer.core.setBaseOrder (11 + std::size_t (round % 3));
+        frame (5);
+    }
+    analyzer.core.setBaseOrder (12);
+    // Passes on what arrives after the last change.
+    for (int f = 0; f < 20; ++f)
+        frame (10);
+    stop.store (true);
+    audio.join();
+
+    analyzer.stopThread (-1);
+    pumpMessages();
+    EXPECT_EQ (analyzer.core.fftSize.load(), 4096u);
+    analyzer.core.consumeOutput (0);
+    {
+        const std::lock_guard<std::mutex> guard (analyzer.core.lock);
+        analyzer.core.toReset[0].store (true); // a pass that hands a result over
+        analyzer.core.runSpectrumPass();
+    }
+    ASSERT_TRUE (analyzer.core.consumeOutput (0));
+    const auto& spectrum = analyzer.core.consumerDBs[0];
+    for (const float dB : spectrum)
+        ASSERT_TRUE (std::isfinite (dB));
+    const auto peak =
+        std::size_t (std::max_element (spectrum.begin(), spectrum.end()) - spectrum.begin());
+    EXPECT_LE (std::abs (long (peak) - long (nearestPoint (analyzer.core, 1000.0))), 1L);
+}

@@ -175,46 +175,116 @@ std::size_t pointNear (double freqHz, std::size_t guess) noexcept
 } // namespace
 
 template <std::size_t InputNum>
-SpectrumCore<InputNum>::SpectrumCore (std::size_t baseOrderIn)
-    : baseOrder (baseOrderIn)
-    , binNum ((std::size_t (1) << (baseOrderIn - 1)) + 1)
+typename SpectrumCore<InputNum>::OrderTables
+SpectrumCore<InputNum>::makeOrderTables (std::size_t order)
 {
-    for (auto& s : smoothedDBs)
-        s.assign (binNum, kResetDB);
+    OrderTables t;
+    t.baseOrder = order;
+    t.binNum = (std::size_t (1) << (order - 1)) + 1;
+    for (auto& s : t.smoothedDBs)
+        s.assign (t.binNum, kResetDB);
 
     // Group edges: single bins while the next bin is less than `ratio` above the group start,
     // then groups at least `ratio` wide, so that the groups widen logarithmically.
-    const float ratio = std::pow (static_cast<float> (binNum), 0.002988048f);
+    const float ratio = std::pow (static_cast<float> (t.binNum), 0.002988048f);
     std::vector<std::size_t> edges{ 0 };
     std::size_t b = 1;
-    while (b < binNum - 1)
+    while (b < t.binNum - 1)
     {
         const std::size_t start = b;
         do
         {
             ++b;
-        } while (b < binNum - 1 && ratio > static_cast<float> (b) / static_cast<float> (start));
+        } while (b < t.binNum - 1 && ratio > static_cast<float> (b) / static_cast<float> (start));
         edges.push_back (b);
     }
 
     // The DC bin is a group of its own; the others split midway between edges; the top bin
     // (Nyquist of the base order) is left out.
     const std::size_t groupNum = edges.size();
-    groupStarts.resize (groupNum);
-    groupEnds.resize (groupNum);
-    groupStarts[0] = 0;
-    groupEnds[0] = 1;
+    t.groupStarts.resize (groupNum);
+    t.groupEnds.resize (groupNum);
+    t.groupStarts[0] = 0;
+    t.groupEnds[0] = 1;
     for (std::size_t e = 1; e + 1 < groupNum; ++e)
     {
-        groupStarts[e] = groupEnds[e - 1];
-        groupEnds[e] = (edges[e] + edges[e + 1]) / 2;
+        t.groupStarts[e] = t.groupEnds[e - 1];
+        t.groupEnds[e] = (edges[e] + edges[e + 1]) / 2;
     }
-    groupStarts[groupNum - 1] = groupEnds[groupNum - 2];
-    groupEnds[groupNum - 1] = binNum - 1;
+    t.groupStarts[groupNum - 1] = t.groupEnds[groupNum - 2];
+    t.groupEnds[groupNum - 1] = t.binNum - 1;
 
-    groupFreqs.assign (groupNum, 0.0f);
-    groupDBs.assign (groupNum, kResetDB);
-    spline = std::make_unique<MakimaSpline> (groupFreqs.data(), groupDBs.data(), groupNum);
+    t.groupFreqs.assign (groupNum, 0.0f);
+    t.groupDBs.assign (groupNum, kResetDB);
+    t.spline = std::make_unique<MakimaSpline> (t.groupFreqs.data(), t.groupDBs.data(), groupNum);
+    return t;
+}
+
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::makeRateTables (const OrderTables& order, float rate, RateTables& t)
+{
+    t.fft.setOrder (transformOrderFor (order.baseOrder, rate));
+    t.size = t.fft.getSize();
+    t.width = rate / static_cast<float> (t.size);
+
+    // The window carries the 1 / size scaling, so magnitudes need no separate normalisation.
+    fillHannWindow (t.window, t.size, 1.0f / static_cast<float> (t.size));
+
+    t.groupFreqs.resize (order.groupStarts.size());
+    for (std::size_t g = 0; g < t.groupFreqs.size(); ++g)
+        t.groupFreqs[g] =
+            static_cast<float> (order.groupStarts[g] + order.groupEnds[g] - 1) * t.width / 2.0f;
+
+    t.binPoints.resize (order.binNum);
+    for (std::size_t k = 0; k < order.binNum; ++k)
+        t.binPoints[k] = pointOf (static_cast<double> (k) * static_cast<double> (t.width));
+
+    t.fftBuffer.assign (2 * t.size, 0.0f);
+    // The signal state starts from silence.
+    for (auto& c : t.circularBuffers)
+        c.assign (t.size, 0.0f);
+}
+
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::install (OrderTables& order)
+{
+    baseOrder = order.baseOrder;
+    binNum = order.binNum;
+    groupStarts.swap (order.groupStarts);
+    groupEnds.swap (order.groupEnds);
+    // Swapped together with the spline, which keeps pointers to their storage.
+    groupFreqs.swap (order.groupFreqs);
+    groupDBs.swap (order.groupDBs);
+    spline.swap (order.spline);
+    smoothedDBs.swap (order.smoothedDBs);
+}
+
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::install (RateTables& rate, float newSampleRate)
+{
+    sampleRate.store (newSampleRate);
+    fft.swap (rate.fft);
+    window.swap (rate.window);
+    fftSize.store (rate.size);
+    binWidth.store (rate.width);
+    // Copied, not swapped: the spline keeps a pointer to the group frequencies.
+    std::copy (rate.groupFreqs.begin(), rate.groupFreqs.end(), groupFreqs.begin());
+    binPoints.swap (rate.binPoints);
+    fftBuffer.swap (rate.fftBuffer);
+    circularBuffers.swap (rate.circularBuffers);
+    trailingZeros.fill (rate.size); // the buffers start silent
+
+    for (auto& s : smoothedDBs)
+        std::fill (s.begin(), s.end(), kResetDB);
+    for (auto& r : toReset)
+        r.store (true);
+}
+
+template <std::size_t InputNum>
+SpectrumCore<InputNum>::SpectrumCore (std::size_t baseOrderIn)
+{
+    auto order = makeOrderTables (baseOrderIn);
+    install (order);
 
     pointFreqs[0] = 10.0f;
     for (std::size_t j = 1; j < kPointNum; ++j)
@@ -240,56 +310,50 @@ void SpectrumCore<InputNum>::prepare (double newSampleRate)
 
     // Planning and allocating take long: they happen before the lock, on new objects that the
     // lock then only swaps in. The old ones go when this function returns, outside the lock.
+    const std::lock_guard<std::mutex> changing (configLock);
     const auto rate = static_cast<float> (newSampleRate);
-    FFTWRealFFT newFft;
-    newFft.setOrder (transformOrderFor (baseOrder, rate));
-    const std::size_t size = newFft.getSize();
-    const float width = rate / static_cast<float> (size);
+    OrderTables order;
+    order.baseOrder = baseOrder;
+    order.binNum = binNum;
+    order.groupStarts = groupStarts;
+    order.groupEnds = groupEnds;
+    RateTables tables;
+    makeRateTables (order, rate, tables);
 
-    // The window carries the 1 / size scaling, so magnitudes need no separate normalisation.
-    std::vector<float> newWindow;
-    fillHannWindow (newWindow, size, 1.0f / static_cast<float> (size));
-
-    std::vector<float> newGroupFreqs (groupFreqs.size());
-    for (std::size_t g = 0; g < newGroupFreqs.size(); ++g)
-        newGroupFreqs[g] = static_cast<float> (groupStarts[g] + groupEnds[g] - 1) * width / 2.0f;
-
-    std::vector<std::size_t> newBinPoints (binNum);
-    for (std::size_t k = 0; k < binNum; ++k)
-        newBinPoints[k] = pointOf (static_cast<double> (k) * static_cast<double> (width));
-
-    FFTWFloatVector newFftBuffer (2 * size, 0.0f);
-    // Preparation starts the signal state from silence.
-    std::array<std::vector<float>, InputNum> newFifos, newCirculars;
-    for (std::size_t i = 0; i < InputNum; ++i)
-    {
-        newFifos[i].assign (size, 0.0f);
-        newCirculars[i].assign (size, 0.0f);
-    }
+    // The queue from the audio thread holds what the largest transform at this rate takes, so
+    // that a change of the transform size while audio runs leaves it as it is.
+    const auto queueSize =
+        std::max (tables.size, std::size_t (1) << transformOrderFor (kLargestBaseOrder, rate));
+    std::array<std::vector<float>, InputNum> newFifos;
+    for (auto& f : newFifos)
+        f.assign (queueSize, 0.0f);
 
     const std::lock_guard<std::mutex> guard (lock);
-
-    sampleRate.store (rate);
-    fft.swap (newFft);
-    window.swap (newWindow);
-    fftSize.store (size);
-    binWidth.store (width);
-    // Copied, not swapped: the spline keeps a pointer to the group frequencies.
-    std::copy (newGroupFreqs.begin(), newGroupFreqs.end(), groupFreqs.begin());
-    binPoints.swap (newBinPoints);
-
-    for (auto& s : smoothedDBs)
-        std::fill (s.begin(), s.end(), kResetDB);
-
-    fftBuffer.swap (newFftBuffer);
-    abstractFifo.setTotalSize (static_cast<int> (size));
+    install (tables, rate);
+    abstractFifo.setTotalSize (static_cast<int> (queueSize));
     inputFifos.swap (newFifos);
-    circularBuffers.swap (newCirculars);
+    isPrepared.store (true);
+}
 
-    trailingZeros.fill (size); // the buffers start silent
+template <std::size_t InputNum>
+void SpectrumCore<InputNum>::setBaseOrder (std::size_t order)
+{
+    const std::lock_guard<std::mutex> changing (configLock);
+    if (order == baseOrder || order < kSmallestBaseOrder || order > kLargestBaseOrder)
+        return;
+
+    auto tables = makeOrderTables (order);
+    const float rate = sampleRate.load();
+    RateTables rateTables;
+    if (rate > 0.0f)
+        makeRateTables (tables, rate, rateTables);
+
+    const std::lock_guard<std::mutex> guard (lock);
+    install (tables);
+    if (rate > 0.0f)
+        install (rateTables, rate);
     for (auto& r : toReset)
         r.store (true);
-    isPrepared.store (true);
 }
 
 template <std::size_t InputNum>
@@ -353,10 +417,18 @@ bool SpectrumCore<InputNum>::runSpectrumPass() noexcept
     // it brought anything but silence into a silent buffer.
     int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
     abstractFifo.prepareToRead (abstractFifo.getNumReady(), start1, size1, start2, size2);
-    const auto n = static_cast<std::size_t> (size1 + size2);
+    // The queue may hold more than the transform takes (it is sized for the largest): only the
+    // newest samples that fit are kept.
+    const auto n = std::min (static_cast<std::size_t> (size1 + size2), size);
+    const auto skipped = static_cast<std::size_t> (size1 + size2) - n;
     bool soundChanged = false;
     if (n > 0)
     {
+        // The newest n samples of the two regions, the first one's tail first.
+        const auto skip1 = std::min (skipped, static_cast<std::size_t> (size1));
+        const auto take1 = static_cast<std::size_t> (size1) - skip1;
+        const auto skip2 = skipped - skip1;
+        const auto take2 = static_cast<std::size_t> (size2) - skip2;
         for (std::size_t l = 0; l < listedNum; ++l)
         {
             const std::size_t i = listed[l];
@@ -365,8 +437,9 @@ bool SpectrumCore<InputNum>::runSpectrumPass() noexcept
             std::copy (circular.begin() + static_cast<std::ptrdiff_t> (n), circular.end(),
                        circular.begin());
             auto out = circular.end() - static_cast<std::ptrdiff_t> (n);
-            out = std::copy_n (fifo.begin() + start1, size1, out);
-            std::copy_n (fifo.begin() + start2, size2, out);
+            out = std::copy_n (fifo.begin() + start1 + static_cast<std::ptrdiff_t> (skip1), take1,
+                               out);
+            std::copy_n (fifo.begin() + start2 + static_cast<std::ptrdiff_t> (skip2), take2, out);
 
             const bool wasSilent = trailingZeros[i] >= size;
             std::size_t zeros = 0;

@@ -5,10 +5,12 @@
 //
 // Threads: push() runs on the audio thread (lock-free, allocation-free). runSpectrumPass() runs on
 // the owning analyzer's worker thread while it holds `lock`. prepare() runs on the host's
-// preparing thread while no audio block runs; it plans and allocates first and takes `lock` only
-// to install the results. `lock` is a mutex: a thread that finds it taken sleeps until it is free.
-// The setters are atomic stores that any thread may make. consumeOutput() belongs to the single
-// consumer of the results.
+// preparing thread while no audio block runs; setBaseOrder() on any thread but the audio thread,
+// also while audio runs (the audio thread's queue keeps its size). Both plan and allocate first
+// and take `lock` only to install the results; they take turns through a lock of their own.
+// `lock` is a mutex: a thread that finds it taken sleeps until it is free. The other setters are
+// atomic stores that any thread may make. consumeOutput() belongs to the single consumer of the
+// results.
 #pragma once
 
 #include "dsp/analyzer/FFTWRealFFT.h"
@@ -42,6 +44,10 @@ inline constexpr float kResetDB = -144.0f;
 /** Decay bases are fractions kept per frame at 48000 / 2048 frames per second. */
 inline constexpr float kReferenceFrameRate = 23.4375f;
 
+/** The base transform orders a core takes (2048 to 8192 points at 44.1 or 48 kHz). */
+inline constexpr std::size_t kSmallestBaseOrder = 11;
+inline constexpr std::size_t kLargestBaseOrder = 13;
+
 template <std::size_t InputNum>
 class SpectrumCore
 {
@@ -56,11 +62,17 @@ public:
     SpectrumCore& operator= (const SpectrumCore&) = delete;
 
     /** Picks the transform order (one more than the base above 50 kHz, two above 100 kHz, three
-        above 200 kHz), plans the FFT, builds the window and sizes every buffer, then under `lock`
-        puts them in place, restarts every spectrum from -144 dB and raises isPrepared.
-        Allocates. A sample rate that is not a positive finite number leaves everything as it
-        was. */
+        above 200 kHz), plans the FFT, builds the window and sizes every buffer (the audio
+        thread's queue for the largest base order), then under `lock` puts them in place,
+        restarts every spectrum from -144 dB and raises isPrepared. Allocates. A sample rate
+        that is not a positive finite number leaves everything as it was. */
     void prepare (double newSampleRate);
+
+    /** Takes another base order (11 to 13; others are ignored): the bin groups, and once
+        prepared the transform and its buffers, are built for it and put in place under `lock`,
+        and every spectrum restarts. The audio thread's queue stays as it is. Allocates; nothing
+        happens for the order the core has. */
+    void setBaseOrder (std::size_t order);
 
     /** Stores the fraction of a falling level kept per frame at 23.4375 frames per second for
         one input (1 freezes falling levels) and recomputes every input's per-frame decay. */
@@ -92,8 +104,9 @@ public:
     bool consumeOutput (std::size_t idx) noexcept;
 
     std::mutex lock;
-    const std::size_t baseOrder;
-    const std::size_t binNum;
+    // The base order and what follows from it are changed under `lock` only.
+    std::size_t baseOrder = 0;
+    std::size_t binNum = 0;
     std::array<std::vector<float>, InputNum> inputFifos;
     std::array<std::vector<float>, InputNum> circularBuffers; // oldest sample first
     juce::AbstractFifo abstractFifo{ 1 };
@@ -128,6 +141,34 @@ public:
     std::array<std::atomic<bool>, InputNum> isInputOn{};
 
 private:
+    /** What the base order fixes. */
+    struct OrderTables
+    {
+        std::size_t baseOrder = 0, binNum = 0;
+        std::vector<std::size_t> groupStarts, groupEnds;
+        std::vector<float> groupFreqs, groupDBs;
+        std::unique_ptr<MakimaSpline> spline;
+        std::array<std::vector<float>, InputNum> smoothedDBs;
+    };
+    /** What the base order and the sample rate fix together. */
+    struct RateTables
+    {
+        FFTWRealFFT fft;
+        std::size_t size = 0;
+        float width = 0.0f;
+        std::vector<float> window, groupFreqs;
+        std::vector<std::size_t> binPoints;
+        FFTWFloatVector fftBuffer;
+        std::array<std::vector<float>, InputNum> circularBuffers;
+    };
+    static OrderTables makeOrderTables (std::size_t order);
+    static void makeRateTables (const OrderTables& order, float rate, RateTables& tables);
+    /** With `lock` held (or before any other thread sees the core): swap the tables in. */
+    void install (OrderTables& order);
+    void install (RateTables& rate, float newSampleRate);
+    /** Taken by prepare() and setBaseOrder(), so that one builds on what the other installed. */
+    std::mutex configLock;
+
     void updateDecays();
     /** The tilted results of the listed inputs into outDBs, for each whose last one was taken. */
     void handOver (const std::array<std::size_t, InputNum>& listed, std::size_t listedNum,

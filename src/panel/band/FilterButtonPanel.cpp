@@ -32,9 +32,7 @@ FilterButtonPanel::FilterButtonPanel (size_t bandIndex, PluginProcessor& p, qvgu
     mainDragger.getLAF().setShape (0);
     sideDragger.getLAF().setShape (1);
     targetDragger.getLAF().setShape (2);
-    sideDragger.setTooltip (juce::String (qvgui::multilingual::getLabel (
-        uiBase.getLanguage(), qvgui::multilingual::Labels::sideBandFree)));
-    updateColours();
+    lookAndFeelChanged();
 
     const auto follow = [this] (const qvp::ParameterRef& ref, Followed which)
     {
@@ -198,6 +196,7 @@ void FilterButtonPanel::visibilityChanged()
 void FilterButtonPanel::lookAndFeelChanged()
 {
     updateColours();
+    qvgui::applyTooltip (sideDragger, uiBase, qvgui::multilingual::Labels::sideBandFree);
 }
 
 void FilterButtonPanel::setSelected (bool f)

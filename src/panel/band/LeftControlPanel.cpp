@@ -48,6 +48,9 @@ LeftControlPanel::LeftControlPanel (PluginProcessor& processor, qvgui::UIBase& b
 
     addAndMakeVisible (gainSlider);
     addAndMakeVisible (qSlider);
+    // Divided by the drag sensitivity, which the widget keeps above a small floor.
+    for (auto* knob : { &freqSlider, &gainSlider, &qSlider })
+        knob->setMouseDragSensitivity (kDragDistance);
     gainSlider.setAllowedChars ("-0123456789.");
     qSlider.setAllowedChars ("0123456789.");
 
@@ -223,16 +226,6 @@ void LeftControlPanel::visibilityChanged()
     showIdleLabels();
 }
 
-void LeftControlPanel::lookAndFeelChanged()
-{
-    for (auto* knob : { &freqSlider, &gainSlider, &qSlider })
-    {
-        knob->updateSliderStyle();
-        // Divided by the drag sensitivity, which the widget keeps above a small floor.
-        knob->setMouseDragSensitivity (kDragDistance);
-    }
-}
-
 void LeftControlPanel::resized()
 {
     if (bypassButton != nullptr)
@@ -249,6 +242,5 @@ void LeftControlPanel::resized()
     pitchLabel.setBounds (10, 63, 30, 22);
     // The reset button beside the filter type: a small close mark at the strip's right edge.
     resetComponent.setBounds (355, 31, 14, 14);
-    lookAndFeelChanged();
 }
 } // namespace qvpanel

@@ -35,7 +35,6 @@ public:
 
     void handleAsyncUpdate() override;
     void visibilityChanged() override;
-    void lookAndFeelChanged() override;
     void resized() override;
 
     /** The knobs return to their idle state: name shown, value hidden. */

@@ -18,9 +18,7 @@ PitchLabel::PitchLabel (qvgui::UIBase& base, juce::RangedAudioParameter* p)
     label.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff555555));
     label.setEditable (false, true, false);
     label.addListener (this);
-    label.setTooltip (juce::String::fromUTF8 (
-        qvgui::multilingual::getLabel (uiBase.getLanguage(), qvgui::multilingual::Labels::targetKey)
-            .c_str()));
+    lookAndFeelChanged();
     addAndMakeVisible (label);
     label.setBufferedToImage (true);
 }
@@ -29,6 +27,11 @@ PitchLabel::~PitchLabel()
 {
     label.removeListener (this);
     label.setLookAndFeel (nullptr);
+}
+
+void PitchLabel::lookAndFeelChanged()
+{
+    qvgui::applyTooltip (label, uiBase, qvgui::multilingual::Labels::targetKey);
 }
 
 void PitchLabel::resized()

@@ -23,6 +23,8 @@ public:
     ~PitchLabel() override;
 
     void resized() override;
+    /** The tooltip follows the language setting. */
+    void lookAndFeelChanged() override;
 
     /** The frequency parameter an edit writes; the owner may re-point it at any time. */
     juce::RangedAudioParameter* parameter = nullptr;

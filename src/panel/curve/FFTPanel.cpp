@@ -13,6 +13,7 @@ FFTPanel::FFTPanel (qvdsp::analyzer::PrePostFFTAnalyzer<double>& a, qvgui::UIBas
     setInterceptsMouseClicks (false, false);
     for (auto& dBs : displayDBs)
         dBs.fill (qvdsp::analyzer::kResetDB);
+    updateColours();
 }
 
 FFTPanel::~FFTPanel()
@@ -51,14 +52,19 @@ void FFTPanel::paint (juce::Graphics& g)
         return;
     paintSpectra (g, uiBase.getIsRenderingHardware(),
                   { analyzer.preOn.load(), analyzer.postOn.load(), analyzer.sideOn.load() },
-                  { uiBase.getColourByIdx (qvgui::preColour),
-                    uiBase.getColourByIdx (qvgui::textColour).withAlpha (juce::uint8 (0x80)),
-                    uiBase.getColourByIdx (qvgui::postColour) });
+                  settingsColours());
     pathLock.exit();
 }
 
+std::array<juce::Colour, 4> FFTPanel::settingsColours() const
+{
+    return { uiBase.getColourByIdx (qvgui::preColour),
+             uiBase.getColourByIdx (qvgui::textColour).withAlpha (juce::uint8 (0x80)),
+             uiBase.getColourByIdx (qvgui::postColour), uiBase.getColourByIdx (qvgui::sideColour) };
+}
+
 void FFTPanel::paintSpectra (juce::Graphics& g, bool hardware, const std::array<bool, 3>& on,
-                             const std::array<juce::Colour, 3>& colours)
+                             const std::array<juce::Colour, 4>& colours)
 {
     if (on[0] && !preDisplayPath.isEmpty())
     {
@@ -79,7 +85,7 @@ void FFTPanel::paintSpectra (juce::Graphics& g, bool hardware, const std::array<
     }
     if (on[2] && !sideDisplayPath.isEmpty())
     {
-        g.setColour (juce::Colour (0x66E18040u));
+        g.setColour (colours[3]);
         g.fillPath (sideDisplayPath);
     }
 }
@@ -97,19 +103,30 @@ void FFTPanel::setUnderlay (juce::Image image, float scale)
     }
 }
 
+void FFTPanel::lookAndFeelChanged()
+{
+    // The curve panel's own look change has the builder compose with them.
+    updateColours();
+}
+
 bool FFTPanel::updateColours()
 {
-    const std::array<juce::uint32, 3> now{
-        uiBase.getColourByIdx (qvgui::preColour).getARGB(),
-        uiBase.getColourByIdx (qvgui::textColour).withAlpha (juce::uint8 (0x80)).getARGB(),
-        uiBase.getColourByIdx (qvgui::postColour).getARGB()
-    };
+    const auto colours = settingsColours();
     bool changed = false;
-    for (size_t i = 0; i < now.size(); ++i)
-        changed = spectrumColours[i].exchange (now[i]) != now[i] || changed;
+    for (size_t i = 0; i < colours.size(); ++i)
+    {
+        const auto now = colours[i].getARGB();
+        changed = spectrumColours[i].exchange (now) != now || changed;
+    }
     if (changed)
         colourVersion.fetch_add (1);
     return changed;
+}
+
+juce::Colour FFTPanel::getSpectrumColour (size_t idx) const
+{
+    return idx < spectrumColours.size() ? juce::Colour (spectrumColours[idx].load())
+                                        : juce::Colour();
 }
 
 bool FFTPanel::isComposing() const
@@ -145,7 +162,7 @@ void FFTPanel::compose (ConflictPanel& conflict, CurveRepaintTracker& tracker, b
         { juce::Colour (spectrumColours[0].load()).getPixelARGB(),
           juce::Colour (spectrumColours[1].load()).getPixelARGB(),
           juce::Colour (spectrumColours[2].load()).getPixelARGB(),
-          juce::Colour (0x66E18040u).getPixelARGB() },
+          juce::Colour (spectrumColours[3].load()).getPixelARGB() },
         // (where this pass's spectra moved: marked only when they did)
         changedAreas.data(),
         changedAreaNum

@@ -1,6 +1,7 @@
 // The spectrum layer: the input ("pre"), output ("post") and side-chain ("side") spectra behind
-// the response curves. It switches the pre/post analyzer on while it is visible and off when it is
-// hidden or destroyed; the curve builder thread turns the analyzer's results into its paths.
+// the response curves, in the settings' colours of the same names. It switches the pre/post
+// analyzer on while it is visible and off when it is hidden or destroyed; the curve builder
+// thread turns the analyzer's results into its paths.
 //
 // Given an opaque picture of what lies under the curve area (the parent's own painting and the
 // grid), the builder also composes that picture, the spectra and the conflict shading
@@ -59,6 +60,11 @@ public:
     /** Message thread: takes the UI colours of the spectra (a change composes a new image);
         returns whether they changed. */
     bool updateColours();
+    /** The settings may have changed: takes their colours at once. */
+    void lookAndFeelChanged() override;
+    /** The colours the composed image fills the spectra with: 0 input, 1 the output's outline,
+        2 output, 3 side chain. */
+    juce::Colour getSpectrumColour (size_t idx) const;
 
     /** Message thread: whether paint shows a composed image (which holds the conflict shading). */
     bool isComposing() const;
@@ -95,8 +101,10 @@ public:
     size_t changedAreaNum = 0;
 
 private:
+    /** The fills of the input, the output's outline, the output and the side chain. */
+    std::array<juce::Colour, 4> settingsColours() const;
     void paintSpectra (juce::Graphics& g, bool hardware, const std::array<bool, 3>& on,
-                       const std::array<juce::Colour, 3>& colours);
+                       const std::array<juce::Colour, 4>& colours);
     /** Also stores each point's height into ys. */
     void buildPath (juce::Path& path, const std::array<float, qvdsp::analyzer::kPointNum>& dBs,
                     CurveArea area, float floorDB,
@@ -108,7 +116,7 @@ private:
     void addStripAreas (CurveArea area);
 
     /** The colours of "pre", the post outline and "post", as ARGB. */
-    std::array<std::atomic<juce::uint32>, 3> spectrumColours{};
+    std::array<std::atomic<juce::uint32>, 4> spectrumColours{};
     std::atomic<int> colourVersion{ 0 };
 
     juce::SpinLock imageLock;

@@ -81,12 +81,15 @@ void GridPanel::renderGrid()
 
     juce::Graphics g (gridImage);
     g.setFont (16.0f);
-    if (uiBase.getColourByIdx (qvgui::gridColour).getFloatAlpha() <= 0.01f)
+    // The lines take the settings' grid colour, the unlabelled ones at a quarter of its opacity;
+    // an opacity of (nearly) nothing switches the grid off, labels included.
+    const auto lineColour = uiBase.getColourByIdx (qvgui::gridColour);
+    if (lineColour.getFloatAlpha() <= 0.01f)
         return;
 
-    g.setColour (juce::Colour (0x26696969u));
+    g.setColour (lineColour.withMultipliedAlpha (0.25f));
     g.fillRectList (minorLines);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x80808080u), w / 1.75f, h / 2.0f,
+    g.setGradientFill (juce::ColourGradient (lineColour, w / 1.75f, h / 2.0f,
                                              juce::Colours::transparentBlack, -w / 1.75f, -h / 2.0f,
                                              true));
     g.fillRectList (majorLines);

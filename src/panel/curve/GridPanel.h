@@ -1,6 +1,7 @@
 // The frequency and level grid behind every curve: vertical lines at decade-based frequencies with
-// labels along the bottom, and horizontal lines dividing the height into sixths. The whole grid is
-// rendered into an image when the layer is resized or its look changes; paint only blits it.
+// labels along the bottom, and horizontal lines dividing the height into sixths, in the settings'
+// grid colour. The whole grid is rendered into an image when the layer is resized or its look
+// changes; paint only blits it.
 // Message thread only.
 #pragma once
 

@@ -33,9 +33,7 @@ ScalePanel::ScalePanel (const qvp::NAParameterRefs& refs, qvgui::UIBase& base)
     addAndMakeVisible (maxDBBox);
     addAndMakeVisible (minFFTBox);
     refreshScale();
-    setTooltip (juce::String::fromUTF8 (
-        qvgui::multilingual::getLabel (uiBase.getLanguage(), qvgui::multilingual::Labels::dbScale)
-            .c_str()));
+    lookAndFeelChanged();
     setBufferedToImage (true);
 }
 
@@ -89,6 +87,11 @@ void ScalePanel::paint (juce::Graphics& g)
         g.drawText (right, juce::Rectangle<float> (0.4f * w, y, 0.5f * w, 1.5f * fontSize),
                     juce::Justification::centredRight, false);
     }
+}
+
+void ScalePanel::lookAndFeelChanged()
+{
+    qvgui::applyTooltip (*this, uiBase, qvgui::multilingual::Labels::dbScale);
 }
 
 void ScalePanel::resized()

@@ -28,6 +28,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    /** The tooltip follows the language setting. */
+    void lookAndFeelChanged() override;
 
     /** The texts of the five rows, top to bottom: curve level (left), spectrum level (right,
         empty when dropped). */

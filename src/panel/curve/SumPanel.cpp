@@ -38,6 +38,8 @@ void SumPanel::lookAndFeelChanged()
     for (size_t g = 0; g < kRoutingGroups; ++g)
         colours[g] = qvgui::getColourMapColour (uiBase.getColourMap2Idx(), g);
     sums.curveThickness.exchange (0.125f * uiBase.getFontSize() * uiBase.getSumCurveThickness());
+    // Without a hardware renderer the builder strokes the curves at this thickness.
+    sums.toRebuild.exchange (true);
 }
 
 bool SumPanel::isGroupShown (size_t group) const noexcept
