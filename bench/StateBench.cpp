@@ -10,28 +10,14 @@
 #include "processor/PluginProcessor.h"
 
 #include "BenchTime.h"
+#include "support/StateChunks.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-/** The chunk's XML text. */
-juce::String chunkText (const juce::MemoryBlock& chunk)
-{
-    const auto* bytes = static_cast<const char*> (chunk.getData());
-    return juce::String::fromUTF8 (bytes + 8, int (juce::ByteOrder::littleEndianInt (bytes + 4)));
-}
-
-/** Text in the framework's binary XML layout. */
-juce::MemoryBlock chunkOf (const juce::String& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (int (text.getNumBytesAsUTF8()));
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
+using testsupport::chunkOf;
+using testsupport::textOfChunk;
 
 /** The plug-in's own state with n attributes that no tree has on the automatable tree's element. */
 juce::MemoryBlock stateWithForeignAttributes (PluginProcessor& processor, int n)
@@ -43,7 +29,7 @@ juce::MemoryBlock stateWithForeignAttributes (PluginProcessor& processor, int n)
     for (int i = 0; i < n; ++i)
         extra << " x" << i << "=\"0\"";
     return chunkOf (
-        chunkText (chunk).replace ("<OstrivoParameters>", "<OstrivoParameters" + extra + ">"));
+        textOfChunk (chunk).replace ("<OstrivoParameters>", "<OstrivoParameters" + extra + ">"));
 }
 
 double millisecondsSince (double start)
@@ -86,7 +72,7 @@ void BM_StateRestoreLongPreset (benchmark::State& state)
     const int bytes = benchtime::isSmokeRun() ? 256 : int (state.range (0));
     juce::MemoryBlock chunk;
     processor.getStateInformation (chunk);
-    const auto text = chunkText (chunk).replace (
+    const auto text = textOfChunk (chunk).replace (
         "<OstrivoParametersNA Preset=\"", "<OstrivoParametersNA Preset=\"/"
                                               + juce::String::repeatedString ("./", bytes / 2)
                                               + "x.preset");

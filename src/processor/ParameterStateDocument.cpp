@@ -3,6 +3,7 @@
 #include "processor/UntrustedFile.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace qvstate
@@ -40,10 +41,43 @@ juce::String toIndentedText (const juce::ValueTree& document)
     return {};
 }
 
+namespace
+{
+const juce::Identifier kParamType{ "PARAM" }, kIdProperty{ "id" }, kValueProperty{ "value" };
+
+/** Copies the attribute into the tree as a property when the element has it. */
+void copyAttribute (const juce::XmlElement& from, const juce::Identifier& name, juce::ValueTree& to)
+{
+    if (from.hasAttribute (name.toString()))
+        to.setProperty (name, from.getStringAttribute (name.toString()), nullptr);
+}
+} // namespace
+
+juce::ValueTree stateDocumentFromXml (const juce::XmlElement& root)
+{
+    juce::ValueTree document (root.getTagName());
+    for (const auto* treeElement : root.getChildIterator())
+    {
+        juce::ValueTree tree (treeElement->getTagName());
+        copyAttribute (*treeElement, kPresetProperty, tree);
+        for (const auto* entryElement : treeElement->getChildIterator())
+        {
+            if (entryElement->getTagName() != kParamType.toString())
+                continue;
+            juce::ValueTree entry (kParamType);
+            copyAttribute (*entryElement, kIdProperty, entry);
+            copyAttribute (*entryElement, kValueProperty, entry);
+            tree.appendChild (entry, nullptr);
+        }
+        document.appendChild (tree, nullptr);
+    }
+    return document;
+}
+
 juce::ValueTree parseParameterStateDocument (const juce::String& text)
 {
     if (auto xml = parseUntrustedXml (text))
-        return juce::ValueTree::fromXml (*xml);
+        return stateDocumentFromXml (*xml);
     return {};
 }
 
@@ -93,25 +127,30 @@ bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTre
     if (!saved.isValid())
         return false;
 
-    static const juce::Identifier paramType{ "PARAM" }, idProperty{ "id" },
-        valueProperty{ "value" };
     const auto ids = parameterIDs (tree);
+    const std::set<juce::String> parameterSet (ids.begin(), ids.end());
 
-    // A copy without a parent: the live tree must not stay tied to the parsed document. The
-    // framework installs every child that names a parameter, so of several entries for one
-    // parameter the last would win, unchecked: only the first is copied, the one checked below.
+    // A new tree of the tree's own parts: the live tree must not stay tied to the parsed document,
+    // and nothing that the product does not know may stay in it (every later save would write it
+    // again). The framework installs every entry that names a parameter, so of several entries for
+    // one parameter the last would win, unchecked: only the first is taken, the one checked below.
     juce::ValueTree incoming (saved.getType());
-    incoming.copyPropertiesFrom (saved, nullptr);
+    if (saved.getType() == kPresetTreeType && saved.hasProperty (kPresetProperty))
+        incoming.setProperty (kPresetProperty, saved.getProperty (kPresetProperty), nullptr);
+    std::map<juce::String, juce::ValueTree> taken;
+    for (const auto& child : saved)
     {
-        const std::set<juce::String> parameterSet (ids.begin(), ids.end());
-        std::set<juce::String> seen;
-        for (const auto& child : saved)
-        {
-            const auto id = child.getProperty (idProperty).toString();
-            if (parameterSet.count (id) > 0 && !seen.insert (id).second)
-                continue;
-            incoming.appendChild (child.createCopy(), nullptr);
-        }
+        if (child.getType() != kParamType)
+            continue;
+        const auto id = child.getProperty (kIdProperty).toString();
+        if (parameterSet.count (id) == 0 || taken.count (id) > 0)
+            continue;
+        juce::ValueTree entry (kParamType);
+        entry.setProperty (kIdProperty, id, nullptr);
+        if (child.hasProperty (kValueProperty))
+            entry.setProperty (kValueProperty, child.getProperty (kValueProperty), nullptr);
+        incoming.appendChild (entry, nullptr);
+        taken.emplace (id, entry);
     }
 
     // The framework would reset a parameter that the document lacks to its default; a document
@@ -119,15 +158,15 @@ bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTre
     // current value.
     for (const auto& id : ids)
     {
-        if (auto entry = incoming.getChildWithProperty (idProperty, id); entry.isValid())
+        if (const auto entry = taken.find (id); entry != taken.end())
         {
-            keepLegal (*tree.getParameter (id), *tree.getRawParameterValue (id), entry,
-                       valueProperty);
+            keepLegal (*tree.getParameter (id), *tree.getRawParameterValue (id), entry->second,
+                       kValueProperty);
             continue;
         }
-        juce::ValueTree entry (paramType);
-        entry.setProperty (idProperty, id, nullptr);
-        entry.setProperty (valueProperty, tree.getRawParameterValue (id)->load(), nullptr);
+        juce::ValueTree entry (kParamType);
+        entry.setProperty (kIdProperty, id, nullptr);
+        entry.setProperty (kValueProperty, tree.getRawParameterValue (id)->load(), nullptr);
         incoming.appendChild (entry, nullptr);
     }
 

@@ -232,7 +232,7 @@ void PresetManager::loadPreset (const juce::String& nameOrPath)
             // A preset file is outside input: read with a cap, never through the file itself.
             juce::ValueTree document;
             if (auto xml = parseUntrustedXmlFile (file))
-                document = juce::ValueTree::fromXml (*xml);
+                document = stateDocumentFromXml (*xml);
             const juce::ScopedLock lock (treeLock);
             if (replaceTrees (document))
             {

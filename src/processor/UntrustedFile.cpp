@@ -387,6 +387,8 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXmlBlock (const void* data, int 
 
     const auto* bytes = static_cast<const char*> (data) + 8;
     const auto taken = std::min (sizeInBytes - 8, length);
+    if (juce::int64 (taken) > kMaxUntrustedFileBytes)
+        return {};
     const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, size_t (taken)));
     const int textBytes = zero != nullptr ? int (zero - bytes) : taken;
     // Invalid UTF-8 would make the string read past the block's end.

@@ -12,7 +12,8 @@
 
 namespace qvstate
 {
-/** The largest file read as outside input. Our presets and settings files are a few tens of kB. */
+/** The largest file, and the longest host chunk's text, read as outside input. Our presets,
+    settings files and host chunks are a few tens of kB. */
 inline constexpr juce::int64 kMaxUntrustedFileBytes = juce::int64 (1) << 20;
 
 /** Reads the whole file as text (UTF-8, or UTF-16 with a byte-order mark) into text. Refused,
@@ -45,7 +46,9 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file)
     juce::AudioProcessor::copyXmlToBinary writes: "VC2!", a little-endian 32-bit text length, the
     text, a zero byte), read as the framework's getXmlFromBinary reads it: null for a block of 8
     bytes or less, another magic or a length of 0 or less; else the text is the first
-    min (length, size - 8) bytes, up to any zero byte among them. Text that is not valid UTF-8 is
-    refused, and the text goes through parseUntrustedXml. */
+    min (length, size - 8) bytes, up to any zero byte among them. Every size is checked before it
+    is used: besides these, a text longer than kMaxUntrustedFileBytes is refused, as a file that
+    large is. Text that is not valid UTF-8 is refused, and the text goes through
+    parseUntrustedXml. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXmlBlock (const void* data, int sizeInBytes);
 } // namespace qvstate

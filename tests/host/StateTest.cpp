@@ -2,6 +2,7 @@
 // and folders that a new instance starts with, and the bus layouts a host may ask for.
 #include "HostedPlugin.h"
 #include "support/MessagePump.h"
+#include "support/StateChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -307,10 +308,10 @@ struct Restores
     /** The parts with the chunk's preset set to "/<name>.preset". */
     static WrapperState naming (WrapperState parts, const juce::String& name)
     {
-        const auto text = chunkTextOf (parts.chunk);
+        const auto text = testsupport::textOfChunk (parts.chunk);
         const auto at = text.indexOf ("Preset=\"") + 8;
-        parts.chunk = chunkOf (text.substring (0, at) + "/" + name + ".preset"
-                               + text.substring (text.indexOfChar (at, '"')));
+        parts.chunk = testsupport::chunkOf (text.substring (0, at) + "/" + name + ".preset"
+                                            + text.substring (text.indexOfChar (at, '"')));
         return parts;
     }
 
@@ -330,29 +331,13 @@ struct Restores
     juce::String presetNow() const
     {
         return juce::File::createFileWithoutCheckingPath (
-                   chunkTextOf (now().chunk)
+                   testsupport::textOfChunk (now().chunk)
                        .fromFirstOccurrenceOf ("Preset=\"", false, false)
                        .upToFirstOccurrenceOf ("\"", false, false))
             .getFileNameWithoutExtension();
     }
 
     bool bypassedNow() const { return now().privateData == bypassOn.privateData; }
-
-    static juce::String chunkTextOf (const juce::MemoryBlock& chunk)
-    {
-        return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8,
-                                       int (chunk.getSize()) - 9);
-    }
-
-    static juce::MemoryBlock chunkOf (const juce::String& text)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt (int (text.getNumBytesAsUTF8()));
-        out << text;
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    }
 };
 
 // The size in the wrapper's trailer comes from the project file: a size that does not fit in

@@ -133,9 +133,7 @@ TEST_F (UntrustedInput, HostileDocumentsChangeNothingThroughAPresetFileOrTheHost
 
         const auto chunk = chunkAround (bytes);
         processor.setStateInformation (chunk.getData(), int (chunk.getSize()));
-        // A host chunk has no size cap: a large but sound one loads as it should.
-        EXPECT_EQ (gain (processor), hostile.onlyTooLargeForAFile ? 5.0f : 2.0f)
-            << "host chunk: " << hostile.name;
+        EXPECT_EQ (gain (processor), 2.0f) << "host chunk: " << hostile.name;
         setGain (processor, 2.0f);
         processor.presetManager.setCurrentPreset (before);
     }

@@ -69,7 +69,7 @@ TEST (Document, RoundTripRestoresBothTreesThroughEitherForm)
     }
 }
 
-TEST (Document, MissingEntryKeepsValueAndUnknownEntryIsCarriedAlong)
+TEST (Document, MissingEntryKeepsValueAndUnknownEntryIsDropped)
 {
     Trees trees;
     trees.set (trees.parameters, "globalMix", 0.4f);
@@ -94,7 +94,7 @@ TEST (Document, MissingEntryKeepsValueAndUnknownEntryIsCarriedAlong)
 
     const auto next = qvstate::toSingleLineText (
         qvstate::makeParameterStateDocument (trees.parameters, trees.parametersNA, ""));
-    EXPECT_TRUE (next.contains (R"(<PARAM id="dyn_smooth" value="1.0"/>)"));
+    EXPECT_FALSE (next.contains ("dyn_smooth"));
     EXPECT_TRUE (next.contains (R"(<PARAM id="globalMix" value="0.3999999761581421"/>)"));
 }
 
