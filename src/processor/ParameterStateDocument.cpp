@@ -135,8 +135,10 @@ bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTre
     // again). The framework installs every entry that names a parameter, so of several entries for
     // one parameter the last would win, unchecked: only the first is taken, the one checked below.
     juce::ValueTree incoming (saved.getType());
-    if (saved.getType() == kPresetTreeType && saved.hasProperty (kPresetProperty))
-        incoming.setProperty (kPresetProperty, saved.getProperty (kPresetProperty), nullptr);
+    if (const auto preset = saved.getProperty (kPresetProperty).toString();
+        saved.getType() == kPresetTreeType && saved.hasProperty (kPresetProperty)
+        && preset.getNumBytesAsUTF8() <= kMaxPresetPathBytes)
+        incoming.setProperty (kPresetProperty, preset, nullptr);
     std::map<juce::String, juce::ValueTree> taken;
     for (const auto& child : saved)
     {

@@ -83,9 +83,8 @@ void PresetManager::installState (const juce::ValueTree& document)
 
 bool PresetManager::isFactoryPresetName (const juce::String& path) const
 {
-    const auto name =
-        juce::File::getCurrentWorkingDirectory().getChildFile (path).getFileNameWithoutExtension();
-    return path.isNotEmpty() && settings->factoryPresetNames.contains (name, false);
+    const auto name = presetNameOf (path);
+    return name.isNotEmpty() && settings->factoryPresetNames.contains (name, false);
 }
 
 /** One save in progress. Every step runs from a dialog's callback and goes on only while the

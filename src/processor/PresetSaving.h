@@ -56,9 +56,11 @@ enum class PresetSaveOutcome
     followed by an extension) and a name that ends in a dot or a blank. */
 juce::String problemWithPresetName (const juce::String& name);
 
-/** The name a current preset path gives a new preset: the file name without extension; empty
-    when the path is empty or names the working folder or a folder above it (a restored host
-    state without a preset). */
+/** The name of a preset path: the file name without extension, as the path's steps resolve
+    ("." skipped, ".." taking back the step before); empty when the path is empty or ends in the
+    folder it starts from or above it (a restored host state without a preset). In time
+    proportional to the path's length. The name a new preset is offered, the name the preset box
+    shows, and what decides whether a restored path is a factory preset. */
 juce::String presetNameOf (const juce::String& currentPreset);
 
 /** The folder a new preset goes to: the user preset folder while a factory preset is current,

@@ -299,8 +299,16 @@ TEST (SaveDialogName, IsTheRestoredPresetsNameAndEmptyWithoutOne)
         juce::String offered;
     };
     const Case cases[]{
-        { std::nullopt, "" },       { juce::String(), "" },
-        { juce::String ("."), "" }, { juce::String ("/somewhere/My Mix.preset"), "My Mix" },
+        { std::nullopt, "" },
+        { juce::String(), "" },
+        { juce::String ("."), "" },
+        { juce::String (".."), "" },
+        { juce::String ("a/b/../.."), "" },
+        { juce::String ("/somewhere/My Mix.preset"), "My Mix" },
+        { juce::String ("/a/./b/../My Mix.preset/"), "My Mix" },
+        { juce::String ("../My Mix.preset"), "My Mix" },
+        { juce::String ("/a/v1.2 Mix.preset"), "v1.2 Mix" },
+        { juce::String ("/a/.hidden"), ".hidden" },
         { factory, "Default" },
     };
     for (const auto& c : cases)

@@ -301,6 +301,63 @@ TEST (StateChunk, AChunkLargerThanAFileMayBeChangesNothing)
     }
 }
 
+/** The plug-in's own state (after the given scramble) with its "Preset" replaced. */
+juce::MemoryBlock ownStateNaming (PluginProcessor& processor, const juce::String& preset)
+{
+    juce::MemoryBlock own;
+    processor.getStateInformation (own);
+    const auto text = textOfChunk (own);
+    const auto at = text.indexOf ("Preset=\"") + 8;
+    return chunkOf (text.substring (0, at) + preset + text.substring (text.indexOfChar (at, '"')));
+}
+
+// A "Preset" longer than a path may be is not taken: the parameters restore, the current preset
+// becomes none, as without one. Up to that length the path is resolved as the file system would.
+TEST (StateChunk, APresetLongerThanAPathMayBeIsNotTaken)
+{
+    const auto steps = [] (size_t bytes)
+    { return juce::String::repeatedString ("./", int (bytes / 2)); };
+    struct Case
+    {
+        juce::String preset;
+        bool taken, factory;
+    };
+    const Case cases[]{
+        { "/" + juce::String::repeatedString ("a", 4086) + "/x.preset", true, false },
+        { "/" + juce::String::repeatedString ("a", 4087) + "/x.preset", false, false },
+        { "/" + steps (4080) + "Default.preset", true, true },
+        { "/" + steps (4082) + "Default.preset", false, false },
+        { "/" + steps (256 << 10) + "Default.preset", false, false },
+    };
+    for (const auto& c : cases)
+    {
+        PluginProcessor source, target;
+        scramble (source.parameters, 41);
+        source.presetManager.setCurrentPreset ("/a/Before.preset");
+        const auto chunk = ownStateNaming (source, c.preset);
+        target.setStateInformation (chunk.getData(), int (chunk.getSize()));
+        const auto bytes = c.preset.getNumBytesAsUTF8();
+        EXPECT_EQ (snapshot (target), snapshot (source)) << bytes;
+        EXPECT_EQ (target.presetManager.getCurrentPreset(), c.taken ? c.preset : juce::String())
+            << bytes;
+        EXPECT_EQ (target.presetManager.isFactoryPreset.load(), c.factory) << bytes;
+    }
+}
+
+// Resolving the restored "Preset" takes time in proportion to its length, whatever its steps.
+TEST (StateChunk, ALongPresetPathIsReadInTimeInProportionToIt)
+{
+    PluginProcessor processor;
+    auto restoreWith = [&processor] (int bytes)
+    {
+        const auto chunk = ownStateNaming (
+            processor, "/" + juce::String::repeatedString ("./", bytes / 2) + "x.preset");
+        return [&processor, chunk]
+        { processor.setStateInformation (chunk.getData(), int (chunk.getSize())); };
+    };
+    EXPECT_LT (testsupport::growth (restoreWith (64 << 10), restoreWith (256 << 10)), 8.0);
+}
+
 /** The first time the watched live tree is replaced on the test's thread (a step of a load, a
     restore or a save under way), starts work on a "host" thread and gives it time to get as far
     as it can; then notes what it sees and lets the step go on. */
