@@ -83,9 +83,10 @@ PluginProcessor::PluginProcessor()
           {
               if (!kProductFolder.isDirectory() && !kProductFolder.createDirectory().wasOk())
                   return {};
-              // Read through the outside-input gate, not by the framework's properties file.
-              return std::make_unique<qvstate::SettingsFile> (kUIFile,
-                                                              juce::PropertiesFile::Options());
+              // Read through the outside-input gate, not by the framework's properties file;
+              // the plug-in reads none of its values.
+              return std::make_unique<qvstate::SettingsFile> (
+                  kUIFile, juce::PropertiesFile::Options(), juce::StringArray());
           }())
     , controller (*this, parameterRefs, shippedAutoTimeTables (presetManager),
                   initialFFTOrder (parameterRefs.state.fftOrder))

@@ -2,6 +2,8 @@
 // processor (a preset file, the host state chunk, "ui.xml", the settings file), a FIFO in place
 // of either settings file, and seeded random edits of real documents through the loaders.
 #include "processor/PluginProcessor.h"
+#include "processor/UntrustedFile.h"
+#include "support/CpuTime.h"
 #include "support/HostileDocuments.h"
 
 #include <gtest/gtest.h>
@@ -139,27 +141,36 @@ TEST_F (UntrustedInput, HostileDocumentsChangeNothingThroughAPresetFileOrTheHost
     }
 }
 
+/** A settings file that a new instance reads, and the values it holds of it. */
+struct SettingsReader
+{
+    const char* name;
+    juce::File file;
+    std::function<juce::PropertySet*(PluginProcessor&)> settingsOf;
+    bool usesTip;
+};
+
+std::vector<SettingsReader> settingsReaders()
+{
+    return {
+        { "ui.xml", kUIFile, [] (PluginProcessor& p) { return p.uiPropertiesFile.get(); }, false },
+        { "Ostrivo.settings", settingsFile(),
+          [] (PluginProcessor& p) { return p.settings->userSettings; }, true },
+    };
+}
+
 TEST_F (UntrustedInput, HostileSettingsFilesGiveTheDefaultsAndAreLeftOnDisk)
 {
-    struct Reader
+    for (const auto& reader : settingsReaders())
     {
-        const char* name;
-        juce::File file;
-        std::function<juce::PropertySet*(PluginProcessor&)> settingsOf;
-    };
-    const Reader readers[]{
-        { "ui.xml", kUIFile, [] (PluginProcessor& p) { return p.uiPropertiesFile.get(); } },
-        { "Ostrivo.settings", settingsFile(),
-          [] (PluginProcessor& p) { return p.settings->userSettings; } },
-    };
-    for (const auto& reader : readers)
-    {
-        // A plain file is read: the table's files would show if taken.
+        // A plain file is read: the table's files would show if taken. (No value of "ui.xml" is
+        // used: there the table shows that reading it neither hangs nor harms.)
         writeFile (reader.file, testsupport::bytesOf (propertiesDocumentWith ("5")));
         {
             PluginProcessor processor;
             ASSERT_NE (reader.settingsOf (processor), nullptr) << reader.name;
-            EXPECT_EQ (reader.settingsOf (processor)->getValue ("tip"), "5") << reader.name;
+            EXPECT_EQ (reader.settingsOf (processor)->getValue ("tip"), reader.usesTip ? "5" : "")
+                << reader.name;
         }
         for (const auto& hostile : testsupport::hostileDocuments())
         {
@@ -175,6 +186,46 @@ TEST_F (UntrustedInput, HostileSettingsFilesGiveTheDefaultsAndAreLeftOnDisk)
             // Not rewritten, neither while the instance lived nor when it went.
             EXPECT_EQ (contentOf (reader.file), bytes) << reader.name << ": " << hostile.name;
         }
+        removeFiles();
+    }
+}
+
+// A settings file may hold any number of keys that the plug-in does not use (under the size cap):
+// they are not kept, and a new instance takes time in proportion to the file, not to the square of
+// its keys. The key it uses is still read among them.
+TEST_F (UntrustedInput, ManyKeysInASettingsFileDoNotSlowANewInstance)
+{
+    auto withKeys = [] (int keys)
+    {
+        juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n");
+        text.preallocateBytes (size_t (keys) * 32);
+        for (int i = 0; i < keys; ++i)
+            text << "<VALUE name=\"k" << i << "\" val=\"1\"/>\n";
+        return text + "<VALUE name=\"tip\" val=\"1\"/>\n</PROPERTIES>\n";
+    };
+    for (const auto& reader : settingsReaders())
+    {
+        const auto most = testsupport::bytesOf (withKeys (31768));
+        ASSERT_LT (juce::int64 (most.getSize()), qvstate::kMaxUntrustedFileBytes);
+        writeFile (reader.file, most);
+        {
+            PluginProcessor processor;
+            auto* settings = reader.settingsOf (processor);
+            ASSERT_NE (settings, nullptr) << reader.name;
+            EXPECT_EQ (settings->getAllProperties().size(), reader.usesTip ? 1 : 0) << reader.name;
+            EXPECT_EQ (settings->getValue ("tip"), reader.usesTip ? "1" : "") << reader.name;
+        }
+
+        auto newInstanceWith = [&] (int keys)
+        {
+            return [this, reader, bytes = testsupport::bytesOf (withKeys (keys))]
+            {
+                writeFile (reader.file, bytes);
+                PluginProcessor processor;
+            };
+        };
+        EXPECT_LT (testsupport::growth (newInstanceWith (31768 / 4), newInstanceWith (31768)), 8.0)
+            << reader.name;
         removeFiles();
     }
 }
