@@ -96,10 +96,11 @@ juce::StringArray parameterIDs (juce::AudioProcessorValueTreeState& tree)
     return ids;
 }
 
-/** A value that is not a finite number would reach the audio (and every later state) as it is:
-    such an entry takes the parameter's current value, or its default. A value beyond the range
-    takes the nearest legal one. Entries that already hold a legal value stay as they are, text
-    and all. */
+/** A value that is not a finite number (or not a number at all) would reach the audio, and every
+    later state, as the framework reads it ("5abc" as 5, "" as 0): such an entry takes the
+    parameter's current value, or its default. A value beyond the range takes the nearest legal
+    one. Entries that already hold a legal value stay as they are, text and all (with white space
+    around a number, the number alone). */
 void keepLegal (juce::RangedAudioParameter& parameter, const std::atomic<float>& current,
                 juce::ValueTree& entry, const juce::Identifier& valueProperty)
 {
@@ -107,16 +108,23 @@ void keepLegal (juce::RangedAudioParameter& parameter, const std::atomic<float>&
     if (!entry.hasProperty (valueProperty))
         return;
     const auto& range = parameter.getNormalisableRange();
-    const double value = entry.getProperty (valueProperty);
-    float legal = float (value);
-    if (!std::isfinite (value))
+    const auto text = entry.getProperty (valueProperty).toString();
+    const auto value = parseUntrustedNumber (text);
+    float legal = 0.0f;
+    if (!value)
     {
         legal = current.load();
         if (!std::isfinite (legal))
             legal = range.convertFrom0to1 (parameter.getDefaultValue());
     }
-    else if (value >= double (range.start) && value <= double (range.end))
+    else if (*value >= double (range.start) && *value <= double (range.end))
+    {
+        if (text != text.trim())
+            entry.setProperty (valueProperty, *value, nullptr);
         return;
+    }
+    else
+        legal = float (*value);
     entry.setProperty (valueProperty, range.snapToLegalValue (legal), nullptr);
 }
 } // namespace

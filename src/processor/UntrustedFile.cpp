@@ -1,6 +1,7 @@
 #include "processor/UntrustedFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if !JUCE_WINDOWS
@@ -374,6 +375,45 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file)
     if (readUntrustedTextFile (file, text).failed())
         return {};
     return parseUntrustedXml (text);
+}
+
+std::optional<double> parseUntrustedNumber (const juce::String& text)
+{
+    const auto isDigit = [] (juce::juce_wchar c) { return c >= '0' && c <= '9'; };
+    auto p = text.getCharPointer();
+    while (isXmlSpace (*p))
+        ++p;
+    const auto start = p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    int digits = 0;
+    for (; isDigit (*p); ++p)
+        ++digits;
+    if (*p == '.')
+        for (++p; isDigit (*p); ++p)
+            ++digits;
+    if (digits == 0)
+        return {};
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (!isDigit (*p))
+            return {};
+        while (isDigit (*p))
+            ++p;
+    }
+    const auto end = p;
+    while (isXmlSpace (*p))
+        ++p;
+    if (!p.isEmpty())
+        return {};
+    // Read as the framework reads a number, once it is known to be one.
+    const auto value = juce::String (start, end).getDoubleValue();
+    if (!std::isfinite (value))
+        return {};
+    return value;
 }
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXmlBlock (const void* data, int sizeInBytes)

@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <optional>
 
 namespace qvstate
 {
@@ -41,6 +42,13 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
 /** The file's XML document, read as above and passed through parseUntrustedXml; null when the
     file is refused or does not parse. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file);
+
+/** The value of a number written as text from outside (a value in a state, a preset or an imported
+    settings file): a plain decimal number, in ASCII digits with an optional sign, decimal point
+    and exponent ("-12.5", "1e-05"), with white space around it or not. Nothing for anything else
+    ("", "0x10", "5abc", "5,5", digits of other scripts, "nan", "inf") and for a number beyond the
+    range of a double: the reader then keeps what it had. */
+std::optional<double> parseUntrustedNumber (const juce::String& text);
 
 /** The document of a block in the framework's binary XML layout (what
     juce::AudioProcessor::copyXmlToBinary writes: "VC2!", a little-endian 32-bit text length, the
