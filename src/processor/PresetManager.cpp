@@ -54,10 +54,11 @@ juce::String PresetManager::getCurrentPreset() const
 
 void PresetManager::setCurrentPreset (const juce::String& path)
 {
-    juce::String old;
+    // Every state saved later holds it: as a document can carry it.
+    juce::String old, preset = withCharactersDocumentsCarry (path);
     {
         const juce::SpinLock::ScopedLockType lock (currentPresetLock);
-        old = std::exchange (currentPreset, path);
+        old = std::exchange (currentPreset, std::move (preset));
     }
     // the old text is released outside the lock
 }

@@ -1,5 +1,7 @@
 #include "processor/PresetSaving.h"
 
+#include "processor/UntrustedFile.h"
+
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -32,6 +34,9 @@ juce::String problemWithPresetName (const juce::String& name)
     for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
         if (*p < 0x20 || *p == 0x7f)
             return "A preset name cannot contain control characters.";
+    // (The preset file holds its name.)
+    if (withCharactersDocumentsCarry (name) != name)
+        return "A preset name cannot contain invalid characters.";
     // Names that Windows would not keep as they are (a device, a trailing dot or blank that it
     // drops) are refused everywhere, so that a preset folder moves between systems as it is.
     if (isWindowsDeviceName (name) || name.endsWithChar ('.') || name.endsWithChar (' '))

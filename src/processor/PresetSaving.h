@@ -51,7 +51,8 @@ enum class PresetSaveOutcome
 /** Why a typed name cannot name a preset file in its folder, or an empty text when it can. The
     name is used as typed; refused are names that are empty or blank, that hold a path separator
     ("/", "\"), a drive or stream colon (":") or a control character, so that no name reaches
-    outside the folder, and on every system the names that Windows cannot keep: a device name
+    outside the folder, names with a character that no document can carry (the preset file holds
+    its name), and on every system the names that Windows cannot keep: a device name
     ("CON", "PRN", "AUX", "NUL", "COM0" to "COM9", "LPT0" to "LPT9", in any letter case, also
     followed by an extension) and a name that ends in a dot or a blank. */
 juce::String problemWithPresetName (const juce::String& name);

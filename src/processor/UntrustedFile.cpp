@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #if !JUCE_WINDOWS
 #include <cerrno>
@@ -93,6 +94,12 @@ juce::Result readUntrustedTextFile (const juce::File& file, juce::String& text,
 
 namespace
 {
+/** Whether an XML document can carry the character: a Unicode scalar value. */
+bool isUnicodeScalarValue (juce::juce_wchar c) noexcept
+{
+    return c <= 0x10ffff && (c < 0xd800 || c > 0xdfff);
+}
+
 bool isXmlSpace (juce::juce_wchar c) noexcept
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -358,7 +365,24 @@ juce::Result checkUntrustedXml (const juce::String& text)
     // memory runs out. Refused in any case and anywhere, comments included.
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return juce::Result::fail ("A document type or entity declaration.");
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+        if (!isUnicodeScalarValue (*p))
+            return juce::Result::fail ("A character that no document can carry.");
     return XmlCheck (text).run();
+}
+
+juce::String withCharactersDocumentsCarry (const juce::String& name)
+{
+    auto p = name.getCharPointer();
+    while (!p.isEmpty() && isUnicodeScalarValue (*p))
+        ++p;
+    if (p.isEmpty())
+        return name;
+    std::u32string characters;
+    for (p = name.getCharPointer(); !p.isEmpty(); ++p)
+        characters.push_back (isUnicodeScalarValue (*p) ? char32_t (*p) : char32_t (0xfffd));
+    return juce::String (juce::CharPointer_UTF32 (
+        reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (characters.c_str())));
 }
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)

@@ -31,8 +31,11 @@ inline constexpr int kMaxUntrustedXmlDepth = 32;
     document type or entity declaration anywhere (the framework's parser expands entities
     recursively and without limit), elements nested deeper than kMaxUntrustedXmlDepth (it
     descends recursively), references other than the five predefined ones and character
-    references, and any markup that this check cannot follow as the parser would (the parser
-    reads on past many errors). The check ends where the root element ends, as the parser does. */
+    references, a character that no XML document can carry (a UTF-16 surrogate or a code point
+    beyond U+10FFFF, which malformed UTF-8 or UTF-16 decodes to: the writer would save it as a
+    character reference that this check refuses), and any markup that this check cannot follow as
+    the parser would (the parser reads on past many errors). The check of the markup ends where
+    the root element ends, as the parser does. */
 juce::Result checkUntrustedXml (const juce::String& text);
 
 /** The document of XML text from outside: checked as above, then parsed; null when refused or
@@ -42,6 +45,12 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
 /** The file's XML document, read as above and passed through parseUntrustedXml; null when the
     file is refused or does not parse. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file);
+
+/** A name from outside (a file's path) with each character that no XML document can carry (a
+    UTF-16 surrogate or a code point beyond U+10FFFF, which a malformed file name decodes to)
+    replaced by U+FFFD, the replacement character, so that a document can hold it and be read
+    back. The name itself when it has none. */
+juce::String withCharactersDocumentsCarry (const juce::String& name);
 
 /** The value of a number written as text from outside (a value in a state, a preset or an imported
     settings file): a plain decimal number, in ASCII digits with an optional sign, decimal point

@@ -194,7 +194,10 @@ TEST_F (SaveFixture, NamesThatWouldLeaveTheFolderAreRefused)
          { juce::String ("../x"), juce::String ("..\\x"), juce::String ("../../../outside"),
            outside.getFullPathName(), juce::String ("sub/x"), juce::String ("C:x"),
            juce::String ("C:\\x"), juce::String ("x:stream"), juce::String (""),
-           juce::String ("   "), juce::String ("\t"), juce::String ("a\nb") })
+           juce::String ("   "), juce::String ("\t"), juce::String ("a\nb"),
+           // characters that a preset file, which holds its name, cannot carry
+           juce::String ("x") + juce::String::charToString (0xd800),
+           juce::String ("x") + juce::String::charToString (0x110000) })
     {
         dialogs.shown.clear();
         EXPECT_EQ (save (name), PresetSaveOutcome::refusedName) << name;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <future>
+#include <map>
 #include <random>
 
 #include <fcntl.h>
@@ -247,6 +248,80 @@ TEST_F (UntrustedInput, AFifoInPlaceOfASettingsFileDoesNotHoldUpANewInstance)
         ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
         EXPECT_TRUE (S_ISFIFO (info.st_mode)) << "left as it is: " << file.getFullPathName();
         removeFiles();
+    }
+}
+
+/** Every parameter of both saved trees with its plain value, and the current preset. */
+std::map<juce::String, juce::String> savedValues (PluginProcessor& p)
+{
+    std::map<juce::String, juce::String> values;
+    for (auto* tree : { &p.parameters, &p.parametersNA })
+        for (auto* param : tree->processor.getParameters())
+        {
+            const auto id = dynamic_cast<juce::RangedAudioParameter*> (param)->getParameterID();
+            if (auto* raw = tree->getRawParameterValue (id))
+                values[id] = juce::String (raw->load());
+        }
+    values["(current preset)"] = p.presetManager.getCurrentPreset();
+    return values;
+}
+
+// What is read from outside is written so that it reads back: a document or a preset file's name
+// with a character that malformed text decodes to but no document can carry (a UTF-16 surrogate,
+// a code point beyond U+10FFFF; the writer would write a character reference that no reader takes)
+// or with a control character, loaded, saved and loaded into a new instance, gives the same values
+// and the same current preset. Such a document is refused (as a well-formed XML document cannot
+// hold those characters); such a name is taken with the character replaced.
+TEST_F (UntrustedInput, WhatIsTakenInIsSavedSoThatItReadsBack)
+{
+    struct Character
+    {
+        const char* what;
+        const char* utf8;
+        bool documentCanCarryIt;
+    };
+    const Character characters[]{
+        { "a surrogate", "\xed\xa0\x80", false },
+        { "a code point beyond U+10FFFF", "\xf4\x90\x80\x80", false },
+        { "a control character", "\x01", true },
+        { "delete", "\x7f", true },
+        { "a line end", "\r\n", true },
+    };
+    const juce::String document (
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<OstrivoParaState><OstrivoParameters attribute="A"><PARAM id="gain01" value="5" entry="E"/>)"
+        R"(<PARAM id="I" value="1"/></OstrivoParameters><OstrivoParametersNA Preset="/a/P.preset">)"
+        R"(<PARAM id="active03" value="0.0"/></OstrivoParametersNA></OstrivoParaState>)");
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    for (const auto& c : characters)
+    {
+        const auto character = juce::String::fromUTF8 (c.utf8);
+        for (const juce::String where :
+             { "attribute=\"A", "entry=\"E", "id=\"I", "Preset=\"/a/P", "a preset file's name" })
+        {
+            const bool inName = where == "a preset file's name";
+            const auto text = inName ? document : document.replace (where, where + character);
+            PluginProcessor first;
+            if (inName)
+            {
+                const auto file = home.getChildFile ("N" + character + "N.preset");
+                writeFile (file, testsupport::bytesOf (text));
+                first.presetManager.loadPreset (file.getFullPathName());
+            }
+            else
+            {
+                const auto chunk = chunkAround (testsupport::bytesOf (text));
+                first.setStateInformation (chunk.getData(), int (chunk.getSize()));
+            }
+            const bool taken = inName || c.documentCanCarryIt;
+            EXPECT_EQ (gain (first), taken ? 5.0f : 0.0f) << c.what << " in " << where;
+
+            juce::MemoryBlock saved;
+            first.getStateInformation (saved);
+            PluginProcessor second;
+            second.setStateInformation (saved.getData(), int (saved.getSize()));
+            EXPECT_EQ (savedValues (second), savedValues (first)) << c.what << " in " << where;
+        }
     }
 }
 
