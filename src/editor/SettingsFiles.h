@@ -30,9 +30,8 @@ makeColourFile (const std::array<juce::Colour, kColourFileNum>& c);
 /** Applies a colour file to the colours: an element that is missing keeps its colour; a missing
     "o" is opaque; r, g and b are limited to 0 ... 255 and o to 0 ... 1; an element with a value
     that is not a finite decimal number is refused and keeps its colour, while the other elements
-    still apply. The
-    first four colours (text, background, shadow, glow) stay opaque. Returns how many colours
-    were taken. */
+    still apply. The first four colours (text, background, shadow, glow) stay opaque. Returns how
+    many colours were taken. */
 int applyColourFile (const juce::XmlElement& root, std::array<juce::Colour, kColourFileNum>& c);
 
 /** The values of the control file. */

@@ -52,10 +52,10 @@ juce::ValueTree parseParameterStateDocument (const juce::String& text);
     with an entry take its value (the first entry's, when the document lists a parameter more
     than once), parameters without one keep theirs; entries that name no parameter, other
     attributes and other elements are dropped, so that the next document made from the tree
-    holds the tree's own entries only. An entry whose value is not a finite number installs the
-    parameter's current value instead (its default when that is not finite either), and a value
-    beyond the parameter's range the nearest legal one. Linear in the document's size. A document
-    without such a child leaves the live tree as it is (a tree without a valid state would lose
-    every later save) and returns false. */
+    holds the tree's own entries only. An entry whose value is not a finite decimal number
+    (parseUntrustedNumber) installs the parameter's current value instead (its default when that
+    is not finite either), and a value beyond the parameter's range the nearest legal one. Linear
+    in the document's size. A document without such a child leaves the live tree as it is (a tree
+    without a valid state would lose every later save) and returns false. */
 bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTree& document);
 } // namespace qvstate
