@@ -305,12 +305,12 @@ struct Restores
         return WrapperState::of (componentState (state));
     }
 
-    /** The parts with the chunk's preset set to "/<name>.preset". */
+    /** The parts with the chunk's preset set to the name. */
     static WrapperState naming (WrapperState parts, const juce::String& name)
     {
         const auto text = testsupport::textOfChunk (parts.chunk);
         const auto at = text.indexOf ("Preset=\"") + 8;
-        parts.chunk = testsupport::chunkOf (text.substring (0, at) + "/" + name + ".preset"
+        parts.chunk = testsupport::chunkOf (text.substring (0, at) + name
                                             + text.substring (text.indexOfChar (at, '"')));
         return parts;
     }
@@ -327,14 +327,12 @@ struct Restores
         }
     }
 
-    /** The preset's name that the chunk now holds. */
+    /** The preset that the chunk now holds. */
     juce::String presetNow() const
     {
-        return juce::File::createFileWithoutCheckingPath (
-                   testsupport::textOfChunk (now().chunk)
-                       .fromFirstOccurrenceOf ("Preset=\"", false, false)
-                       .upToFirstOccurrenceOf ("\"", false, false))
-            .getFileNameWithoutExtension();
+        return testsupport::textOfChunk (now().chunk)
+            .fromFirstOccurrenceOf ("Preset=\"", false, false)
+            .upToFirstOccurrenceOf ("\"", false, false);
     }
 
     bool bypassedNow() const { return now().privateData == bypassOn.privateData; }
