@@ -17,9 +17,7 @@ PresetBox::PresetBoxLookAndFeel::PresetBoxLookAndFeel() {}
 
 juce::String PresetBox::PresetBoxLookAndFeel::displayName (const juce::String& text)
 {
-    return juce::File::getCurrentWorkingDirectory()
-        .getChildFile (text)
-        .getFileNameWithoutExtension();
+    return qvstate::presetNameOf (text);
 }
 
 void PresetBox::PresetBoxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width,

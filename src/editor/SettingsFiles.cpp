@@ -32,10 +32,12 @@ const juce::XmlElement* childNamed (const juce::XmlElement& root, juce::StringRe
     return nullptr;
 }
 
-/** The attribute as a number; fallback when it is missing. */
-double numberOf (const juce::XmlElement& e, const char* name, double fallback)
+/** The attribute as a number; fallback when it is missing, nothing when it is not a finite
+    number. */
+std::optional<double> numberOf (const juce::XmlElement& e, const char* name, double fallback)
 {
-    return e.hasAttribute (name) ? e.getStringAttribute (name).trim().getDoubleValue() : fallback;
+    return e.hasAttribute (name) ? qvstate::parseUntrustedNumber (e.getStringAttribute (name))
+                                 : fallback;
 }
 
 juce::uint8 toByte (double v)
@@ -81,13 +83,13 @@ int applyColourFile (const juce::XmlElement& root, std::array<juce::Colour, kCol
         const auto* e = childNamed (root, kColourFileTags[i]);
         if (e == nullptr)
             continue;
-        const double r = numberOf (*e, "r", 0.0), g = numberOf (*e, "g", 0.0),
-                     b = numberOf (*e, "b", 0.0), o = numberOf (*e, "o", 1.0);
-        if (!std::isfinite (r) || !std::isfinite (g) || !std::isfinite (b) || !std::isfinite (o))
+        const auto r = numberOf (*e, "r", 0.0), g = numberOf (*e, "g", 0.0),
+                   b = numberOf (*e, "b", 0.0), o = numberOf (*e, "o", 1.0);
+        if (!r || !g || !b || !o)
             continue;
         const bool alwaysOpaque = i < 4;
-        c[i] = juce::Colour (toByte (r), toByte (g), toByte (b),
-                             alwaysOpaque ? juce::uint8 (255) : opacityToAlpha (o));
+        c[i] = juce::Colour (toByte (*r), toByte (*g), toByte (*b),
+                             alwaysOpaque ? juce::uint8 (255) : opacityToAlpha (*o));
         ++taken;
     }
     return taken;
@@ -125,9 +127,10 @@ int applyControlFile (const juce::XmlElement& root, ControlValues& v)
         const auto* e = childNamed (root, kControlTags[i]);
         if (e == nullptr)
             continue;
-        const double x = numberOf (*e, "value", 0.0);
-        if (!std::isfinite (x))
+        const auto number = numberOf (*e, "value", 0.0);
+        if (!number)
             continue;
+        const double x = *number;
         using namespace qvstate;
         switch (i)
         {

@@ -28,10 +28,10 @@ std::unique_ptr<juce::XmlElement>
 makeColourFile (const std::array<juce::Colour, kColourFileNum>& c);
 
 /** Applies a colour file to the colours: an element that is missing keeps its colour; a missing
-    "o" is opaque; r, g and b are limited to 0 ... 255 and o to 0 ... 1; an element with a
-    non-finite value is refused and keeps its colour, while the other elements still apply. The
-    first four colours (text, background, shadow, glow) stay opaque. Returns how many colours
-    were taken. */
+    "o" is opaque; r, g and b are limited to 0 ... 255 and o to 0 ... 1; an element with a value
+    that is not a finite decimal number is refused and keeps its colour, while the other elements
+    still apply. The first four colours (text, background, shadow, glow) stay opaque. Returns how
+    many colours were taken. */
 int applyColourFile (const juce::XmlElement& root, std::array<juce::Colour, kColourFileNum>& c);
 
 /** The values of the control file. */
@@ -46,8 +46,8 @@ std::unique_ptr<juce::XmlElement> makeControlFile (const ControlValues& v);
 
 /** Applies a control file: a missing element keeps its value; every value is limited to its
     setting's range (sensitivities 0 ... 1, fine ones 0.01 ... 1, distance 2 ... 32, style
-    0 ... 3); an element with a non-finite value is refused, the others still apply. Returns how
-    many values were taken. */
+    0 ... 3); an element whose value is not a finite decimal number ("", "abc", "0x10", "true") is
+    refused and keeps its value, the others still apply. Returns how many values were taken. */
 int applyControlFile (const juce::XmlElement& root, ControlValues& v);
 
 /** Writes the element as the settings files are written: XML declaration, UTF-8, lines wrapped

@@ -124,9 +124,10 @@ void ApplicationSettings::setUpSettingsFile()
         // type's SYSTEM name and opening a FIFO in blocking mode: these read it through the gate.
         auto options = settingsFileOptions();
         options.commonToAllUsers = true;
-        commonSettingsFile = std::make_unique<qvstate::SettingsFile> (options);
+        const juce::StringArray keys{ kTipKey };
+        commonSettingsFile = std::make_unique<qvstate::SettingsFile> (options, keys);
         options.commonToAllUsers = false;
-        userSettingsFile = std::make_unique<qvstate::SettingsFile> (options);
+        userSettingsFile = std::make_unique<qvstate::SettingsFile> (options, keys);
         userSettingsFile->setFallbackPropertySet (commonSettingsFile.get());
         userSettings = userSettingsFile.get();
     }

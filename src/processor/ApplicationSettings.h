@@ -18,7 +18,8 @@ extern const std::array<const char*, 35> kFactoryPresetNames;
 
 /** <appdata>/Audio/Presets/Tessmar/Ostrivo: the folder of "ui.xml". */
 extern const juce::File kProductFolder;
-/** kProductFolder/ui.xml, read at start-up as a settings file and never written. */
+/** kProductFolder/ui.xml, read at start-up as a settings file (the plug-in uses none of its
+    values) and never written. */
 extern const juce::File kUIFile;
 /** <appdata>/Audio/Presets/Tessmar/Shared Settings: exported colour and control settings. */
 extern const juce::File kSharedSettingsFolder;

@@ -3,6 +3,7 @@
 #include "processor/UntrustedFile.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace qvstate
@@ -40,10 +41,43 @@ juce::String toIndentedText (const juce::ValueTree& document)
     return {};
 }
 
+namespace
+{
+const juce::Identifier kParamType{ "PARAM" }, kIdProperty{ "id" }, kValueProperty{ "value" };
+
+/** Copies the attribute into the tree as a property when the element has it. */
+void copyAttribute (const juce::XmlElement& from, const juce::Identifier& name, juce::ValueTree& to)
+{
+    if (from.hasAttribute (name.toString()))
+        to.setProperty (name, from.getStringAttribute (name.toString()), nullptr);
+}
+} // namespace
+
+juce::ValueTree stateDocumentFromXml (const juce::XmlElement& root)
+{
+    juce::ValueTree document (root.getTagName());
+    for (const auto* treeElement : root.getChildIterator())
+    {
+        juce::ValueTree tree (treeElement->getTagName());
+        copyAttribute (*treeElement, kPresetProperty, tree);
+        for (const auto* entryElement : treeElement->getChildIterator())
+        {
+            if (entryElement->getTagName() != kParamType.toString())
+                continue;
+            juce::ValueTree entry (kParamType);
+            copyAttribute (*entryElement, kIdProperty, entry);
+            copyAttribute (*entryElement, kValueProperty, entry);
+            tree.appendChild (entry, nullptr);
+        }
+        document.appendChild (tree, nullptr);
+    }
+    return document;
+}
+
 juce::ValueTree parseParameterStateDocument (const juce::String& text)
 {
     if (auto xml = parseUntrustedXml (text))
-        return juce::ValueTree::fromXml (*xml);
+        return stateDocumentFromXml (*xml);
     return {};
 }
 
@@ -62,10 +96,11 @@ juce::StringArray parameterIDs (juce::AudioProcessorValueTreeState& tree)
     return ids;
 }
 
-/** A value that is not a finite number would reach the audio (and every later state) as it is:
-    such an entry takes the parameter's current value, or its default. A value beyond the range
-    takes the nearest legal one. Entries that already hold a legal value stay as they are, text
-    and all. */
+/** A value that is not a finite number (or not a number at all) would reach the audio, and every
+    later state, as the framework reads it ("5abc" as 5, "" as 0): such an entry takes the
+    parameter's current value, or its default. A value beyond the range takes the nearest legal
+    one. Entries that already hold a legal value stay as they are, text and all (with white space
+    around a number, the number alone). */
 void keepLegal (juce::RangedAudioParameter& parameter, const std::atomic<float>& current,
                 juce::ValueTree& entry, const juce::Identifier& valueProperty)
 {
@@ -73,16 +108,23 @@ void keepLegal (juce::RangedAudioParameter& parameter, const std::atomic<float>&
     if (!entry.hasProperty (valueProperty))
         return;
     const auto& range = parameter.getNormalisableRange();
-    const double value = entry.getProperty (valueProperty);
-    float legal = float (value);
-    if (!std::isfinite (value))
+    const auto text = entry.getProperty (valueProperty).toString();
+    const auto value = parseUntrustedNumber (text);
+    float legal = 0.0f;
+    if (!value)
     {
         legal = current.load();
         if (!std::isfinite (legal))
             legal = range.convertFrom0to1 (parameter.getDefaultValue());
     }
-    else if (value >= double (range.start) && value <= double (range.end))
+    else if (*value >= double (range.start) && *value <= double (range.end))
+    {
+        if (text != text.trim())
+            entry.setProperty (valueProperty, *value, nullptr);
         return;
+    }
+    else
+        legal = float (*value);
     entry.setProperty (valueProperty, range.snapToLegalValue (legal), nullptr);
 }
 } // namespace
@@ -93,25 +135,32 @@ bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTre
     if (!saved.isValid())
         return false;
 
-    static const juce::Identifier paramType{ "PARAM" }, idProperty{ "id" },
-        valueProperty{ "value" };
     const auto ids = parameterIDs (tree);
+    const std::set<juce::String> parameterSet (ids.begin(), ids.end());
 
-    // A copy without a parent: the live tree must not stay tied to the parsed document. The
-    // framework installs every child that names a parameter, so of several entries for one
-    // parameter the last would win, unchecked: only the first is copied, the one checked below.
+    // A new tree of the tree's own parts: the live tree must not stay tied to the parsed document,
+    // and nothing that the product does not know may stay in it (every later save would write it
+    // again). The framework installs every entry that names a parameter, so of several entries for
+    // one parameter the last would win, unchecked: only the first is taken, the one checked below.
     juce::ValueTree incoming (saved.getType());
-    incoming.copyPropertiesFrom (saved, nullptr);
+    if (const auto preset = saved.getProperty (kPresetProperty).toString();
+        saved.getType() == kPresetTreeType && saved.hasProperty (kPresetProperty)
+        && preset.getNumBytesAsUTF8() <= kMaxPresetPathBytes)
+        incoming.setProperty (kPresetProperty, preset, nullptr);
+    std::map<juce::String, juce::ValueTree> taken;
+    for (const auto& child : saved)
     {
-        const std::set<juce::String> parameterSet (ids.begin(), ids.end());
-        std::set<juce::String> seen;
-        for (const auto& child : saved)
-        {
-            const auto id = child.getProperty (idProperty).toString();
-            if (parameterSet.count (id) > 0 && !seen.insert (id).second)
-                continue;
-            incoming.appendChild (child.createCopy(), nullptr);
-        }
+        if (child.getType() != kParamType)
+            continue;
+        const auto id = child.getProperty (kIdProperty).toString();
+        if (parameterSet.count (id) == 0 || taken.count (id) > 0)
+            continue;
+        juce::ValueTree entry (kParamType);
+        entry.setProperty (kIdProperty, id, nullptr);
+        if (child.hasProperty (kValueProperty))
+            entry.setProperty (kValueProperty, child.getProperty (kValueProperty), nullptr);
+        incoming.appendChild (entry, nullptr);
+        taken.emplace (id, entry);
     }
 
     // The framework would reset a parameter that the document lacks to its default; a document
@@ -119,15 +168,15 @@ bool installTree (juce::AudioProcessorValueTreeState& tree, const juce::ValueTre
     // current value.
     for (const auto& id : ids)
     {
-        if (auto entry = incoming.getChildWithProperty (idProperty, id); entry.isValid())
+        if (const auto entry = taken.find (id); entry != taken.end())
         {
-            keepLegal (*tree.getParameter (id), *tree.getRawParameterValue (id), entry,
-                       valueProperty);
+            keepLegal (*tree.getParameter (id), *tree.getRawParameterValue (id), entry->second,
+                       kValueProperty);
             continue;
         }
-        juce::ValueTree entry (paramType);
-        entry.setProperty (idProperty, id, nullptr);
-        entry.setProperty (valueProperty, tree.getRawParameterValue (id)->load(), nullptr);
+        juce::ValueTree entry (kParamType);
+        entry.setProperty (kIdProperty, id, nullptr);
+        entry.setProperty (kValueProperty, tree.getRawParameterValue (id)->load(), nullptr);
         incoming.appendChild (entry, nullptr);
     }
 

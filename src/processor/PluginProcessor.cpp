@@ -15,12 +15,18 @@ size_t initialFFTOrder (const qvp::ParameterRef& fftOrder)
     return qvstate::kFFTOrders[std::min (index, qvstate::kFFTOrders.size() - 1)];
 }
 
-/** The automatic attack and release models' tables the plug-in ships, through the document
-    gate. */
+/** A table that the plug-in ships, through the document gate. */
+juce::ValueTree shippedTable (const qvstate::PresetManager& presets, const juce::String& name)
+{
+    if (auto xml = qvstate::parseUntrustedXml (presets.findResourceText (name)))
+        return juce::ValueTree::fromXml (*xml);
+    return {};
+}
+
+/** The automatic attack and release models' tables the plug-in ships. */
 qvp::AutoTimeTables shippedAutoTimeTables (const qvstate::PresetManager& presets)
 {
-    return { qvstate::parseParameterStateDocument (presets.findResourceText ("def_att.xml")),
-             qvstate::parseParameterStateDocument (presets.findResourceText ("def_rel.xml")) };
+    return { shippedTable (presets, "def_att.xml"), shippedTable (presets, "def_rel.xml") };
 }
 
 /** Host channels each layout mode reads; a buffer with fewer passes unprocessed. */
@@ -77,9 +83,10 @@ PluginProcessor::PluginProcessor()
           {
               if (!kProductFolder.isDirectory() && !kProductFolder.createDirectory().wasOk())
                   return {};
-              // Read through the outside-input gate, not by the framework's properties file.
-              return std::make_unique<qvstate::SettingsFile> (kUIFile,
-                                                              juce::PropertiesFile::Options());
+              // Read through the outside-input gate, not by the framework's properties file;
+              // the plug-in reads none of its values.
+              return std::make_unique<qvstate::SettingsFile> (
+                  kUIFile, juce::PropertiesFile::Options(), juce::StringArray());
           }())
     , controller (*this, parameterRefs, shippedAutoTimeTables (presetManager),
                   initialFFTOrder (parameterRefs.state.fftOrder))
@@ -274,9 +281,8 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (qvstate::kParaStateType.toString()))
         return;
 
-    const auto document = juce::ValueTree::fromXml (*xml);
     // A state without one of the trees leaves that tree as it is.
-    presetManager.installState (document);
+    presetManager.installState (qvstate::stateDocumentFromXml (*xml));
 
     controller.syncParamHelpers();
 }

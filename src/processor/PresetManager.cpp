@@ -54,10 +54,11 @@ juce::String PresetManager::getCurrentPreset() const
 
 void PresetManager::setCurrentPreset (const juce::String& path)
 {
-    juce::String old;
+    // Every state saved later holds it: as a document can carry it.
+    juce::String old, preset = withCharactersDocumentsCarry (path);
     {
         const juce::SpinLock::ScopedLockType lock (currentPresetLock);
-        old = std::exchange (currentPreset, path);
+        old = std::exchange (currentPreset, std::move (preset));
     }
     // the old text is released outside the lock
 }
@@ -83,9 +84,8 @@ void PresetManager::installState (const juce::ValueTree& document)
 
 bool PresetManager::isFactoryPresetName (const juce::String& path) const
 {
-    const auto name =
-        juce::File::getCurrentWorkingDirectory().getChildFile (path).getFileNameWithoutExtension();
-    return path.isNotEmpty() && settings->factoryPresetNames.contains (name, false);
+    const auto name = presetNameOf (path);
+    return name.isNotEmpty() && settings->factoryPresetNames.contains (name, false);
 }
 
 /** One save in progress. Every step runs from a dialog's callback and goes on only while the
@@ -232,7 +232,7 @@ void PresetManager::loadPreset (const juce::String& nameOrPath)
             // A preset file is outside input: read with a cap, never through the file itself.
             juce::ValueTree document;
             if (auto xml = parseUntrustedXmlFile (file))
-                document = juce::ValueTree::fromXml (*xml);
+                document = stateDocumentFromXml (*xml);
             const juce::ScopedLock lock (treeLock);
             if (replaceTrees (document))
             {

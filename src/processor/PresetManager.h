@@ -53,8 +53,9 @@ public:
     juce::String findResourceText (const juce::String& fileName) const;
 
     /** The full path of the preset loaded or saved last (for a factory preset, the working
-        folder joined with "<name>.preset"). Copied under a lock: the host may save its state
-        while another thread assigns it. */
+        folder joined with "<name>.preset"), with any character that no document can carry
+        replaced (withCharactersDocumentsCarry), since every later state holds it. Copied under a
+        lock: the host may save its state while another thread assigns it. */
     juce::String getCurrentPreset() const;
     void setCurrentPreset (const juce::String& path);
 

@@ -1,5 +1,11 @@
 #include "processor/PresetSaving.h"
 
+#include "processor/UntrustedFile.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace qvstate
 {
 namespace
@@ -28,6 +34,9 @@ juce::String problemWithPresetName (const juce::String& name)
     for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
         if (*p < 0x20 || *p == 0x7f)
             return "A preset name cannot contain control characters.";
+    // (The preset file holds its name.)
+    if (withCharactersDocumentsCarry (name) != name)
+        return "A preset name cannot contain invalid characters.";
     // Names that Windows would not keep as they are (a device, a trailing dot or blank that it
     // drops) are refused everywhere, so that a preset folder moves between systems as it is.
     if (isWindowsDeviceName (name) || name.endsWithChar ('.') || name.endsWithChar (' '))
@@ -37,14 +46,41 @@ juce::String problemWithPresetName (const juce::String& name)
 
 juce::String presetNameOf (const juce::String& currentPreset)
 {
-    if (currentPreset.isEmpty())
+    // The path's last step as the file system resolves it ("." and empty steps skipped, ".."
+    // taking back the step before), in one pass: the framework's path parsing takes time that
+    // grows with the square of the steps, and the path may come from a project file. A path that
+    // ends in the folder it starts from, or above it, names no preset.
+    using Step = std::pair<juce::String::CharPointerType, juce::String::CharPointerType>;
+    std::vector<Step> steps;
+    const auto isSeparator = [] (juce::juce_wchar c)
+    { return c == juce::File::getSeparatorChar() || c == '/'; };
+    for (auto p = currentPreset.getCharPointer(); !p.isEmpty();)
+    {
+        if (isSeparator (*p))
+        {
+            ++p;
+            continue;
+        }
+        const auto start = p;
+        while (!p.isEmpty() && !isSeparator (*p))
+            ++p;
+        const auto step =
+            std::string_view (start.getAddress(), size_t (p.getAddress() - start.getAddress()));
+        if (step == "..")
+        {
+            if (!steps.empty())
+                steps.pop_back();
+        }
+        else if (step != ".")
+            steps.emplace_back (start, p);
+    }
+    if (steps.empty())
         return {};
-    // A path that names the working folder or one above it ("", ".", "..") names no preset.
-    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
-    const auto file = workingFolder.getChildFile (currentPreset);
-    if (file == workingFolder || workingFolder.isAChildOf (file))
-        return {};
-    return file.getFileNameWithoutExtension();
+    const juce::String name (steps.back().first, steps.back().second);
+    // As the framework takes a file name's extension: after its last dot, unless that is its
+    // first character.
+    const auto dot = name.lastIndexOfChar ('.');
+    return dot > 0 ? name.substring (0, dot) : name;
 }
 
 juce::File presetSaveFolder (const juce::File& presetFolder, const juce::String& currentPreset,

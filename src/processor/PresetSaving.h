@@ -51,14 +51,17 @@ enum class PresetSaveOutcome
 /** Why a typed name cannot name a preset file in its folder, or an empty text when it can. The
     name is used as typed; refused are names that are empty or blank, that hold a path separator
     ("/", "\"), a drive or stream colon (":") or a control character, so that no name reaches
-    outside the folder, and on every system the names that Windows cannot keep: a device name
+    outside the folder, names with a character that no document can carry (the preset file holds
+    its name), and on every system the names that Windows cannot keep: a device name
     ("CON", "PRN", "AUX", "NUL", "COM0" to "COM9", "LPT0" to "LPT9", in any letter case, also
     followed by an extension) and a name that ends in a dot or a blank. */
 juce::String problemWithPresetName (const juce::String& name);
 
-/** The name a current preset path gives a new preset: the file name without extension; empty
-    when the path is empty or names the working folder or a folder above it (a restored host
-    state without a preset). */
+/** The name of a preset path: the file name without extension, as the path's steps resolve
+    ("." skipped, ".." taking back the step before); empty when the path is empty or ends in the
+    folder it starts from or above it (a restored host state without a preset). In time
+    proportional to the path's length. The name a new preset is offered, the name the preset box
+    shows, and what decides whether a restored path is a factory preset. */
 juce::String presetNameOf (const juce::String& currentPreset);
 
 /** The folder a new preset goes to: the user preset folder while a factory preset is current,

@@ -10,17 +10,18 @@ const juce::String kFileTag{ "PROPERTIES" }, kValueTag{ "VALUE" }, kNameAttribut
     kValueAttribute{ "val" };
 } // namespace
 
-SettingsFile::SettingsFile (const juce::PropertiesFile::Options& o)
-    : SettingsFile (o.getDefaultFile(), o)
+SettingsFile::SettingsFile (const juce::PropertiesFile::Options& o, const juce::StringArray& keys)
+    : SettingsFile (o.getDefaultFile(), o, keys)
 {
 }
 
-SettingsFile::SettingsFile (const juce::File& f, const juce::PropertiesFile::Options& o)
+SettingsFile::SettingsFile (const juce::File& f, const juce::PropertiesFile::Options& o,
+                            const juce::StringArray& keys)
     : juce::PropertySet (o.ignoreCaseOfKeyNames)
     , file (f)
     , options (o)
 {
-    load();
+    load (keys);
 }
 
 SettingsFile::~SettingsFile()
@@ -28,7 +29,7 @@ SettingsFile::~SettingsFile()
     saveIfNeeded();
 }
 
-void SettingsFile::load()
+void SettingsFile::load (const juce::StringArray& keys)
 {
     // A missing file is refused too: both give no values.
     const auto root = parseUntrustedXmlFile (file);
@@ -38,8 +39,10 @@ void SettingsFile::load()
     {
         if (!e->getTagName().equalsIgnoreCase (kValueTag))
             continue;
+        // Each value found goes into a list searched through for its key: only the product's few
+        // keys are taken, so that the list stays as short as they are.
         const auto name = e->getStringAttribute (kNameAttribute);
-        if (name.isEmpty())
+        if (name.isEmpty() || !keys.contains (name, options.ignoreCaseOfKeyNames))
             continue;
         // A value that is a document of its own is stored as the element's child.
         const auto* child = e->getFirstChildElement();

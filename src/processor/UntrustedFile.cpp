@@ -1,7 +1,9 @@
 #include "processor/UntrustedFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #if !JUCE_WINDOWS
 #include <cerrno>
@@ -92,6 +94,12 @@ juce::Result readUntrustedTextFile (const juce::File& file, juce::String& text,
 
 namespace
 {
+/** Whether an XML document can carry the character: a Unicode scalar value. */
+bool isUnicodeScalarValue (juce::juce_wchar c) noexcept
+{
+    return c <= 0x10ffff && (c < 0xd800 || c > 0xdfff);
+}
+
 bool isXmlSpace (juce::juce_wchar c) noexcept
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -357,7 +365,24 @@ juce::Result checkUntrustedXml (const juce::String& text)
     // memory runs out. Refused in any case and anywhere, comments included.
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return juce::Result::fail ("A document type or entity declaration.");
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+        if (!isUnicodeScalarValue (*p))
+            return juce::Result::fail ("A character that no document can carry.");
     return XmlCheck (text).run();
+}
+
+juce::String withCharactersDocumentsCarry (const juce::String& name)
+{
+    auto p = name.getCharPointer();
+    while (!p.isEmpty() && isUnicodeScalarValue (*p))
+        ++p;
+    if (p.isEmpty())
+        return name;
+    std::u32string characters;
+    for (p = name.getCharPointer(); !p.isEmpty(); ++p)
+        characters.push_back (isUnicodeScalarValue (*p) ? char32_t (*p) : char32_t (0xfffd));
+    return juce::String (juce::CharPointer_UTF32 (
+        reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (characters.c_str())));
 }
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
@@ -376,6 +401,45 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file)
     return parseUntrustedXml (text);
 }
 
+std::optional<double> parseUntrustedNumber (const juce::String& text)
+{
+    const auto isDigit = [] (juce::juce_wchar c) { return c >= '0' && c <= '9'; };
+    auto p = text.getCharPointer();
+    while (isXmlSpace (*p))
+        ++p;
+    const auto start = p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    int digits = 0;
+    for (; isDigit (*p); ++p)
+        ++digits;
+    if (*p == '.')
+        for (++p; isDigit (*p); ++p)
+            ++digits;
+    if (digits == 0)
+        return {};
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (!isDigit (*p))
+            return {};
+        while (isDigit (*p))
+            ++p;
+    }
+    const auto end = p;
+    while (isXmlSpace (*p))
+        ++p;
+    if (!p.isEmpty())
+        return {};
+    // Read as the framework reads a number, once it is known to be one.
+    const auto value = juce::String (start, end).getDoubleValue();
+    if (!std::isfinite (value))
+        return {};
+    return value;
+}
+
 std::unique_ptr<juce::XmlElement> parseUntrustedXmlBlock (const void* data, int sizeInBytes)
 {
     constexpr juce::uint32 magic = 0x21324356; // "VC2!"
@@ -387,6 +451,8 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXmlBlock (const void* data, int 
 
     const auto* bytes = static_cast<const char*> (data) + 8;
     const auto taken = std::min (sizeInBytes - 8, length);
+    if (juce::int64 (taken) > kMaxUntrustedFileBytes)
+        return {};
     const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, size_t (taken)));
     const int textBytes = zero != nullptr ? int (zero - bytes) : taken;
     // Invalid UTF-8 would make the string read past the block's end.

@@ -2,9 +2,11 @@
 // and folders that a new instance starts with, and the bus layouts a host may ask for.
 #include "HostedPlugin.h"
 #include "support/MessagePump.h"
+#include "support/StateChunks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -226,6 +228,215 @@ TEST (HostState, CorruptChunksChangeNothing)
         for (int i = 0; i < before.size(); ++i)
             EXPECT_EQ (after[i], before[i])
                 << what << " " << host::productParameters (*plugin)[i]->getName (64);
+    }
+}
+
+/** A component state as the framework's wrapper writes it: the plug-in's chunk, then the wrapper's
+    trailer (an 8-byte zero, its private data, the private data's size in 8 little-endian bytes,
+    and "JUCEPrivateData"). */
+struct WrapperState
+{
+    static constexpr size_t kFixedTrailerBytes = 8 + 8 + 15;
+
+    juce::MemoryBlock chunk, privateData;
+
+    static WrapperState of (const juce::MemoryBlock& component)
+    {
+        const auto* bytes = static_cast<const char*> (component.getData());
+        const size_t chunkBytes = 9 + juce::ByteOrder::littleEndianInt (bytes + 4);
+        const auto privateBytes = component.getSize() - chunkBytes - kFixedTrailerBytes;
+        return { { bytes, chunkBytes }, { bytes + chunkBytes + 8, privateBytes } };
+    }
+
+    size_t totalBytes() const
+    {
+        return chunk.getSize() + privateData.getSize() + kFixedTrailerBytes;
+    }
+
+    /** With the private data's size field as given. */
+    juce::MemoryBlock withSizeField (juce::uint64 size) const { return with (privateData, size); }
+
+    /** With other private data, its size field telling its size. */
+    juce::MemoryBlock withPrivateData (const juce::MemoryBlock& data) const
+    {
+        return with (data, data.getSize());
+    }
+
+private:
+    juce::MemoryBlock with (const juce::MemoryBlock& data, juce::uint64 size) const
+    {
+        juce::MemoryOutputStream out;
+        out.write (chunk.getData(), chunk.getSize());
+        out.writeInt64 (0);
+        out.write (data.getData(), data.getSize());
+        out.writeInt64 (juce::int64 (size));
+        out << "JUCEPrivateData";
+        return out.getMemoryBlock();
+    }
+};
+
+/** Restores of one instance from its own state with the chunk and the trailer made by the test.
+    Each case starts from the state named "start" with the host's bypass off; what the instance
+    then holds is read back from its own next state: the preset that its chunk names (which only a
+    restored chunk changes, while the values a host shows may follow a restore a little later) and
+    the bypass in the wrapper's private data. */
+struct Restores
+{
+    std::unique_ptr<juce::AudioPluginInstance> plugin = load();
+    juce::MemoryBlock hostState;
+    WrapperState bypassOn, bypassOff;
+
+    Restores()
+    {
+        if (plugin == nullptr)
+            return;
+        randomise (*plugin, 5);
+        plugin->getBypassParameter()->setValueNotifyingHost (1.0f);
+        plugin->getStateInformation (hostState);
+        bypassOn = WrapperState::of (componentState (hostState));
+        plugin->getBypassParameter()->setValueNotifyingHost (0.0f);
+        bypassOff = now();
+    }
+
+    WrapperState now() const
+    {
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        return WrapperState::of (componentState (state));
+    }
+
+    /** The parts with the chunk's preset set to the name. */
+    static WrapperState naming (WrapperState parts, const juce::String& name)
+    {
+        const auto text = testsupport::textOfChunk (parts.chunk);
+        const auto at = text.indexOf ("Preset=\"") + 8;
+        parts.chunk = testsupport::chunkOf (text.substring (0, at) + name
+                                            + text.substring (text.indexOfChar (at, '"')));
+        return parts;
+    }
+
+    /** From the state named "start", a restore of this component state. */
+    void restoreFromStart (const juce::MemoryBlock& component) const
+    {
+        for (const auto& c :
+             { naming (bypassOff, "start").withSizeField (bypassOff.privateData.getSize()),
+               component })
+        {
+            const auto state = withComponentState (hostState, c);
+            plugin->setStateInformation (state.getData(), int (state.getSize()));
+        }
+    }
+
+    /** The preset that the chunk now holds. */
+    juce::String presetNow() const
+    {
+        return testsupport::textOfChunk (now().chunk)
+            .fromFirstOccurrenceOf ("Preset=\"", false, false)
+            .upToFirstOccurrenceOf ("\"", false, false);
+    }
+
+    bool bypassedNow() const { return now().privateData == bypassOn.privateData; }
+};
+
+// The size in the wrapper's trailer comes from the project file: a size that does not fit in
+// front of it (huge, negative, one byte too many) must neither crash the host nor reach the
+// plug-in; a size that fits restores as before.
+TEST (HostState, ATrailerSizeThatDoesNotFitChangesNothing)
+{
+    Restores r;
+    ASSERT_NE (r.plugin, nullptr);
+    ASSERT_TRUE (r.bypassOn.privateData.toString().startsWith ("JUCEPrivateData"));
+    ASSERT_NE (r.bypassOn.privateData, r.bypassOff.privateData);
+    const auto parts = Restores::naming (r.bypassOn, "restored");
+    const auto own = juce::uint64 (parts.privateData.getSize());
+    const auto room = juce::uint64 (parts.totalBytes() - WrapperState::kFixedTrailerBytes);
+    struct Case
+    {
+        const char* what;
+        juce::uint64 size;
+        bool restores;
+    };
+    const Case cases[]{
+        { "2^63 + 1", (juce::uint64 (1) << 63) + 1, false },
+        { "-16 MiB", juce::uint64 (-(juce::int64 (16) << 20)), false },
+        { "-1000", juce::uint64 (juce::int64 (-1000)), false },
+        { "-1", ~juce::uint64 (0), false },
+        { "2^32 + its own", (juce::uint64 (1) << 32) + own, false },
+        { "the whole state", parts.totalBytes(), false },
+        { "one past the end", room + 1, false },
+        { "all that fits (nothing left for the plug-in)", room, false },
+        { "zero", 0, true },
+        { "its own", own, true },
+    };
+    for (const auto& c : cases)
+    {
+        r.restoreFromStart (parts.withSizeField (c.size));
+        EXPECT_EQ (r.presetNow(), c.restores ? "restored" : "start") << c.what;
+        // Only the wrapper's own size reads its private data (the host bypass).
+        EXPECT_EQ (r.bypassedNow(), c.size == own) << c.what;
+    }
+}
+
+// A component state cut short anywhere in the trailer has no trailer the wrapper knows: the
+// plug-in's chunk, whole in front of it, restores. (Cut right behind the identifier at the start
+// of the private data, it ends as a trailer does, with the 8-byte zero as its size: the wrapper
+// then hands over the chunk less 8 bytes, which restores nothing.)
+TEST (HostState, AStateCutShortInItsTrailerRestoresItsChunk)
+{
+    Restores r;
+    ASSERT_NE (r.plugin, nullptr);
+    const auto parts = Restores::naming (r.bypassOn, "restored");
+    const auto component = parts.withSizeField (parts.privateData.getSize());
+    const auto looksLikeATrailer = parts.chunk.getSize() + 8 + 15;
+    for (auto length = parts.chunk.getSize(); length < component.getSize(); ++length)
+    {
+        r.restoreFromStart ({ component.getData(), length });
+        EXPECT_EQ (r.presetNow(), length == looksLikeATrailer ? "start" : "restored")
+            << "cut to " << length;
+        EXPECT_FALSE (r.bypassedNow()) << "cut to " << length;
+    }
+}
+
+// Private data of the right size but not in the form the wrapper writes (a tree nested deeper
+// than a stack holds, counts far beyond the data) is ignored: the chunk still restores and the
+// host bypass stays as it was.
+TEST (HostState, PrivateDataThatTheWrapperDidNotWriteIsIgnored)
+{
+    Restores r;
+    ASSERT_NE (r.plugin, nullptr);
+    const auto parts = Restores::naming (r.bypassOn, "restored");
+
+    auto bytes = [] (std::initializer_list<int> values)
+    {
+        juce::MemoryOutputStream out;
+        for (auto v : values)
+            out.writeByte (char (v));
+        return out.getMemoryBlock();
+    };
+    auto named = [&] (const char* type, const juce::MemoryBlock& rest)
+    {
+        juce::MemoryOutputStream out;
+        out.write (type, std::strlen (type) + 1);
+        out << rest;
+        return out.getMemoryBlock();
+    };
+    // Each level a tree "a" without properties and with one child.
+    juce::MemoryOutputStream deep;
+    for (int i = 0; i < 300000; ++i)
+        deep << named ("a", bytes ({ 0, 1, 1 }));
+    deep << named ("a", bytes ({ 0, 0 }));
+
+    const std::pair<const char*, juce::MemoryBlock> cases[]{
+        { "nested 300,000 deep", deep.getMemoryBlock() },
+        { "2^31 - 1 properties", named ("JUCEPrivateData", bytes ({ 4, 0xff, 0xff, 0xff, 0x7f })) },
+        { "2^31 - 1 children",
+          named ("JUCEPrivateData", bytes ({ 0, 4, 0xff, 0xff, 0xff, 0x7f })) },
+    };
+    for (const auto& [what, data] : cases)
+    {
+        r.restoreFromStart (parts.withPrivateData (data));
+        EXPECT_EQ (r.presetNow(), "restored") << what;
+        EXPECT_FALSE (r.bypassedNow()) << what;
     }
 }
 

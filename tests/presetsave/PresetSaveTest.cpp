@@ -194,7 +194,10 @@ TEST_F (SaveFixture, NamesThatWouldLeaveTheFolderAreRefused)
          { juce::String ("../x"), juce::String ("..\\x"), juce::String ("../../../outside"),
            outside.getFullPathName(), juce::String ("sub/x"), juce::String ("C:x"),
            juce::String ("C:\\x"), juce::String ("x:stream"), juce::String (""),
-           juce::String ("   "), juce::String ("\t"), juce::String ("a\nb") })
+           juce::String ("   "), juce::String ("\t"), juce::String ("a\nb"),
+           // characters that a preset file, which holds its name, cannot carry
+           juce::String ("x") + juce::String::charToString (0xd800),
+           juce::String ("x") + juce::String::charToString (0x110000) })
     {
         dialogs.shown.clear();
         EXPECT_EQ (save (name), PresetSaveOutcome::refusedName) << name;
@@ -299,8 +302,16 @@ TEST (SaveDialogName, IsTheRestoredPresetsNameAndEmptyWithoutOne)
         juce::String offered;
     };
     const Case cases[]{
-        { std::nullopt, "" },       { juce::String(), "" },
-        { juce::String ("."), "" }, { juce::String ("/somewhere/My Mix.preset"), "My Mix" },
+        { std::nullopt, "" },
+        { juce::String(), "" },
+        { juce::String ("."), "" },
+        { juce::String (".."), "" },
+        { juce::String ("a/b/../.."), "" },
+        { juce::String ("/somewhere/My Mix.preset"), "My Mix" },
+        { juce::String ("/a/./b/../My Mix.preset/"), "My Mix" },
+        { juce::String ("../My Mix.preset"), "My Mix" },
+        { juce::String ("/a/v1.2 Mix.preset"), "v1.2 Mix" },
+        { juce::String ("/a/.hidden"), ".hidden" },
         { factory, "Default" },
     };
     for (const auto& c : cases)

@@ -1,6 +1,9 @@
 // The host state chunk: its bytes, a full round trip, and broken chunks that change nothing.
 #include "processor/ParameterStateDocument.h"
 #include "processor/PluginProcessor.h"
+#include "processor/UntrustedFile.h"
+#include "support/CpuTime.h"
+#include "support/StateChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +39,8 @@ void scramble (juce::AudioProcessorValueTreeState& tree, unsigned seed)
     }
 }
 
-juce::MemoryBlock chunkOf (const juce::String& text, int lengthField, bool terminator = true)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (lengthField);
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    if (terminator)
-        out.writeByte (0);
-    return out.getMemoryBlock();
-}
+using testsupport::chunkOf;
+using testsupport::textOfChunk;
 
 TEST (StateChunk, HasTheBinaryXmlLayout)
 {
@@ -203,15 +198,164 @@ TEST (StateChunk, StateWithoutATreeKeepsThatTree)
                      .contains ("<PARAM id=\"selected_band_idx\""));
 }
 
-TEST (StateChunk, ExtraEntriesOfAPresetSurviveTheNextSave)
+// The factory presets' entries that name no parameter ("dyn_smooth", "auto_gain") are not part
+// of the trees, so the next state does not carry them.
+TEST (StateChunk, ExtraEntriesOfAPresetAreNotSavedAgain)
 {
     PluginProcessor processor;
     processor.presetManager.loadPreset ("4 Peak Cut Ducker");
     juce::MemoryBlock chunk;
     processor.getStateInformation (chunk);
     const juce::String text (static_cast<const char*> (chunk.getData()) + 8);
-    EXPECT_TRUE (text.contains (R"(<PARAM id="dyn_smooth" value="0.0"/>)"));
-    EXPECT_TRUE (text.contains (R"(<PARAM id="auto_gain" value="0.0"/>)"));
+    EXPECT_TRUE (text.contains (R"(<PARAM id="gain00")"));
+    EXPECT_FALSE (text.contains ("dyn_smooth"));
+    EXPECT_FALSE (text.contains ("auto_gain"));
+}
+
+/** The state's text with n attributes that no tree has on the automatable tree's element. */
+juce::String withForeignAttributes (const juce::String& text, int n)
+{
+    juce::String attributes;
+    attributes.preallocateBytes (size_t (n) * 12);
+    for (int i = 0; i < n; ++i)
+        attributes << " x" << i << "=\"0\"";
+    return text.replace ("<OstrivoParameters>", "<OstrivoParameters" + attributes + ">");
+}
+
+// Whatever a state brings beside the trees' own entries (attributes anywhere, entries that name
+// no parameter, elements of other kinds, a tree the state does not hold) stays out of the live
+// trees: the next save is the plug-in's own state, of its own size, whatever the restore brought.
+TEST (StateChunk, OnlyWhatTheTreesKnowIsKeptFromARestore)
+{
+    PluginProcessor source;
+    scramble (source.parameters, 21);
+    scramble (source.parametersNA, 22);
+    source.presetManager.setCurrentPreset ("/a/Mine.preset");
+    juce::MemoryBlock clean;
+    source.getStateInformation (clean);
+    const auto text = textOfChunk (clean);
+
+    juce::String unknownEntries;
+    unknownEntries.preallocateBytes (5000 * 40);
+    for (int i = 0; i < 5000; ++i)
+        unknownEntries << "<PARAM id=\"unknown" << i << "\" value=\"1.0\"/>";
+    const auto junk =
+        withForeignAttributes (text, 50000)
+            .replace ("<OstrivoParaState>", "<OstrivoParaState a=\"1\">")
+            .replace ("<OstrivoParametersNA ", "<OstrivoParametersNA b=\"2\" ")
+            .replace ("<PARAM id=\"Q00\"", "<PARAM c=\"3\" id=\"Q00\"")
+            .replace ("<PARAM id=\"gain01\" value=\"", "<PARAM id=\"gain01\" d=\"4\" value=\"")
+            .replace ("</OstrivoParameters>",
+                      unknownEntries + R"(<PARAM id="dyn_smooth" value="0.0"/><PARAM/>)"
+                          + R"(<OTHER id="freq00" value="99"><PARAM id="freq00"/></OTHER>)"
+                          + "</OstrivoParameters>")
+            .replace ("</OstrivoParaState>",
+                      R"(<OstrivoState><PARAM id="fft_order" value="2"/></OstrivoState>)"
+                      "</OstrivoParaState>");
+    ASSERT_LT (junk.getNumBytesAsUTF8(), size_t (qvstate::kMaxUntrustedFileBytes));
+    ASSERT_GT (junk.getNumBytesAsUTF8(), 20 * text.getNumBytesAsUTF8());
+
+    PluginProcessor target;
+    const auto chunk = chunkOf (junk);
+    target.setStateInformation (chunk.getData(), int (chunk.getSize()));
+    juce::MemoryBlock saved;
+    target.getStateInformation (saved);
+    EXPECT_EQ (textOfChunk (saved), text);
+    EXPECT_EQ (snapshot (target), snapshot (source));
+}
+
+// A restore's cost grows in proportion to the state it reads: four times the foreign attributes
+// take at most about four times as long.
+TEST (StateChunk, ARestoreTakesTimeInProportionToTheState)
+{
+    PluginProcessor processor;
+    juce::MemoryBlock own;
+    processor.getStateInformation (own);
+    const auto text = textOfChunk (own);
+    auto restoreWith = [&] (int attributes)
+    {
+        const auto withThem = withForeignAttributes (text, attributes);
+        const auto chunk = chunkOf (withThem);
+        return [&processor, chunk]
+        { processor.setStateInformation (chunk.getData(), int (chunk.getSize())); };
+    };
+    EXPECT_LT (testsupport::growth (restoreWith (20000), restoreWith (80000)), 8.0);
+}
+
+// A chunk is read from outside as a file is: a text beyond the files' cap is refused.
+TEST (StateChunk, AChunkLargerThanAFileMayBeChangesNothing)
+{
+    PluginProcessor processor;
+    juce::MemoryBlock own;
+    processor.getStateInformation (own);
+    const auto text = textOfChunk (own);
+    for (const auto& [bytes, restores] : { std::pair (qvstate::kMaxUntrustedFileBytes, true),
+                                           std::pair (qvstate::kMaxUntrustedFileBytes + 1, false) })
+    {
+        scramble (processor.parameters, 31);
+        const auto before = snapshot (processor);
+        const auto padded = text + juce::String::repeatedString (" ", int (bytes) - text.length());
+        const auto chunk = chunkOf (padded);
+        processor.setStateInformation (chunk.getData(), int (chunk.getSize()));
+        EXPECT_EQ (snapshot (processor) == before, !restores) << bytes;
+    }
+}
+
+/** The plug-in's own state (after the given scramble) with its "Preset" replaced. */
+juce::MemoryBlock ownStateNaming (PluginProcessor& processor, const juce::String& preset)
+{
+    juce::MemoryBlock own;
+    processor.getStateInformation (own);
+    const auto text = textOfChunk (own);
+    const auto at = text.indexOf ("Preset=\"") + 8;
+    return chunkOf (text.substring (0, at) + preset + text.substring (text.indexOfChar (at, '"')));
+}
+
+// A "Preset" longer than a path may be is not taken: the parameters restore, the current preset
+// becomes none, as without one. Up to that length the path is resolved as the file system would.
+TEST (StateChunk, APresetLongerThanAPathMayBeIsNotTaken)
+{
+    const auto steps = [] (size_t bytes)
+    { return juce::String::repeatedString ("./", int (bytes / 2)); };
+    struct Case
+    {
+        juce::String preset;
+        bool taken, factory;
+    };
+    const Case cases[]{
+        { "/" + juce::String::repeatedString ("a", 4086) + "/x.preset", true, false },
+        { "/" + juce::String::repeatedString ("a", 4087) + "/x.preset", false, false },
+        { "/" + steps (4080) + "Default.preset", true, true },
+        { "/" + steps (4082) + "Default.preset", false, false },
+        { "/" + steps (256 << 10) + "Default.preset", false, false },
+    };
+    for (const auto& c : cases)
+    {
+        PluginProcessor source, target;
+        scramble (source.parameters, 41);
+        source.presetManager.setCurrentPreset ("/a/Before.preset");
+        const auto chunk = ownStateNaming (source, c.preset);
+        target.setStateInformation (chunk.getData(), int (chunk.getSize()));
+        const auto bytes = c.preset.getNumBytesAsUTF8();
+        EXPECT_EQ (snapshot (target), snapshot (source)) << bytes;
+        EXPECT_EQ (target.presetManager.getCurrentPreset(), c.taken ? c.preset : juce::String())
+            << bytes;
+        EXPECT_EQ (target.presetManager.isFactoryPreset.load(), c.factory) << bytes;
+    }
+}
+
+// Resolving the restored "Preset" takes time in proportion to its length, whatever its steps.
+TEST (StateChunk, ALongPresetPathIsReadInTimeInProportionToIt)
+{
+    PluginProcessor processor;
+    auto restoreWith = [&processor] (int bytes)
+    {
+        const auto chunk = ownStateNaming (
+            processor, "/" + juce::String::repeatedString ("./", bytes / 2) + "x.preset");
+        return [&processor, chunk]
+        { processor.setStateInformation (chunk.getData(), int (chunk.getSize())); };
+    };
+    EXPECT_LT (testsupport::growth (restoreWith (64 << 10), restoreWith (256 << 10)), 8.0);
 }
 
 /** The first time the watched live tree is replaced on the test's thread (a step of a load, a
@@ -285,11 +429,6 @@ struct SaveAs : qvstate::PresetSaveDialogs
     void finished() override {}
 };
 
-juce::String chunkText (const juce::MemoryBlock& chunk)
-{
-    return juce::String (static_cast<const char*> (chunk.getData()) + 8);
-}
-
 // A state saved while a preset loads holds the trees and the preset of one side of the load.
 TEST (StateChunk, AStateSavedDuringAPresetLoadNamesThePresetOfItsTrees)
 {
@@ -307,7 +446,7 @@ TEST (StateChunk, AStateSavedDuringAPresetLoadNamesThePresetOfItsTrees)
     processor.getStateInformation (afterLoad);
     const auto presetOf = [] (const juce::MemoryBlock& chunk)
     {
-        return qvstate::parseParameterStateDocument (chunkText (chunk))
+        return qvstate::parseParameterStateDocument (textOfChunk (chunk))
             .getChildWithName ("OstrivoParametersNA")
             .getProperty (qvstate::kPresetProperty)
             .toString();
@@ -315,7 +454,7 @@ TEST (StateChunk, AStateSavedDuringAPresetLoadNamesThePresetOfItsTrees)
     EXPECT_TRUE (presetOf (afterLoad).endsWith ("4 Peak Cut Ducker.preset"));
     EXPECT_EQ (presetOf (midLoad), presetOf (afterLoad));
     // (the whole texts, which are too long to print)
-    EXPECT_TRUE (chunkText (midLoad) == chunkText (afterLoad));
+    EXPECT_TRUE (textOfChunk (midLoad) == textOfChunk (afterLoad));
 }
 
 // A host restore that arrives while a preset save sets the current preset on the live tree

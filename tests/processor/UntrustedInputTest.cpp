@@ -2,12 +2,15 @@
 // processor (a preset file, the host state chunk, "ui.xml", the settings file), a FIFO in place
 // of either settings file, and seeded random edits of real documents through the loaders.
 #include "processor/PluginProcessor.h"
+#include "processor/UntrustedFile.h"
+#include "support/CpuTime.h"
 #include "support/HostileDocuments.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <future>
+#include <map>
 #include <random>
 
 #include <fcntl.h>
@@ -133,35 +136,42 @@ TEST_F (UntrustedInput, HostileDocumentsChangeNothingThroughAPresetFileOrTheHost
 
         const auto chunk = chunkAround (bytes);
         processor.setStateInformation (chunk.getData(), int (chunk.getSize()));
-        // A host chunk has no size cap: a large but sound one loads as it should.
-        EXPECT_EQ (gain (processor), hostile.onlyTooLargeForAFile ? 5.0f : 2.0f)
-            << "host chunk: " << hostile.name;
+        EXPECT_EQ (gain (processor), 2.0f) << "host chunk: " << hostile.name;
         setGain (processor, 2.0f);
         processor.presetManager.setCurrentPreset (before);
     }
 }
 
+/** A settings file that a new instance reads, and the values it holds of it. */
+struct SettingsReader
+{
+    const char* name;
+    juce::File file;
+    std::function<juce::PropertySet*(PluginProcessor&)> settingsOf;
+    bool usesTip;
+};
+
+std::vector<SettingsReader> settingsReaders()
+{
+    return {
+        { "ui.xml", kUIFile, [] (PluginProcessor& p) { return p.uiPropertiesFile.get(); }, false },
+        { "Ostrivo.settings", settingsFile(),
+          [] (PluginProcessor& p) { return p.settings->userSettings; }, true },
+    };
+}
+
 TEST_F (UntrustedInput, HostileSettingsFilesGiveTheDefaultsAndAreLeftOnDisk)
 {
-    struct Reader
+    for (const auto& reader : settingsReaders())
     {
-        const char* name;
-        juce::File file;
-        std::function<juce::PropertySet*(PluginProcessor&)> settingsOf;
-    };
-    const Reader readers[]{
-        { "ui.xml", kUIFile, [] (PluginProcessor& p) { return p.uiPropertiesFile.get(); } },
-        { "Ostrivo.settings", settingsFile(),
-          [] (PluginProcessor& p) { return p.settings->userSettings; } },
-    };
-    for (const auto& reader : readers)
-    {
-        // A plain file is read: the table's files would show if taken.
+        // A plain file is read: the table's files would show if taken. (No value of "ui.xml" is
+        // used: there the table shows that reading it neither hangs nor harms.)
         writeFile (reader.file, testsupport::bytesOf (propertiesDocumentWith ("5")));
         {
             PluginProcessor processor;
             ASSERT_NE (reader.settingsOf (processor), nullptr) << reader.name;
-            EXPECT_EQ (reader.settingsOf (processor)->getValue ("tip"), "5") << reader.name;
+            EXPECT_EQ (reader.settingsOf (processor)->getValue ("tip"), reader.usesTip ? "5" : "")
+                << reader.name;
         }
         for (const auto& hostile : testsupport::hostileDocuments())
         {
@@ -177,6 +187,46 @@ TEST_F (UntrustedInput, HostileSettingsFilesGiveTheDefaultsAndAreLeftOnDisk)
             // Not rewritten, neither while the instance lived nor when it went.
             EXPECT_EQ (contentOf (reader.file), bytes) << reader.name << ": " << hostile.name;
         }
+        removeFiles();
+    }
+}
+
+// A settings file may hold any number of keys that the plug-in does not use (under the size cap):
+// they are not kept, and a new instance takes time in proportion to the file, not to the square of
+// its keys. The key it uses is still read among them.
+TEST_F (UntrustedInput, ManyKeysInASettingsFileDoNotSlowANewInstance)
+{
+    auto withKeys = [] (int keys)
+    {
+        juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n");
+        text.preallocateBytes (size_t (keys) * 32);
+        for (int i = 0; i < keys; ++i)
+            text << "<VALUE name=\"k" << i << "\" val=\"1\"/>\n";
+        return text + "<VALUE name=\"tip\" val=\"1\"/>\n</PROPERTIES>\n";
+    };
+    for (const auto& reader : settingsReaders())
+    {
+        const auto most = testsupport::bytesOf (withKeys (31768));
+        ASSERT_LT (juce::int64 (most.getSize()), qvstate::kMaxUntrustedFileBytes);
+        writeFile (reader.file, most);
+        {
+            PluginProcessor processor;
+            auto* settings = reader.settingsOf (processor);
+            ASSERT_NE (settings, nullptr) << reader.name;
+            EXPECT_EQ (settings->getAllProperties().size(), reader.usesTip ? 1 : 0) << reader.name;
+            EXPECT_EQ (settings->getValue ("tip"), reader.usesTip ? "1" : "") << reader.name;
+        }
+
+        auto newInstanceWith = [&] (int keys)
+        {
+            return [this, reader, bytes = testsupport::bytesOf (withKeys (keys))]
+            {
+                writeFile (reader.file, bytes);
+                PluginProcessor processor;
+            };
+        };
+        EXPECT_LT (testsupport::growth (newInstanceWith (31768 / 4), newInstanceWith (31768)), 8.0)
+            << reader.name;
         removeFiles();
     }
 }
@@ -198,6 +248,80 @@ TEST_F (UntrustedInput, AFifoInPlaceOfASettingsFileDoesNotHoldUpANewInstance)
         ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
         EXPECT_TRUE (S_ISFIFO (info.st_mode)) << "left as it is: " << file.getFullPathName();
         removeFiles();
+    }
+}
+
+/** Every parameter of both saved trees with its plain value, and the current preset. */
+std::map<juce::String, juce::String> savedValues (PluginProcessor& p)
+{
+    std::map<juce::String, juce::String> values;
+    for (auto* tree : { &p.parameters, &p.parametersNA })
+        for (auto* param : tree->processor.getParameters())
+        {
+            const auto id = dynamic_cast<juce::RangedAudioParameter*> (param)->getParameterID();
+            if (auto* raw = tree->getRawParameterValue (id))
+                values[id] = juce::String (raw->load());
+        }
+    values["(current preset)"] = p.presetManager.getCurrentPreset();
+    return values;
+}
+
+// What is read from outside is written so that it reads back: a document or a preset file's name
+// with a character that malformed text decodes to but no document can carry (a UTF-16 surrogate,
+// a code point beyond U+10FFFF; the writer would write a character reference that no reader takes)
+// or with a control character, loaded, saved and loaded into a new instance, gives the same values
+// and the same current preset. Such a document is refused (as a well-formed XML document cannot
+// hold those characters); such a name is taken with the character replaced.
+TEST_F (UntrustedInput, WhatIsTakenInIsSavedSoThatItReadsBack)
+{
+    struct Character
+    {
+        const char* what;
+        const char* utf8;
+        bool documentCanCarryIt;
+    };
+    const Character characters[]{
+        { "a surrogate", "\xed\xa0\x80", false },
+        { "a code point beyond U+10FFFF", "\xf4\x90\x80\x80", false },
+        { "a control character", "\x01", true },
+        { "delete", "\x7f", true },
+        { "a line end", "\r\n", true },
+    };
+    const juce::String document (
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<OstrivoParaState><OstrivoParameters attribute="A"><PARAM id="gain01" value="5" entry="E"/>)"
+        R"(<PARAM id="I" value="1"/></OstrivoParameters><OstrivoParametersNA Preset="/a/P.preset">)"
+        R"(<PARAM id="active03" value="0.0"/></OstrivoParametersNA></OstrivoParaState>)");
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    for (const auto& c : characters)
+    {
+        const auto character = juce::String::fromUTF8 (c.utf8);
+        for (const juce::String where :
+             { "attribute=\"A", "entry=\"E", "id=\"I", "Preset=\"/a/P", "a preset file's name" })
+        {
+            const bool inName = where == "a preset file's name";
+            const auto text = inName ? document : document.replace (where, where + character);
+            PluginProcessor first;
+            if (inName)
+            {
+                const auto file = home.getChildFile ("N" + character + "N.preset");
+                writeFile (file, testsupport::bytesOf (text));
+                first.presetManager.loadPreset (file.getFullPathName());
+            }
+            else
+            {
+                const auto chunk = chunkAround (testsupport::bytesOf (text));
+                first.setStateInformation (chunk.getData(), int (chunk.getSize()));
+            }
+            const bool taken = inName || c.documentCanCarryIt;
+            EXPECT_EQ (gain (first), taken ? 5.0f : 0.0f) << c.what << " in " << where;
+
+            juce::MemoryBlock saved;
+            first.getStateInformation (saved);
+            PluginProcessor second;
+            second.setStateInformation (saved.getData(), int (saved.getSize()));
+            EXPECT_EQ (savedValues (second), savedValues (first)) << c.what << " in " << where;
+        }
     }
 }
 

@@ -80,6 +80,8 @@ TEST (SettingsFiles, ColourImportEdgeCases)
         { R"(<pre_colour R="9" g="2" b="3" o="1"/>)", 4, juce::Colour (0xff000203u) },
         { R"(<pre_colour r="1" g="2" b="3" o="nan"/>)", 4, start },   // refused
         { R"(<pre_colour r="1e999" g="2" b="3" o="1"/>)", 4, start }, // refused
+        { R"(<pre_colour r="0x10" g="2" b="3"/>)", 4, start },        // refused
+        { R"(<pre_colour r=" 1 " g="2" b="3" o=""/>)", 4, start },    // refused
         { R"(<text_colour r="1" g="2" b="3" o="0.2"/>)", 0, juce::Colour (0xff010203u) },
         { R"(<shadow_colour r="1" g="2" b="3"/>)", 2, juce::Colour (0xff010203u) },
         { R"(<glow_colour r="1" g="2" b="3" o="0"/>)", 3, juce::Colour (0xff010203u) },
@@ -123,11 +125,35 @@ TEST (SettingsFiles, ControlImportClampsAndRefusesPerValue)
     EXPECT_TRUE (v.doubleClickOpensEditor);
     EXPECT_FALSE (v.wheelShiftReverse); // missing: kept
 
+    // Text that is not a number keeps the value; a number with white space around it is read.
+    const auto words = parse (R"(<colour_setting>
+        <drag_fine_sensitivity value="abc"/>
+        <drag_sensitivity value=""/>
+        <wheel_fine_sensitivity value="0x10"/>
+        <wheel_sensitivity value=" 0.25 "/>
+        </colour_setting>)");
+    ASSERT_NE (words, nullptr);
+    auto fromWords = start;
+    EXPECT_EQ (applyControlFile (*words, fromWords), 1);
+    EXPECT_FLOAT_EQ (fromWords.dragFine, 0.5f);
+    EXPECT_FLOAT_EQ (fromWords.drag, 0.5f);
+    EXPECT_FLOAT_EQ (fromWords.wheelFine, 0.5f);
+    EXPECT_FLOAT_EQ (fromWords.wheel, 0.25f);
+
     struct StyleCase
     {
         const char* value;
         size_t expected;
-    } styles[]{ { "2.9", 2 }, { "4", 3 }, { "1e300", 3 }, { "true", 0 }, { "-0.5", 0 } };
+    } styles[]{ { "2.9", 2 },
+                { "4", 3 },
+                { "1e300", 3 },
+                { "-0.5", 0 },
+                { " 2 ", 2 },
+                // not numbers: the style stays
+                { "true", 1 },
+                { "abc", 1 },
+                { "", 1 },
+                { "0x10", 1 } };
     for (const auto& s : styles)
     {
         auto w = start;

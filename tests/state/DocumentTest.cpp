@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -69,7 +70,7 @@ TEST (Document, RoundTripRestoresBothTreesThroughEitherForm)
     }
 }
 
-TEST (Document, MissingEntryKeepsValueAndUnknownEntryIsCarriedAlong)
+TEST (Document, MissingEntryKeepsValueAndUnknownEntryIsDropped)
 {
     Trees trees;
     trees.set (trees.parameters, "globalMix", 0.4f);
@@ -94,7 +95,7 @@ TEST (Document, MissingEntryKeepsValueAndUnknownEntryIsCarriedAlong)
 
     const auto next = qvstate::toSingleLineText (
         qvstate::makeParameterStateDocument (trees.parameters, trees.parametersNA, ""));
-    EXPECT_TRUE (next.contains (R"(<PARAM id="dyn_smooth" value="1.0"/>)"));
+    EXPECT_FALSE (next.contains ("dyn_smooth"));
     EXPECT_TRUE (next.contains (R"(<PARAM id="globalMix" value="0.3999999761581421"/>)"));
 }
 
@@ -229,6 +230,51 @@ TEST (Document, EveryEntryRepeatedWithNaNInstallsTheFirstEntries)
         EXPECT_EQ (target.raw (id), source.raw (id)) << id;
     }
     expectEveryValueLegal (target);
+}
+
+// A value that is not a plain decimal number keeps the parameter's current value (the framework
+// would read "5abc" as 5 and "" as 0, the bottom of the range); a number with white space around
+// it is read.
+TEST (Document, AValueThatIsNotANumberKeepsTheCurrentValue)
+{
+    struct Case
+    {
+        const char* value;           // UTF-8
+        std::optional<float> freq00; // none: the value before
+    };
+    const Case cases[]{
+        { "", {} },
+        { " ", {} },
+        { "0x10", {} },
+        { "\xd9\xa5\xd9\xa0", {} },         // fifty in Arabic-Indic digits
+        { "\xef\xbc\x95\xef\xbc\x90", {} }, // fifty in full-width digits
+        { "5abc", {} },
+        { "5,5", {} },
+        { "abc", {} },
+        { "-", {} },
+        { ".", {} },
+        { "1e", {} },
+        { "e3", {} },
+        { "1e999", {} },
+        { "nan", {} },
+        { "inf", {} },
+        { "250", 250.0f },
+        { " 250.5 ", 250.5f },
+        { "&#9;1e3&#10;", 1000.0f },
+        { "+.5e3", 500.0f },
+        { "20.", 20.0f },
+        { "-5", 10.0f }, // beyond the range: the nearest end
+    };
+    for (const auto& c : cases)
+    {
+        Trees trees;
+        trees.set (trees.parameters, "freq00", 440.0f);
+        const auto parsed = qvstate::parseParameterStateDocument (
+            "<OstrivoParaState><OstrivoParameters><PARAM id=\"freq00\" value=\""
+            + juce::String::fromUTF8 (c.value) + "\"/></OstrivoParameters></OstrivoParaState>");
+        ASSERT_TRUE (qvstate::installTree (trees.parameters, parsed)) << c.value;
+        EXPECT_EQ (trees.raw ("freq00"), c.freq00.value_or (440.0f)) << c.value;
+    }
 }
 
 TEST (Document, TextThatDoesNotParseGivesNoDocument)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 juce::String nestedOf (const juce::String& open, const juce::String& close, int n)
@@ -51,6 +53,11 @@ TEST (UntrustedXml, TheGateRefusesWhatThePassCannotVouchFor)
         { "character reference 0", "<a>&#0;</a>", false },
         { "character reference beyond Unicode", "<a>&#x110000;</a>", false },
         { "character reference of a surrogate", "<a>&#55296;</a>", false },
+        { "a surrogate", "<a b=\"" + juce::String::charToString (0xd800) + "\"/>", false },
+        { "a code point beyond Unicode",
+          "<a>" + juce::String::charToString (0x110000) + "</a><!-- -->", false },
+        { "the replacement character and control characters",
+          "<a b=\"" + juce::String::charToString (0xfffd) + "\x01\">\x7f</a>", true },
         { "character reference without digits", "<a b=\"&#\"/>", false },
         { "other declarations", "<a><!ELEMENT a ANY></a>", false },
         { "space before the tag name", "< a/>", false },
@@ -135,6 +142,14 @@ TEST (UntrustedXml, ABlockIsReadAsTheFrameworkReadsIt)
     bad = block;
     bad[7] = char (0x80); // a negative length
     EXPECT_EQ (read (bad, size), nullptr);
+    // Sizes that no block has.
+    for (const int given : { std::numeric_limits<int>::min(), -1, 0, 1, 8 })
+        EXPECT_EQ (read (block, given), nullptr) << given;
+    // The largest length field: only the bytes present are read.
+    auto longest = block;
+    longest[4] = longest[5] = longest[6] = char (0xff);
+    longest[7] = char (0x7f);
+    EXPECT_NE (read (longest, size), nullptr);
     // Text that is not UTF-8 is refused: reading it would run past the block.
     juce::XmlElement withValue ("OstrivoParaState");
     withValue.setAttribute ("a", "x");

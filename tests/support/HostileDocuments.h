@@ -18,8 +18,8 @@ struct HostileDocument
 {
     const char* name;
     std::function<juce::MemoryBlock (const DocumentWith&)> make;
-    /** Only its size is beyond a file's cap: a reader of host chunks, which have none, may load
-        it, as long as it loads it right. */
+    /** Only its size is beyond the cap of files and host chunks: the parser of text, which has
+        none, may parse it, as long as it parses it right. */
     bool onlyTooLargeForAFile = false;
 };
 
