@@ -70,12 +70,16 @@ TEST (SettingsHandOver, AnotherThreadsChangesWaitForItsPauseButNotLongerThanTheL
         std::thread ([&] { handOver.write (0, 2, value); }).join();
         const auto taken = take (handOver);
         if (HandOver::Clock::now() - before < HandOver::kSettle)
+        {
             EXPECT_EQ (taken, declined);
+        }
         return taken != declined;
     };
     if (!justWritten (4.0))
+    {
         // A preparation takes it as it is.
         EXPECT_EQ (take (handOver, false), (Taken{ { 2, 4.0 } }));
+    }
     if (!justWritten (5.0))
     {
         std::this_thread::sleep_for (HandOver::kSettle);

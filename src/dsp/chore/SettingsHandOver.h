@@ -33,6 +33,10 @@ template <size_t numGroups, size_t slotsPerGroup>
 class SettingsHandOver
 {
     static_assert (slotsPerGroup <= 32, "a group's changes are marked in 32 bits");
+    // The audio thread reads them: no hidden lock.
+    static_assert (std::atomic<std::thread::id>::is_always_lock_free);
+    static_assert (std::atomic<std::chrono::steady_clock::rep>::is_always_lock_free);
+    static_assert (std::atomic<std::uint64_t>::is_always_lock_free);
 
 public:
     using Clock = std::chrono::steady_clock;
