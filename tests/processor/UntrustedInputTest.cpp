@@ -219,7 +219,7 @@ TEST_F (UntrustedInput, ManyKeysInASettingsFileDoNotSlowANewInstance)
 
         auto newInstanceWith = [&] (int keys)
         {
-            return [this, reader, bytes = testsupport::bytesOf (withKeys (keys))]
+            return [reader, bytes = testsupport::bytesOf (withKeys (keys))]
             {
                 writeFile (reader.file, bytes);
                 PluginProcessor processor;
