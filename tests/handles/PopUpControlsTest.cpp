@@ -165,7 +165,16 @@ TEST_F (PopUpRig, DoubleClickOnAValueOpensItsEditorAlsoWhileBypassed)
     window->drag (centreOf (q), centreOf (q).translated (0.0f, -40.0f));
     EXPECT_EQ (raw (id ("Q", 1)), before) << "a bypassed band's value does not drag";
     window->doubleClick (centreOf (q));
-    EXPECT_TRUE (q.isBeingEdited());
+    ASSERT_TRUE (q.isBeingEdited());
+
+    // The box takes keys as any other: the value is typed, and the label is disabled again.
+    for (auto ch : juce::String ("2.5"))
+        window->peer().handleKeyPress (juce::KeyPress (int (ch), {}, ch));
+    window->peer().handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (pumpUntil ([&] { return !q.isBeingEdited(); }));
+    deliverPosted();
+    EXPECT_NEAR (raw (id ("Q", 1)), 2.5f, 1e-4f);
+    EXPECT_FALSE (q.isEnabled());
 }
 } // namespace
 
