@@ -127,7 +127,17 @@ void CompactComboboxLookAndFeel::drawBackgroundImage (juce::Graphics& g, float w
 
 void CompactComboboxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
+    fillOpaqueMenu (g);
     drawBackgroundImage (g, float (width), float (height));
+}
+
+void CompactComboboxLookAndFeel::fillOpaqueMenu (juce::Graphics& g)
+{
+    // Where windows cannot be see-through (X without a compositing window manager) the menu's
+    // window is opaque, and the framework fills it white first: it takes the editor's background
+    // instead, under the picture and wherever the picture leaves it.
+    if (!juce::Desktop::canUseSemiTransparentWindows())
+        g.fillAll (uiBase.getColourByIdx (backgroundColour).withAlpha (1.0f));
 }
 
 void CompactComboboxLookAndFeel::drawPopupMenuItem (juce::Graphics& g,
@@ -186,6 +196,7 @@ FilterComboboxLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, 
 
 void FilterComboboxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
+    fillOpaqueMenu (g);
     drawBackgroundImage (g, float (width), 0.6f * float (height));
 }
 

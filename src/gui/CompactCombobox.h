@@ -66,6 +66,8 @@ protected:
     /** Background colour, typeface and background image. */
     void applyBaseSettings();
     void drawBackgroundImage (juce::Graphics& g, float width, float height);
+    /** Fills a menu whose window cannot be see-through with the editor's background. */
+    void fillOpaqueMenu (juce::Graphics& g);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompactComboboxLookAndFeel)
 };

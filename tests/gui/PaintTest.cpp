@@ -347,6 +347,27 @@ TEST_F (Paint, EveryWidgetPaintsAtScaleOneAndTwo)
     EXPECT_EQ (printed.find ("JUCE Assertion failure"), std::string::npos) << printed;
 }
 
+// The filter type menu draws its picture over its three usable items only. Where a window can be
+// see-through the rest of it is; elsewhere (X without a compositing window manager) the window is
+// opaque and the framework fills it white first: the menu then takes the editor's background.
+TEST_F (Paint, TheFilterMenuBelowItsItemsIsSeeThroughOrTheBackgroundNeverWhite)
+{
+    qvgui::FilterComboboxLookAndFeel look (*ui);
+    const int w = 175, h = 125;
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    {
+        juce::Graphics g (image);
+        if (!juce::Desktop::canUseSemiTransparentWindows())
+            g.fillAll (juce::Colours::white); // what the framework does first
+        look.drawPopupMenuBackground (g, w, h);
+    }
+    const auto below = image.getPixelAt (w / 2, h - 5);
+    if (juce::Desktop::canUseSemiTransparentWindows())
+        EXPECT_EQ (below.getAlpha(), 0);
+    else
+        EXPECT_EQ (below, ui->getColourByIdx (qvgui::backgroundColour).withAlpha (1.0f));
+}
+
 TEST_F (Paint, WidgetSheetIsWrittenForAPersonToLookAt)
 {
     WidgetSheet sheet (*ui);
