@@ -299,9 +299,9 @@ public:
 
     void setSideChainOn (bool on) noexcept { write (kBandNum, Setting::sideChain, on); }
 
-    /** The lookahead; the latency report follows on the message thread. The audio thread takes
-        it at the start of its next block, as it takes the hand-over's changes (see SampleDelay):
-        the latency reported must follow it even while no block runs. */
+    /** The lookahead; the latency report follows on the message thread. It keeps a hand-over of
+        its own (SampleDelay), which the audio thread takes once at the start of a block: the
+        report reads it as set, also while no block runs. */
     void setLookaheadSeconds (double seconds)
     {
         lookaheadDelay.setDelay (seconds);
