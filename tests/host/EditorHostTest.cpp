@@ -19,24 +19,7 @@
 
 namespace
 {
-/** Dispatches until nothing has arrived for quietMs, or for limitMs at most: the plug-in's
-    timers go on posting while it lives, so the queue may never go quiet, and the window
-    system's answers to a hidden or closed window arrive within a few milliseconds. The host's
-    window embedding answers some X events with a callback that it posts with a plain pointer
-    to itself, so a hosted editor is deleted only once those answers have been dispatched. */
-void pumpUntilQuiet (int quietMs = 150, int limitMs = 1500)
-{
-    auto quietSince = juce::Time::getMillisecondCounter();
-    const auto limit = quietSince + juce::uint32 (limitMs);
-    while (juce::Time::getMillisecondCounter() - quietSince < juce::uint32 (quietMs)
-           && juce::Time::getMillisecondCounter() < limit)
-    {
-        if (juce::dispatchNextMessageOnSystemQueue (true))
-            quietSince = juce::Time::getMillisecondCounter();
-        else
-            juce::Thread::sleep (1);
-    }
-}
+using host::pumpUntilQuiet;
 
 /** Without a window manager the framework's X calls raise errors that Xlib's default handler
     turns into an exit; the host and the plug-in share one Xlib, so one ignoring handler serves

@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include "support/MessagePump.h"
+
 namespace host
 {
 juce::String bundlePath()
@@ -69,5 +71,19 @@ juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
         if (auto* child = xml->getChildByName ("IComponent"))
             component.fromBase64Encoding (child->getAllSubText());
     return component;
+}
+
+void pumpUntilQuiet (int quietMs, int limitMs)
+{
+    auto quietSince = juce::Time::getMillisecondCounter();
+    const auto limit = quietSince + juce::uint32 (limitMs);
+    while (juce::Time::getMillisecondCounter() - quietSince < juce::uint32 (quietMs)
+           && juce::Time::getMillisecondCounter() < limit)
+    {
+        if (juce::dispatchNextMessageOnSystemQueue (true))
+            quietSince = juce::Time::getMillisecondCounter();
+        else
+            juce::Thread::sleep (1);
+    }
 }
 } // namespace host

@@ -32,4 +32,11 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p,
 /** The plug-in's own state (the component state) inside the host's state block of a JUCE
     host; empty when the block holds none. */
 juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
+
+/** Dispatches until nothing has arrived for quietMs, or for limitMs at most: the plug-in's
+    timers go on posting while it lives, so the queue may never go quiet, and the window
+    system's answers to a hidden or closed window arrive within a few milliseconds. The host's
+    window embedding answers some X events with a callback that it posts with a plain pointer
+    to itself, so a hosted editor is deleted only once those answers have been dispatched. */
+void pumpUntilQuiet (int quietMs = 150, int limitMs = 1500);
 } // namespace host

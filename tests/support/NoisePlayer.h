@@ -1,8 +1,9 @@
 // Pink noise (Kellet's economy filter) on the main input and white noise band-passed around 3 kHz
-// on the side chain, played through a processor in real time (512-sample blocks at 48 kHz) on a
-// thread of its own from construction to destruction. The processor (ours, or a hosted instance)
-// must be prepared for 48 kHz; the block has the main pair on channels 0 and 1, the side chain on
-// 2 and 3, and silence on any further channels.
+// on the side chain, or silence on both, played through a processor in real time (512-sample
+// blocks at 48 kHz) on a thread of its own from construction to destruction, as a host's audio
+// thread does. The processor (ours, or a hosted instance) must be prepared for 48 kHz; the block
+// has the main pair on channels 0 and 1, the side chain on 2 and 3, and silence on any further
+// channels.
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,8 +19,15 @@ namespace testsupport
 class NoisePlayer
 {
 public:
-    explicit NoisePlayer (juce::AudioProcessor& p)
+    enum class Signal
+    {
+        noise,
+        silence
+    };
+
+    explicit NoisePlayer (juce::AudioProcessor& p, Signal s = Signal::noise)
         : processor (p)
+        , signal (s)
     {
         bandPass.setCoefficients (juce::IIRCoefficients::makeBandPass (48000.0, 3000.0, 2.0));
         thread = std::thread ([this] { run(); });
@@ -46,24 +54,14 @@ private:
                                                     processor.getTotalNumOutputChannels()));
         juce::AudioBuffer<float> buffer (channels, n);
         juce::MidiBuffer midi;
-        std::mt19937 rng (7);
-        std::uniform_real_distribution<float> white (-1.0f, 1.0f);
         auto next = std::chrono::steady_clock::now();
         while (!stop.load())
         {
-            for (int i = 0; i < n; ++i)
-            {
-                const float w = white (rng);
-                b0 = 0.99765f * b0 + w * 0.0990460f;
-                b1 = 0.96300f * b1 + w * 0.2965164f;
-                b2 = 0.57000f * b2 + w * 1.0526913f;
-                const float pink = 0.1f * (b0 + b1 + b2 + w * 0.1848f);
-                buffer.setSample (0, i, pink);
-                buffer.setSample (1, i, pink);
-                const float side = 0.5f * bandPass.processSingleSampleRaw (white (rng));
-                buffer.setSample (2, i, side);
-                buffer.setSample (3, i, side);
-            }
+            // A processor writes its output into the block: silence is cleared for each.
+            if (signal == Signal::silence)
+                buffer.clear();
+            else
+                fillWithNoise (buffer);
             for (int ch = 4; ch < channels; ++ch)
                 buffer.clear (ch, 0, n);
             processor.processBlock (buffer, midi);
@@ -72,7 +70,27 @@ private:
         }
     }
 
+    void fillWithNoise (juce::AudioBuffer<float>& buffer)
+    {
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const float w = white (rng);
+            b0 = 0.99765f * b0 + w * 0.0990460f;
+            b1 = 0.96300f * b1 + w * 0.2965164f;
+            b2 = 0.57000f * b2 + w * 1.0526913f;
+            const float pink = 0.1f * (b0 + b1 + b2 + w * 0.1848f);
+            buffer.setSample (0, i, pink);
+            buffer.setSample (1, i, pink);
+            const float side = 0.5f * bandPass.processSingleSampleRaw (white (rng));
+            buffer.setSample (2, i, side);
+            buffer.setSample (3, i, side);
+        }
+    }
+
     juce::AudioProcessor& processor;
+    const Signal signal;
+    std::mt19937 rng{ 7 };
+    std::uniform_real_distribution<float> white{ -1.0f, 1.0f };
     juce::IIRFilter bandPass;
     float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
     std::atomic<bool> stop{ false };
