@@ -57,6 +57,10 @@ MainPanel::MainPanel (PluginProcessor& processor, qvgui::UIBase& base)
     tooltipWindow.setLookAndFeel (&tooltipLAF);
     tooltipWindow.setOpaque (false);
     tooltipWindow.setBufferedToImage (true);
+    // (The window listens from its construction on, where the pointer can hover.)
+    tooltipListening = juce::Desktop::getInstance().getMainMouseSource().canHover();
+    addMouseListener (&hoverWatch, true);
+    updateTooltipListening();
 
     updateAnalyzerSettings();
 
@@ -171,6 +175,7 @@ MainPanel::~MainPanel()
     listeners.clear();
     if (creditsPopup != nullptr)
         delete creditsPopup.getComponent();
+    removeMouseListener (&hoverWatch);
     tooltipWindow.setLookAndFeel (nullptr);
 }
 
@@ -180,6 +185,28 @@ void MainPanel::setTooltipsFromSettings()
     const bool on = settings->getTooltipsOn();
     infoButton.setToggleState (on, juce::dontSendNotification);
     tooltipWindow.tipEnabled = on;
+}
+
+void MainPanel::updateTooltipListening()
+{
+    // The framework's tooltip window hears every mouse event of the process, and while anything
+    // does, the desktop asks the display for the pointer's position ten times a second (a round
+    // trip to the display and a wake-up of the message loop, the host's in a host). The window
+    // needs them only while the pointer is over this panel: its own tick finds a tip only there.
+    // (When the framework tells of an exit, the component under the pointer is already the next
+    // one, or none; asking for the pointer's position would ask the display.)
+    bool hovered = false;
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (auto* under = source.getComponentUnderMouse())
+            hovered = hovered || under == this || isParentOf (under);
+    hovered = hovered && juce::Desktop::getInstance().getMainMouseSource().canHover();
+    if (hovered == tooltipListening)
+        return;
+    tooltipListening = hovered;
+    if (hovered)
+        juce::Desktop::getInstance().addGlobalMouseListener (&tooltipWindow);
+    else
+        juce::Desktop::getInstance().removeGlobalMouseListener (&tooltipWindow);
 }
 
 void MainPanel::infoClicked()

@@ -72,6 +72,9 @@ public:
     qvgui::CompactLinearSlider& getLookaheadSlider() noexcept { return lookaheadSlider; }
     qvgui::CompactLinearSlider& getRmsSlider() noexcept { return rmsSlider; }
     qvgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+    /** Whether the tooltip window hears the desktop's mouse events: only while the pointer is
+        over this panel or a child of it (for tests). */
+    bool isTooltipWindowListening() const noexcept { return tooltipListening; }
     BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
     CreditsPopup* getCreditsPopup() const noexcept { return creditsPopup.getComponent(); }
     qvgui::PresetBox& getPresetBox() noexcept { return presetBox; }
@@ -94,6 +97,9 @@ private:
     void infoClicked();
     void collisionClicked();
     void setTooltipsFromSettings();
+    /** Lets the tooltip window hear the desktop's mouse events while the pointer is over this
+        panel or a child of it, and not otherwise. */
+    void updateTooltipListening();
     /** Any thread: stores the selected band and posts an update. */
     void selectedBandChanged (float newValue);
     /** The settings file changed: the tooltip switch may have. */
@@ -111,6 +117,18 @@ private:
     qvgui::CompactLinearSlider lookaheadSlider, rmsSlider;
     qvgui::TooltipLookAndFeel tooltipLAF;
     qvgui::TooltipWindow tooltipWindow;
+    bool tooltipListening = false;
+    /** Hears the pointer come over and leave this panel and its children. */
+    struct HoverWatch : juce::MouseListener
+    {
+        explicit HoverWatch (MainPanel& p)
+            : panel (p)
+        {
+        }
+        void mouseEnter (const juce::MouseEvent&) override { panel.updateTooltipListening(); }
+        void mouseExit (const juce::MouseEvent&) override { panel.updateTooltipListening(); }
+        MainPanel& panel;
+    } hoverWatch{ *this };
     qvgui::ImageToggleButton infoButton;
     // The two logos, decoded at the first paint.
     juce::Image makerLogoImage, productLogoImage;

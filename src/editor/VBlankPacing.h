@@ -18,8 +18,9 @@ inline constexpr int kShowingRecheckMs = 500;
 /** How long without a display blank before the timer makes the frames. */
 inline constexpr double kBlankSilenceSeconds = 0.25;
 
-/** How often the timer looks for that silence while the blanks make the frames. */
-inline constexpr int kBlankWatchMs = 100;
+/** How often the timer looks for that silence while the blanks make the frames: as seldom as the
+    silence is long (each look wakes the message loop, which in a host is the host's). */
+inline constexpr int kBlankWatchMs = 250;
 
 /** Where the frames come from: the display's blanks while they come, the timer once none has come
     for kBlankSilenceSeconds, and the blanks again as soon as one comes. Takes the time stamps

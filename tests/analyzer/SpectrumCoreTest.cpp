@@ -309,7 +309,9 @@ TEST (SpectrumCore, SilenceAfterAResetStaysFinite)
             feed<3> (core, { silence, silence, silence });
             for (std::size_t i = 0; i < 3; ++i)
             {
-                ASSERT_TRUE (core.consumeOutput (i));
+                // (Once the levels stand still, the consumer keeps the last result.)
+                const bool taken = core.consumeOutput (i);
+                ASSERT_TRUE (taken || pass > 0);
                 for (const float v : core.consumerDBs[i])
                     ASSERT_TRUE (std::isfinite (v)) << "decay " << decayBase << " input " << i;
                 const auto [lo, hi] =
@@ -721,14 +723,20 @@ TEST (SpectrumCore, RestsWhileItsSpectraStandStillAndWakesForWhatMovesThem)
     makeRaw (core, 48000.0);
 
     // Without new samples the levels fall to the floor and then stand still; silence added to a
-    // silent buffer changes nothing either (the same result is handed over again).
+    // silent buffer changes nothing either, and hands nothing over (a host plays silence while
+    // nothing sounds). A consumer that asks for the results gets the same ones again.
     ASSERT_TRUE (settle (core));
     EXPECT_FALSE (pass (core));
     const auto rested = core.outDBs[0];
     pushBlock (core, 0.0);
     EXPECT_FALSE (pass (core));
+    EXPECT_FALSE (core.consumeOutput (0));
+    core.askForResults();
+    EXPECT_FALSE (pass (core));
     ASSERT_TRUE (core.consumeOutput (0));
     EXPECT_EQ (core.consumerDBs[0], rested);
+    EXPECT_FALSE (pass (core));
+    EXPECT_FALSE (core.consumeOutput (0));
 
     struct Case
     {
@@ -769,4 +777,29 @@ TEST (SpectrumCore, RestsWhileItsSpectraStandStillAndWakesForWhatMovesThem)
     ASSERT_TRUE (core.consumeOutput (1));
     EXPECT_NE (core.consumerDBs[0], first);
     EXPECT_FALSE (pass (core));
+}
+
+TEST (SpectrumCore, RestsOnceSilenceHasTakenTheLevelsOutOfSight)
+{
+    // Silence takes the levels towards the floor for a long while; once every one of them is
+    // below what any display shows, the passes stop, long before the levels reach the floor.
+    SpectrumCore<2> core (11);
+    makeRaw (core, 48000.0);
+    core.setDecayRate (0, 0.95f);
+    pushBlock (core, 0.25);
+    ASSERT_TRUE (pass (core));
+    core.consumeOutput (0);
+    int passes = 0;
+    for (; passes < 2000; ++passes)
+    {
+        pushBlock (core, 0.0);
+        if (!pass (core))
+            break;
+        core.consumeOutput (0);
+    }
+    EXPECT_LT (passes, 2000);
+    const auto& levels = core.smoothedDBs[0];
+    const float top = *std::max_element (levels.begin(), levels.end());
+    EXPECT_LE (top, qvdsp::analyzer::kUnseenDB);
+    EXPECT_GT (top, qvdsp::analyzer::kFloorDB + 1.0f);
 }

@@ -178,8 +178,11 @@ TEST (CurvePanel, TheBuilderRestsUntilSomethingItDrawsMoves)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        // At rest a display tick asks for nothing: no repaint, no builder pass.
+        // At rest a display tick asks for nothing: no repaint, no builder pass; and the next
+        // display tick (the framework's 100 Hz where the display reports no rate) waits the
+        // chosen refresh interval, as after a repaint.
         ASSERT_TRUE (settle (rig, t));
+        EXPECT_FALSE (panel.pacing.isDue (t + 0.010, rig.ui.getRefreshRateIdx()));
 
         c.change();
         EXPECT_EQ (panel.hasBuilderWork(), c.wakes);

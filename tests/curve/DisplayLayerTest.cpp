@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace
 {
@@ -441,6 +443,50 @@ TEST (FFTPanel, NothingShowsBeforeTheFirstResult)
     const juce::SpinLock::ScopedLockType holding (fft.pathLock);
     ASSERT_FALSE (fft.preDisplayPath.isEmpty());
     EXPECT_GT (fft.preDisplayPath.getBounds().getY(), 440.0f);
+}
+
+TEST (FFTPanel, ANewDisplayShowsTheSpectraOfAnAnalyzerAtRest)
+{
+    // Spectra that stand still (falling levels frozen, no new samples) are handed over to a
+    // display made after they came to rest, once: an analyzer at rest hands over nothing.
+    Rig rig;
+    auto& core = rig.p.controller.view().prePostAnalyzer().core;
+    core.prepare (48000.0);
+    juce::AudioBuffer<double> sound (2, 512);
+    for (int i = 0; i < 512; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            sound.setSample (ch, i, 0.25 * std::sin (0.3 * double (i)));
+    const auto pass = [&core]
+    {
+        const std::lock_guard<std::mutex> guard (core.lock);
+        return core.runSpectrumPass();
+    };
+    for (size_t i = 0; i < 3; ++i)
+        core.setDecayRate (i, 1.0f);
+    for (int block = 0; block < 16; ++block)
+    {
+        core.push (std::array<const juce::AudioBuffer<double>*, 3>{ &sound, &sound, &sound });
+        pass();
+        for (size_t i = 0; i < 3; ++i)
+            core.consumeOutput (i);
+    }
+    for (int k = 0; k < 100 && pass(); ++k)
+        for (size_t i = 0; i < 3; ++i)
+            core.consumeOutput (i);
+    ASSERT_FALSE (pass());
+    const auto shown = core.consumerDBs[0];
+    ASSERT_GT (*std::max_element (shown.begin(), shown.end()), -100.0f);
+
+    auto panel = std::make_unique<qvpanel::CurvePanel> (rig.p, rig.ui);
+    panel->stopThread (-1);
+    panel->setBounds (0, 0, 860, 440);
+    auto& fft = panel->fftPanel;
+    EXPECT_FALSE (pass());
+    fft.analyzer.isFrameReady.store (true);
+    fft.buildSpectrum (true, 1.0f);
+    EXPECT_EQ (fft.displayDBs[0], shown);
+    EXPECT_FALSE (pass());
+    EXPECT_FALSE (core.consumeOutput (0));
 }
 } // namespace
 

@@ -138,6 +138,42 @@ TEST (Pacing, JitteredTicksPaintAtTheChosenRateAtMost)
     }
 }
 
+TEST (Pacing, ADisplayAtRestLooksAtTheChosenRate)
+{
+    // A due tick that finds nothing to repaint counts as a frame: the display looks for changes
+    // as often as it would paint them, not at every display tick (the framework's 100 Hz ticks
+    // where the display reports no rate, "30 Hz": every fourth tick).
+    for (const size_t rate : { size_t (0), size_t (1), size_t (2) })
+    {
+        RepaintPacing resting, painting;
+        int looked = 0, painted = 0;
+        for (int tick = 1; tick <= 1000; ++tick) // ten seconds
+        {
+            const double t = 50.0 + 0.010 * tick;
+            if (resting.tick (t, rate))
+            {
+                ++looked;
+                resting.skipFrame (t);
+            }
+            if (painting.tick (t, rate) && painting.requestRepaint (t))
+            {
+                ++painted;
+                painting.takePainted();
+            }
+        }
+        EXPECT_EQ (looked, painted) << "rate " << rate;
+        EXPECT_LE (looked, 10000 / (kRefreshIntervalsMs[rate] + 1) + 1) << "rate " << rate;
+    }
+
+    // A change found by the next due tick repaints then, an interval after the resting frame.
+    RepaintPacing pacing;
+    ASSERT_TRUE (pacing.tick (10.0, 1));
+    pacing.skipFrame (10.0);
+    EXPECT_FALSE (pacing.tick (10.030, 1));
+    EXPECT_TRUE (pacing.tick (10.040, 1));
+    EXPECT_TRUE (pacing.requestRepaint (10.040));
+}
+
 TEST (Pacing, APaintThatNobodyAskedForWakesNothing)
 {
     RepaintPacing pacing;

@@ -82,6 +82,31 @@ TEST_F (EditorCurves, TheCurvePanelFillsTheCurveAreaBelowTheGlobalControls)
     EXPECT_EQ (main.getTooltipWindow().getParentComponent(), &curves());
 }
 
+TEST_F (EditorCurves, TheTooltipWindowHearsTheMouseWhileThePointerIsOverTheEditor)
+{
+    // While anything hears every mouse event of the process, the desktop polls the display for
+    // the pointer ten times a second: the tooltip window hears them while the pointer is over the
+    // editor, where it shows its tips, and not when the pointer has left it.
+    auto& e = open();
+    auto& main = e.getMainPanel();
+    const auto movePointer = [&] (juce::Point<float> p)
+    {
+        e.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, {},
+                                       juce::MouseInputSource::defaultPressure,
+                                       juce::MouseInputSource::defaultOrientation,
+                                       juce::Time::currentTimeMillis());
+    };
+    movePointer ({ -40.0f, -40.0f });
+    EXPECT_FALSE (main.isTooltipWindowListening());
+    movePointer ({ 500.0f, 300.0f }); // the curves
+    EXPECT_TRUE (main.isTooltipWindowListening());
+    auto& info = main.getInfoButton();
+    movePointer (e.getLocalPoint (&info, info.getLocalBounds().getCentre()).toFloat());
+    EXPECT_TRUE (main.isTooltipWindowListening());
+    movePointer ({ 1040.0f, 300.0f });
+    EXPECT_FALSE (main.isTooltipWindowListening());
+}
+
 TEST_F (EditorCurves, TheVerticalBlankDrivesTheCurves)
 {
     processor->parametersNA.getParameter (qvp::appendSuffix ("active", 1))

@@ -461,10 +461,11 @@ bool SpectrumCore<InputNum>::runSpectrumPass() noexcept
     }
     if (still)
     {
-        if (n > 0)
+        if (resultsAskedFor.exchange (false))
             handOver (listed, listedNum, total);
         return false;
     }
+    resultsAskedFor.store (false); // (this pass hands its results over)
     passedOnce = true;
     lastListed = isListed;
     lastTilt = total;
@@ -503,13 +504,15 @@ bool SpectrumCore<InputNum>::runSpectrumPass() noexcept
         }
 
         // Rises are taken at once; falls approach the new level by the factor decay per pass.
+        // A fall that stays below what any display shows does not count as a move: silence takes
+        // the levels towards the floor for a long while, and no picture changes meanwhile.
         for (std::size_t k = 0; k < binNum; ++k)
         {
             const float level = levels[k];
             float& s = smoothed[k];
             const float before = s;
             s = level < s ? s * decay + (1.0f - decay) * level : level;
-            moved = moved || s != before;
+            moved = moved || (s != before && std::max (s, before) > kUnseenDB);
         }
         levelsMoved[i] = moved;
         notHandedOver[i] = true;

@@ -41,6 +41,11 @@ inline constexpr float kFloorDB = -240.0f;
 /** A reset spectrum starts from this level. */
 inline constexpr float kResetDB = -144.0f;
 
+/** Levels up to this are shown by no display: the lowest display floor (-120 dB) less the
+    greatest tilt at the top of the range (10.5 dB per octave over half the output octaves,
+    about 58 dB), with a margin. */
+inline constexpr float kUnseenDB = -200.0f;
+
 /** Decay bases are fractions kept per frame at 48000 / 2048 frames per second. */
 inline constexpr float kReferenceFrameRate = 23.4375f;
 
@@ -94,10 +99,15 @@ public:
         hand-over of every input whose previous result was taken. Does nothing before prepare().
         Returns whether it computed new spectra: not when they would come out the same, that is
         when no input got a sound it did not already hold (no new samples, or silence added to
-        silence), every smoothed level stood still at the last pass, and no reset, decay, tilt
-        or enabled input changed. Then new samples (silence) hand the same results over again,
-        and without new samples nothing happens. */
+        silence), every smoothed level stood still at the last pass (or only fell below
+        kUnseenDB), and no reset, decay, tilt or enabled input changed. Then nothing is handed
+        over (the consumer holds these results already) unless a consumer asked for them again
+        (askForResults). */
     bool runSpectrumPass() noexcept;
+
+    /** Any thread: a consumer that holds no results yet (a display that was just made) asks for
+        them; the next pass hands them over even when they stand still. */
+    void askForResults() noexcept { resultsAskedFor.store (true); }
 
     /** Consumer: if input idx has a result not yet taken, copies it into consumerDBs[idx], clears
         the flag and returns true. */
@@ -139,6 +149,7 @@ public:
     std::array<std::atomic<bool>, InputNum> toReset{};
     std::atomic<bool> isPrepared{ false };
     std::array<std::atomic<bool>, InputNum> isInputOn{};
+    std::atomic<bool> resultsAskedFor{ false };
 
 private:
     /** What the base order fixes. */

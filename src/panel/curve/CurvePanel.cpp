@@ -400,7 +400,7 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
     // Only what changed since the last frame. When nothing did, the frame on screen is already
     // complete: when the builder has work, it counts as painted at the next turn of the message
     // loop (where a repaint would have been painted) and the builder makes its pass then;
-    // otherwise nothing happens until a display tick finds something.
+    // otherwise nothing happens until a tick at the chosen rate finds something.
     if (pacing.isRepaintPending())
         return;
     // (Asked first: a pass that ends after this has published its areas for the region.)
@@ -409,6 +409,7 @@ void CurvePanel::repaintCallBack (double timeStampSeconds)
     if (region.isEmpty() && !builderWork)
     {
         wakeRestingAnalyzer();
+        pacing.skipFrame (timeStampSeconds);
         return;
     }
     // The builder's pass after this frame takes the shading as it is now.

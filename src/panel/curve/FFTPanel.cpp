@@ -14,6 +14,8 @@ FFTPanel::FFTPanel (qvdsp::analyzer::PrePostFFTAnalyzer<double>& a, qvgui::UIBas
     for (auto& dBs : displayDBs)
         dBs.fill (qvdsp::analyzer::kResetDB);
     updateColours();
+    // An analyzer at rest hands over nothing: this display asks for what it shows now.
+    analyzer.core.askForResults();
 }
 
 FFTPanel::~FFTPanel()

@@ -41,7 +41,19 @@ bool RepaintPacing::requestRepaint (double timeStampSeconds) noexcept
     if (repaintPending)
         return false;
     repaintPending = true;
-    // When this repaint was due: one interval after the last one counted from. Counting the next
+    startInterval (timeStampSeconds);
+    lastRepaintTime = timeStampSeconds;
+    return true;
+}
+
+void RepaintPacing::skipFrame (double timeStampSeconds) noexcept
+{
+    startInterval (timeStampSeconds);
+}
+
+void RepaintPacing::startInterval (double timeStampSeconds) noexcept
+{
+    // When this frame was due: one interval after the last one counted from. Counting the next
     // interval from there (instead of from now) keeps a tick that comes a little early from
     // waiting a whole tick more; never from before a quarter of a tick period ago, so ticks
     // further apart than the interval do not all pass, and never from before the last start
@@ -49,10 +61,8 @@ bool RepaintPacing::requestRepaint (double timeStampSeconds) noexcept
     const double due = intervalStart + intervalSeconds (lastRefreshRateIndex);
     const double earliest = timeStampSeconds - 0.25 * tickPeriod;
     intervalStart =
-        repaintedBefore ? std::min (timeStampSeconds, std::max (due, earliest)) : timeStampSeconds;
-    repaintedBefore = true;
-    lastRepaintTime = timeStampSeconds;
-    return true;
+        intervalStarted ? std::min (timeStampSeconds, std::max (due, earliest)) : timeStampSeconds;
+    intervalStarted = true;
 }
 
 bool RepaintPacing::takePainted() noexcept

@@ -36,6 +36,11 @@ public:
         which leaves the time as it was so that the next tick tries again at once. */
     bool requestRepaint (double timeStampSeconds) noexcept;
 
+    /** The end of a tick that was due and found nothing to repaint (the frame on screen is
+        complete): the next tick is due an interval later, as after a repaint, so that a display
+        at rest looks for changes at the chosen rate rather than at every display tick. */
+    void skipFrame (double timeStampSeconds) noexcept;
+
     /** After a paint: true when it was a requested repaint (the builder is to run once now); the
         repaint is then no longer pending. */
     bool takePainted() noexcept;
@@ -47,14 +52,17 @@ public:
     double getTickPeriod() const noexcept { return tickPeriod; }
 
 private:
+    void startInterval (double timeStampSeconds) noexcept;
+
     double lastRepaintTime = 0.0;
-    // Where the interval to the next repaint counts from: the last repaint's time, or up to a
-    // quarter of a tick period before it when that repaint was due earlier.
+    // Where the interval to the next repaint counts from: the last repaint's (or skipped
+    // frame's) time, or up to a quarter of a tick period before it when that frame was due
+    // earlier.
     double intervalStart = 0.0;
     size_t lastRefreshRateIndex = 0;
     double lastTickTime = -1.0;
     double tickPeriod = 0.0;
     bool repaintPending = false;
-    bool repaintedBefore = false;
+    bool intervalStarted = false;
 };
 } // namespace qvpanel
