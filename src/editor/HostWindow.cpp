@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #if JUCE_LINUX || JUCE_BSD
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <mutex>
+
 // The framework's X11 layer, as its own module includes it: the display connection it uses, its
 // lock and its loaded Xlib functions. This file compiles alone (the X11 macros stay in it).
 // clang-format off
@@ -75,6 +81,73 @@ bool hasProperty (::Display* display, ::Window window, Atom property)
     if (properties != nullptr)
         x11.xFree (properties);
     return found;
+}
+
+// The guard's state: the framework's display from the first editor until the framework closes it
+// (else none), and the handler that was in place when the guard first installed its own.
+std::atomic<::Display*> guardedDisplay{ nullptr };
+std::atomic<XErrorHandler> handlerBefore{ nullptr };
+
+/** Ends the guard of a display just before the framework closes it (the framework deletes its
+    window system after the objects made later): another connection may take its address. */
+struct DisplayRelease : juce::DeletedAtShutdown
+{
+    explicit DisplayRelease (::Display* d)
+        : display (d)
+    {
+    }
+
+    ~DisplayRelease() override
+    {
+        {
+            // Errors of the last requests arrive while the display is still guarded.
+            const juce::XWindowSystemUtilities::ScopedXLock lock;
+            juce::X11Symbols::getInstance()->xSync (display, False);
+        }
+        auto* expected = display;
+        guardedDisplay.compare_exchange_strong (expected, nullptr);
+    }
+
+    ::Display* const display;
+};
+
+int ignoreFrameworkDisplayErrors (::Display* display, XErrorEvent* event)
+{
+    if (display != nullptr && display == guardedDisplay.load())
+        return 0;
+    const auto before = handlerBefore.load();
+    return before != nullptr ? before (display, event) : 0;
+}
+
+/** Whether the code at this address stays loaded for the rest of the process: the program's own,
+    or a library that is now kept loaded. */
+bool keepLoaded (void* address)
+{
+    Dl_info info{};
+    if (dladdr (address, &info) == 0 || info.dli_fname == nullptr)
+        return false;
+    if (dlopen (info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr)
+        return true;
+    char* self = realpath ("/proc/self/exe", nullptr);
+    char* module = realpath (info.dli_fname, nullptr);
+    const bool program = self != nullptr && module != nullptr && std::strcmp (self, module) == 0;
+    std::free (self);
+    std::free (module);
+    return program;
+}
+
+/** Installs the handler once per process. The code stays loaded from then on: a handler that
+    another installs later may hand errors on to this one at any time. */
+void installErrorHandler()
+{
+    static std::once_flag once;
+    std::call_once (once,
+                    []
+                    {
+                        if (keepLoaded (reinterpret_cast<void*> (&ignoreFrameworkDisplayErrors)))
+                            handlerBefore.store (juce::X11Symbols::getInstance()->xSetErrorHandler (
+                                ignoreFrameworkDisplayErrors));
+                    });
 }
 
 /** Whether the keyboard focus is on this window or one inside it. */
@@ -168,6 +241,18 @@ void giveKeyboardFocusToHost ([[maybe_unused]] juce::ComponentPeer& peer)
         x11.xSetInputFocus (display, top, RevertToParent, CurrentTime);
         x11.xFlush (display);
     }
+#endif
+}
+
+void guardFrameworkDisplayErrors()
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    if (display == nullptr || guardedDisplay.load() == display)
+        return;
+    installErrorHandler();
+    guardedDisplay.store (display);
+    new DisplayRelease (display);
 #endif
 }
 } // namespace qvpanel

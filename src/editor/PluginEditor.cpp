@@ -58,6 +58,7 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
           mainPanel, [this] (double t) { frame (t); },
           [this] { return refreshTimerIntervalMs (uiBase.getRefreshRateIdx()); })
 {
+    qvpanel::guardFrameworkDisplayErrors();
     const auto& stateRefs = processorRef.parameterRefs.state;
     for (const auto* ref : qvpanel::editorListenedRefs (stateRefs))
         uiListeners.push_back (std::make_unique<qvp::ScopedParameterListener> (

@@ -73,6 +73,46 @@ TEST (Editor, OpensResizesAndClosesRepeatedly)
     }
 }
 
+#if JUCE_LINUX
+TEST (Editor, TheHostNeverHearsOfThePlugInsXErrors)
+{
+    // A GTK host's error handler ends the process on any X error it hears of. The plug-in's
+    // framework asks about windows that other clients may destroy at any moment (a window
+    // manager's frame when the host hides its window, the host's own windows): while its editor
+    // lives, those errors stay its own, and the host's own errors still reach the host.
+    if (!prepareDisplay())
+        GTEST_SKIP() << "No X display: the editor needs one (xvfb-run)";
+    hostdisplay::HostErrorHandler handler;
+    juce::String error;
+    auto plugin = host::instantiate (48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->enableAllBuses();
+    plugin->prepareToPlay (48000.0, 512);
+    {
+        const testsupport::NoisePlayer player (*plugin);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        testsupport::pumpMessagesFor (300);
+        EXPECT_FALSE (handler.isInPlace()) << "the plug-in keeps its own errors";
+        handler.raiseOwnError();
+        EXPECT_EQ (handler.ownErrors(), 1) << "the host's own errors are the host's";
+
+        // The host destroys the plug-in's window while the editor lives and draws: every
+        // request the plug-in makes about it from now on fails.
+        ASSERT_TRUE (handler.destroyPluginWindow (*editor));
+        testsupport::pumpMessagesFor (500);
+        editor->setVisible (false);
+        pumpUntilQuiet();
+        editor.reset();
+        pumpUntilQuiet();
+    }
+    plugin->releaseResources();
+    EXPECT_EQ (handler.otherErrors(), 0);
+}
+#endif
+
 /** RMS of the first output channel after feeding the same seeded noise for half a second. */
 float noiseRms (juce::AudioPluginInstance& plugin)
 {

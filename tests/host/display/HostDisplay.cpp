@@ -186,6 +186,35 @@ juce::Image pictureOf (juce::Component& hostEditor)
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+// The host's framework's own connection (its X11 layer's header needs the headers above).
+#include <X11/XKBlib.h>
+#include <X11/Xmd.h>
+#include <X11/Xresource.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+#if JUCE_USE_XRANDR
+#include <X11/extensions/Xrandr.h>
+#endif
+#if JUCE_USE_XINERAMA
+#include <X11/extensions/Xinerama.h>
+#endif
+#if JUCE_USE_XSHM
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#endif
+#if JUCE_USE_XRENDER
+#include <X11/extensions/Xcomposite.h>
+#include <X11/extensions/Xrender.h>
+#endif
+#if JUCE_USE_XCURSOR
+#include <X11/Xcursor/Xcursor.h>
+#endif
+#undef SIZEOF
+#undef KeyPress
+#include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
 
 namespace hostdisplay
 {
@@ -312,6 +341,118 @@ const char* toString (HostWindowManager::Focus f)
         default:
             return "another window";
     }
+}
+} // namespace hostdisplay
+
+namespace hostdisplay
+{
+namespace
+{
+std::atomic<Display*> ownDisplay{ nullptr }, frameworkDisplay{ nullptr };
+std::atomic<int> ownErrorCount{ 0 }, otherErrorCount{ 0 };
+
+int countError (Display* display, XErrorEvent*)
+{
+    // (The host's framework's own errors, which it makes without a window manager, count as
+    // neither.)
+    if (display == ownDisplay.load())
+        ++ownErrorCount;
+    else if (display != frameworkDisplay.load())
+        ++otherErrorCount;
+    return 0;
+}
+
+/** The windows below this one with no windows below them. */
+void leavesBelow (Display* display, ::Window window, std::vector<::Window>& leaves)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        ::Window* below = nullptr;
+        unsigned int belowCount = 0;
+        if (XQueryTree (display, children[i], &root, &parent, &below, &belowCount) != 0
+            && below != nullptr)
+            XFree (below);
+        if (belowCount == 0)
+            leaves.push_back (children[i]);
+        else
+            leavesBelow (display, children[i], leaves);
+    }
+    if (children != nullptr)
+        XFree (children);
+}
+} // namespace
+
+struct HostErrorHandler::Impl
+{
+    Display* display = nullptr;
+    XErrorHandler before = nullptr;
+};
+
+HostErrorHandler::HostErrorHandler()
+    : impl (std::make_unique<Impl>())
+{
+    impl->display = XOpenDisplay (nullptr);
+    ownDisplay.store (impl->display);
+    frameworkDisplay.store (juce::XWindowSystem::getInstance()->getDisplay());
+    ownErrorCount.store (0);
+    otherErrorCount.store (0);
+    impl->before = XSetErrorHandler (countError);
+}
+
+HostErrorHandler::~HostErrorHandler()
+{
+    XSetErrorHandler (impl->before);
+    if (impl->display != nullptr)
+        XCloseDisplay (impl->display);
+    ownDisplay.store (nullptr);
+}
+
+bool HostErrorHandler::isInPlace() const
+{
+    const auto current = XSetErrorHandler (countError);
+    XSetErrorHandler (current);
+    return current == countError;
+}
+
+void HostErrorHandler::raiseOwnError()
+{
+    auto* display = impl->display;
+    if (display == nullptr)
+        return;
+    const auto window =
+        XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow (display, window);
+    XMapWindow (display, window);
+    XSync (display, False);
+}
+
+int HostErrorHandler::ownErrors() const
+{
+    return ownErrorCount.load();
+}
+
+int HostErrorHandler::otherErrors() const
+{
+    return otherErrorCount.load();
+}
+
+bool HostErrorHandler::destroyPluginWindow (juce::Component& hostEditor)
+{
+    auto* display = impl->display;
+    const auto hostWindow = reinterpret_cast<::Window> (hostEditor.getWindowHandle());
+    if (display == nullptr || hostWindow == 0)
+        return false;
+    // The host's window holds its embedding window, which holds the plug-in's.
+    std::vector<::Window> leaves;
+    leavesBelow (display, hostWindow, leaves);
+    for (const auto window : leaves)
+        XDestroyWindow (display, window);
+    XSync (display, False);
+    return !leaves.empty();
 }
 } // namespace hostdisplay
 #endif

@@ -69,5 +69,34 @@ private:
 };
 
 const char* toString (HostWindowManager::Focus f);
+
+/** The process's X error handler as a GTK host has it: put in place before any plug-in window
+    exists, and hearing of every error that reaches it (a GTK host's ends the process). It counts
+    them by connection: a connection of its own (the host's requests) and any but the host's
+    framework's (the plug-in's). The handler in place before comes back at the end. */
+class HostErrorHandler
+{
+public:
+    HostErrorHandler();
+    ~HostErrorHandler();
+
+    /** Whether this handler is the process's handler itself (no other put itself in front). */
+    bool isInPlace() const;
+
+    /** Asks, on its own connection, about a window that no longer exists. */
+    void raiseOwnError();
+
+    int ownErrors() const;
+    int otherErrors() const;
+
+    /** Destroys the plug-in's window inside the host's editor window, from the host's own
+        connection, as a host that destroys its window around the plug-in's does. False when
+        there was none. */
+    bool destroyPluginWindow (juce::Component& hostEditor);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
 #endif
 } // namespace hostdisplay
