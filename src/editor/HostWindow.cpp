@@ -9,40 +9,8 @@
 #include <dlfcn.h>
 #include <mutex>
 
-// The framework's X11 layer, as its own module includes it: the display connection it uses, its
-// lock and its loaded Xlib functions. This file compiles alone (the X11 macros stay in it).
-// clang-format off
-#include <X11/Xlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xresource.h>
-#include <X11/Xutil.h>
-#include <X11/Xmd.h>
-#include <X11/keysym.h>
-#include <X11/XKBlib.h>
-#include <X11/cursorfont.h>
-#if JUCE_USE_XRANDR
-#include <X11/extensions/Xrandr.h>
-#endif
-#if JUCE_USE_XINERAMA
-#include <X11/extensions/Xinerama.h>
-#endif
-#if JUCE_USE_XSHM
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#endif
-#if JUCE_USE_XRENDER
-#include <X11/extensions/Xcomposite.h>
-#include <X11/extensions/Xrender.h>
-#endif
-#if JUCE_USE_XCURSOR
-#include <X11/Xcursor/Xcursor.h>
-#endif
-#undef SIZEOF
-#undef KeyPress
-#include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
-#include <juce_gui_basics/native/x11/juce_linux_X11_Symbols.h>
-// clang-format on
+// The framework's X11 layer (this file compiles alone).
+#include "editor/FrameworkX11.h"
 #endif
 
 namespace qvpanel

@@ -4,37 +4,7 @@
 // process; errors on the host's own connections still do.
 #include "editor/HostWindow.h"
 
-// clang-format off
-#include <X11/Xlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xresource.h>
-#include <X11/Xutil.h>
-#include <X11/Xmd.h>
-#include <X11/keysym.h>
-#include <X11/XKBlib.h>
-#include <X11/cursorfont.h>
-#if JUCE_USE_XRANDR
-#include <X11/extensions/Xrandr.h>
-#endif
-#if JUCE_USE_XINERAMA
-#include <X11/extensions/Xinerama.h>
-#endif
-#if JUCE_USE_XSHM
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#endif
-#if JUCE_USE_XRENDER
-#include <X11/extensions/Xcomposite.h>
-#include <X11/extensions/Xrender.h>
-#endif
-#if JUCE_USE_XCURSOR
-#include <X11/Xcursor/Xcursor.h>
-#endif
-#undef SIZEOF
-#undef KeyPress
-#include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
-// clang-format on
+#include "editor/FrameworkX11.h"
 
 #include <gtest/gtest.h>
 
