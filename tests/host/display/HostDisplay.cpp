@@ -188,33 +188,8 @@ juce::Image pictureOf (juce::Component& hostEditor)
 #include <thread>
 #include <vector>
 
-// The host's framework's own connection (its X11 layer's header needs the headers above).
-#include <X11/XKBlib.h>
-#include <X11/Xmd.h>
-#include <X11/Xresource.h>
-#include <X11/cursorfont.h>
-#include <X11/keysym.h>
-#if JUCE_USE_XRANDR
-#include <X11/extensions/Xrandr.h>
-#endif
-#if JUCE_USE_XINERAMA
-#include <X11/extensions/Xinerama.h>
-#endif
-#if JUCE_USE_XSHM
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#endif
-#if JUCE_USE_XRENDER
-#include <X11/extensions/Xcomposite.h>
-#include <X11/extensions/Xrender.h>
-#endif
-#if JUCE_USE_XCURSOR
-#include <X11/Xcursor/Xcursor.h>
-#endif
-#undef SIZEOF
-#undef KeyPress
-#include <juce_gui_basics/native/x11/juce_linux_XWindowSystem.h>
+// The host's framework's X11 layer: its own display connection.
+#include "editor/FrameworkX11.h"
 
 namespace hostdisplay
 {
